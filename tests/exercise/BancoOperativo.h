@@ -1,9 +1,11 @@
 #pragma once
-// The exercise window on a scripted practice: range 5 to 19 (code 4), every question shape, the
-// review and certificate windows replaced by small stand-ins.
+// The exercise window on a scripted practice: range 5 to 19 (code 4), every question shape, with the
+// real review and certificate windows on the recording printer.
 #include "Ambiente.h"
 #include "platform/Pulsante.h"
 #include "windows/exercise/FrmOperativoMeno.h"
+#include "windows/reports/FrmAttestato.h"
+#include "windows/reports/FrmStampa.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -14,26 +16,6 @@
 #include <memory>
 
 namespace numerella::prova {
-
-// Stand-in of the review window: only its print button.
-class StampaSostituta : public Finestra
-{
-public:
-    explicit StampaSostituta(Servizi& s) : Finestra(s, QStringLiteral("FrmStampa"))
-    {
-        new Pulsante(QStringLiteral("cmdStampaS"), QStringLiteral("Stampa"), area());
-        impostaAreaClient(3000, 1500);
-    }
-};
-
-class AttestatoSostituto : public Finestra
-{
-public:
-    explicit AttestatoSostituto(Servizi& s) : Finestra(s, QStringLiteral("FrmAttestato"))
-    {
-        impostaAreaClient(3000, 1500);
-    }
-};
 
 struct Operazione
 {
@@ -65,8 +47,8 @@ struct BancoOperativo
     BancoOperativo()
     {
         env.registra<FrmOperativoMeno>(QStringLiteral("FrmOperativoMeno"));
-        env.registra<StampaSostituta>(QStringLiteral("FrmStampa"));
-        env.registra<AttestatoSostituto>(QStringLiteral("FrmAttestato"));
+        env.registra<FrmStampa>(QStringLiteral("FrmStampa"));
+        env.registra<FrmAttestato>(QStringLiteral("FrmAttestato"));
         env.registro.NumeroMin = 5;
         env.registro.NumeroMax = 19;
         env.registro.Fascia = 4;
@@ -82,13 +64,14 @@ struct BancoOperativo
         env.caso.valori.push_back(CasualeFinto::per(o.forma, 3, 1));
     }
 
-    // Loads and shows the window on the first question o, and waits until it is the active window.
+    // Loads and shows the window on the first question o, and waits until it is the active window
+    // (nullptr when it never becomes active).
     FrmOperativoMeno* apri(const Operazione& o)
     {
         prepara(o);
         f = qobject_cast<FrmOperativoMeno*>(env.finestre.mostra(QStringLiteral("FrmOperativoMeno")));
-        if (f)
-            (void)QTest::qWaitForWindowActive(f);
+        if (f && !QTest::qWaitForWindowActive(f))
+            return nullptr;
         return f;
     }
 

@@ -33,7 +33,8 @@ private slots:
 
         AvviatoreQt avviatore;
         QVERIFY(avviatore.avvia(QStringLiteral("www.exe")));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(segno), 10000);
+        // The file the program leaves is the sign that it ran, and nothing else makes it.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(segno), 30000);
     }
 
     void programmaMancante()

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTest>
+#include <cups/cups.h>
 #include <unistd.h>
 
 namespace numerella::prova {
@@ -159,24 +160,75 @@ QStringList ServerCupsPrivato::pdf() const
     return QDir(cartellaUscita()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
 }
 
-QString ServerCupsPrivato::aspettaPdf(const QStringList& giaVisti, int secondi) const
+namespace {
+
+struct StatoLavoro
 {
-    QString trovato;
-    (void)QTest::qWaitFor(
+    int id = 0;
+    ipp_jstate_t stato = IPP_JSTATE_PENDING;
+};
+
+QList<StatoLavoro> lavoriDi(const QString& coda)
+{
+    QList<StatoLavoro> elenco;
+    cups_job_t* lavori = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &lavori, coda.toUtf8().constData(), 0, CUPS_WHICHJOBS_ALL);
+    for (int i = 0; i < n; ++i)
+        elenco.append({lavori[i].id, lavori[i].state});
+    cupsFreeJobs(n, lavori);
+    return elenco;
+}
+
+} // namespace
+
+QList<int> ServerCupsPrivato::lavori() const
+{
+    QList<int> id;
+    for (const StatoLavoro& l : lavoriDi(m_coda))
+        id.append(l.id);
+    return id;
+}
+
+QString ServerCupsPrivato::aspettaPdf(const Prima& prima, QString& errore, int secondi) const
+{
+    StatoLavoro lavoro;
+    // The job is over when the server says so: completed (the backend has written and closed the file),
+    // or stopped, cancelled or aborted. A file that merely looks complete is not a finished job.
+    const bool finito = QTest::qWaitFor(
         [&] {
-            for (const QString& nome : pdf()) {
-                const QFileInfo f(QDir(cartellaUscita()).filePath(nome));
-                // cups-pdf keeps a file unreadable until it is complete.
-                if (!giaVisti.contains(nome) && f.isReadable() && f.size() > 0 &&
-                    (f.permissions() & QFileDevice::ReadOwner)) {
-                    trovato = f.filePath();
-                    return true;
+            for (const StatoLavoro& l : lavoriDi(m_coda))
+                if (!prima.lavori.contains(l.id)) {
+                    lavoro = l;
+                    return l.stato >= IPP_JSTATE_STOPPED;
                 }
-            }
             return false;
         },
         secondi * 1000);
-    return trovato;
+    if (!finito) {
+        errore = lavoro.id ? QStringLiteral("job %1 still in state %2 after %3 s").arg(lavoro.id).arg(lavoro.stato)
+                           : QStringLiteral("no job reached the queue in %1 s").arg(secondi);
+        errore += QStringLiteral("\n") + registroErrori();
+        return {};
+    }
+    if (lavoro.stato != IPP_JSTATE_COMPLETED) {
+        errore = QStringLiteral("job %1 ended in state %2 (6 stopped, 7 cancelled, 8 aborted)\n")
+                     .arg(lavoro.id)
+                     .arg(lavoro.stato) +
+                 registroErrori();
+        return {};
+    }
+    // The queue names its files after the job's title: the new one is the file the job wrote.
+    QStringList nuovi = pdf();
+    for (const QString& nome : prima.file)
+        nuovi.removeAll(nome);
+    if (nuovi.size() != 1) {
+        errore = QStringLiteral("job %1 completed with %2 new files in the output folder\n")
+                     .arg(lavoro.id)
+                     .arg(nuovi.size()) +
+                 registroErrori();
+        return {};
+    }
+    return QDir(cartellaUscita()).filePath(nuovi.constFirst());
 }
 
 } // namespace numerella::prova

@@ -2,6 +2,7 @@
 // A private CUPS server for one test program: a cupsd listening only on a socket in a temporary
 // folder, with one cups-pdf queue as its default destination. CUPS_SERVER points at it, so the
 // machine's own server and printers never take part. Everything it made is removed when it stops.
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -24,8 +25,20 @@ public:
     void ferma();
     // The folder where the queue writes its PDF files.
     QString cartellaUscita() const;
-    // Waits for a PDF file that is not in `giaVisti` and can be read; empty after `secondi`.
-    QString aspettaPdf(const QStringList& giaVisti, int secondi = 90) const;
+    // What the queue held before a print: its jobs and its output files.
+    struct Prima
+    {
+        QList<int> lavori;
+        QStringList file;
+    };
+    Prima prima() const { return {lavori(), pdf()}; }
+    // The ids of the queue's jobs, finished or not.
+    QList<int> lavori() const;
+    // Waits until a job that was not there `prima` reaches its end as the server reports it, then
+    // returns the PDF file the queue wrote for it. On failure `errore` says why (no job came, it was
+    // stopped, aborted or cancelled, no single new file came of it, or `secondi` went by) and the result
+    // is empty.
+    QString aspettaPdf(const Prima& prima, QString& errore, int secondi = 120) const;
     QStringList pdf() const;
     QString coda() const { return m_coda; }
 

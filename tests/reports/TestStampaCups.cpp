@@ -70,11 +70,12 @@ private slots:
 
     void ilFoglioDallaStampante()
     {
-        const QStringList prima = server->pdf();
+        const ServerCupsPrivato::Prima prima = server->prima();
         env->finestre.carica<FrmStampa>(QStringLiteral("FrmStampa"))->stampa();
         QCOMPARE(messaggi.testi, QStringList());
-        const QString file = server->aspettaPdf(prima);
-        QVERIFY2(!file.isEmpty(), qPrintable("the queue wrote no PDF\n" + server->registroErrori()));
+        QString errore;
+        const QString file = server->aspettaPdf(prima, errore);
+        QVERIFY2(!file.isEmpty(), qPrintable(errore));
         QCOMPARE(paginePdf(file), 1);
 
         // The queue re-encodes the glyphs, so the lines are told apart by their places alone. Every line of
@@ -111,14 +112,15 @@ private slots:
 
     void lAttestatoDallaStampante()
     {
-        const QStringList prima = server->pdf();
+        const ServerCupsPrivato::Prima prima = server->prima();
         auto* w = env->finestre.carica<FrmAttestato>(QStringLiteral("FrmAttestato"));
         w->show();
         w->Form_Activate();
         w->findChild<QPushButton*>(QStringLiteral("Command2"))->click();
         QCOMPARE(messaggi.testi, QStringList());
-        const QString file = server->aspettaPdf(prima);
-        QVERIFY2(!file.isEmpty(), qPrintable("the queue wrote no PDF\n" + server->registroErrori()));
+        QString errore;
+        const QString file = server->aspettaPdf(prima, errore);
+        QVERIFY2(!file.isEmpty(), qPrintable(errore));
         QCOMPARE(paginePdf(file), 1);
         QCOMPARE(immaginiPdf(file), 1);
     }

@@ -58,8 +58,10 @@ private slots:
         QVERIFY(sfondo);
         QVERIFY(QTest::qWaitForWindowExposed(sfondo));
         xcb_connection_t* c = x11->connection();
-        const QList<xcb_atom_t> stati = statiDellaFinestra(c, xcb_window_t(sfondo->winId()));
-        QVERIFY(stati.contains(atomo(c, "_NET_WM_STATE_SKIP_TASKBAR")));
+        const xcb_window_t id = xcb_window_t(sfondo->winId());
+        // The states are there once the X server holds them in the window's property: waited for as such.
+        QTRY_VERIFY_WITH_TIMEOUT(statiDellaFinestra(c, id).contains(atomo(c, "_NET_WM_STATE_SKIP_TASKBAR")), 20000);
+        const QList<xcb_atom_t> stati = statiDellaFinestra(c, id);
         QVERIFY(stati.contains(atomo(c, "_NET_WM_STATE_SKIP_PAGER")));
         // Qt's own state of the window is still there.
         QVERIFY(stati.contains(atomo(c, "_NET_WM_STATE_MAXIMIZED_VERT")));
