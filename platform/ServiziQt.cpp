@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QDate>
 #include <QFileInfo>
+#include <QCloseEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMessageBox>
 #include <QProcess>
@@ -15,22 +17,57 @@
 
 namespace numerella {
 
+namespace {
+
+// A Yes/No question has no way out but its two buttons: Escape and a close request are refused, so a
+// key pressed by habit never answers for the pupil.
+class DomandaSiNo : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->matches(QKeySequence::Cancel)) {
+            e->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(e);
+    }
+    void closeEvent(QCloseEvent* e) override
+    {
+        if (!clickedButton()) {
+            e->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(e);
+    }
+};
+
+} // namespace
+
 int MessaggiQt::mostra(const QString& testo, int stile, const QString& titolo)
 {
     QString righe = testo;
     righe.replace(QChar(13), QChar(10));
-    QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(titolo.isEmpty() ? QStringLiteral("NUMERELLA.1") : titolo);
-    box.setText(righe);
+    const QString titoloBox = titolo.isEmpty() ? QStringLiteral("NUMERELLA.1") : titolo;
     if (stile == SiNoInformazione) {
+        DomandaSiNo box(QApplication::activeWindow());
+        box.setWindowTitle(titoloBox);
+        box.setText(righe);
         box.setIcon(QMessageBox::Information);
         QPushButton* si = box.addButton(QStringLiteral("Sì"), QMessageBox::YesRole);
         QPushButton* no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
+        si->setObjectName(QStringLiteral("Si"));
+        no->setObjectName(QStringLiteral("No"));
         box.setDefaultButton(si);
-        box.setEscapeButton(no);
         box.exec();
-        return box.clickedButton() == si ? Si : No;
+        return box.clickedButton() == no ? No : Si;
     }
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(titoloBox);
+    box.setText(righe);
     box.setIcon(QMessageBox::NoIcon);
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
