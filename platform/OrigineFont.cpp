@@ -32,14 +32,19 @@ bool OrigineFontSistema::passoFisso(const QString& nome)
 QStringList fontDellaStampante(OrigineFont& origine)
 {
     QStringList elenco = origine.famiglie();
-    // The aliases fontconfig resolves come first, "Courier New" ahead of "Courier": at Courier New's
-    // 9 points a whole operation line fits the review window's labels, at Courier's 10 points its last
-    // character is cut off.
-    QStringList alias;
-    for (const QString& nome : {QStringLiteral("Courier New"), QStringLiteral("Courier")})
-        if (!elenco.contains(nome) && origine.passoFisso(nome))
-            alias.append(nome);
-    return alias + elenco;
+    // "Courier New" comes first whenever it resolves to a fixed-pitch family, installed or an alias: at
+    // its 9 points a whole operation line fits the review window's labels, at Courier's 10 points the
+    // last character is cut off. "Courier" is added behind it when the list does not hold it.
+    QStringList davanti;
+    const QString courierNew = QStringLiteral("Courier New");
+    const QString courier = QStringLiteral("Courier");
+    if (origine.passoFisso(courierNew)) {
+        elenco.removeAll(courierNew);
+        davanti.append(courierNew);
+    }
+    if (!elenco.contains(courier) && origine.passoFisso(courier))
+        davanti.append(courier);
+    return davanti + elenco;
 }
 
 } // namespace numerella

@@ -26,8 +26,8 @@ public:
     bool passoFisso(const QString& nome) override;
 };
 
-// The printer's font list: the families, plus "Courier" and "Courier New" where they resolve to a
-// fixed-pitch family and the list does not already hold them, at the front ("Courier New" first).
+// The printer's font list: the families, with "Courier New" moved or added to the front when it resolves
+// to a fixed-pitch family, and "Courier" added behind it when it resolves to one and is not listed.
 QStringList fontDellaStampante(OrigineFont& origine);
 
 } // namespace numerella

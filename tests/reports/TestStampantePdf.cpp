@@ -84,8 +84,18 @@ private slots:
             << QStringList{"Arial"} << QStringList{"Courier New"} << QStringList{"Courier New", "Arial"};
         QTest::addRow("nessun passo fisso")
             << QStringList{"Arial", "Times"} << QStringList{} << QStringList{"Arial", "Times"};
-        QTest::addRow("già nell'elenco") << QStringList{"Zeta", "Courier New"} << QStringList{"Courier New"}
-                                         << QStringList{"Zeta", "Courier New"};
+        // An installed "Courier New" (the core fonts of many school PCs) goes to the front all the same.
+        QTest::addRow("Courier New installato") << QStringList{"Zeta", "Courier New"} << QStringList{"Courier New"}
+                                                << QStringList{"Courier New", "Zeta"};
+        QTest::addRow("Courier New installato, Courier alias")
+            << QStringList{"Arial", "Courier New", "Zeta"} << QStringList{"Courier", "Courier New"}
+            << QStringList{"Courier New", "Courier", "Arial", "Zeta"};
+        QTest::addRow("Courier installato, Courier New alias")
+            << QStringList{"Arial", "Courier", "Zeta"} << QStringList{"Courier", "Courier New"}
+            << QStringList{"Courier New", "Arial", "Courier", "Zeta"};
+        QTest::addRow("Courier New non a passo fisso")
+            << QStringList{"Courier", "Courier New"} << QStringList{"Courier"}
+            << QStringList{"Courier", "Courier New"};
         QTest::addRow("nessun font") << QStringList{} << QStringList{} << QStringList{};
     }
     void elencoDeiFont()
@@ -98,6 +108,8 @@ private slots:
         origine->fissi = fissi;
         FabbricaStampanteQt f(*messaggi, std::move(origine));
         QCOMPARE(f.elencoFont(), elenco);
+        if (fissi.contains(QStringLiteral("Courier New")))
+            QCOMPARE(FrmStampa::cercaFontPassoFisso(f.elencoFont()), QStringLiteral("Courier New"));
     }
 
     void senzaCourierIlMessaggio()
