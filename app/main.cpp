@@ -1,16 +1,15 @@
 // The program: the real services, the window manager and the background window as the start-up object.
 #include "core/Modulo1.h"
+#include "platform/Applicazione.h"
 #include "platform/GestoreFinestre.h"
 #include "platform/Servizi.h"
 #include "platform/ServiziQt.h"
 #include "platform/StampanteQt.h"
 #include "windows/Registro.h"
 
-#include <QApplication>
-
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    numerella::Applicazione app(argc, argv);
     numerella::preparaApplicazione();
 
     numerella::Modulo1 registro;
@@ -18,6 +17,7 @@ int main(int argc, char** argv)
     numerella::CasualeMescolato caso;
     numerella::SuonoQt suono;
     numerella::MessaggiQt messaggi;
+    app.impostaMessaggi(&messaggi);
     numerella::CicalinoQt cicalino;
     numerella::AvviatoreQt avviatore;
     // The printer is looked for only when something is printed.
