@@ -92,7 +92,10 @@ QLabel* nuovaEtichetta(QWidget* genitore, const QString& nome, const QString& te
     auto* l = new QLabel(testo, genitore);
     l->setObjectName(nome);
     l->setTextFormat(Qt::PlainText);
-    l->setAccessibleName(descrizione.isEmpty() ? testo.trimmed() : descrizione);
+    // A screen reader reads a label by the text it shows, kept up to date by Qt as the text changes; what
+    // the label is goes in its description. A fixed name would hide every later text.
+    if (!descrizione.isEmpty())
+        l->setAccessibleDescription(descrizione);
     return l;
 }
 

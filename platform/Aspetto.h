@@ -58,8 +58,8 @@ QFont arial(double punti, bool grassetto = false);
 QFont sansSerif(double punti, bool grassetto = false);
 QFont fontDi(const QString& famiglia, double punti, bool grassetto = false);
 
-// A label with its object name, its caption as plain text, and an accessible name: the description
-// when one is given, otherwise the caption.
+// A label with its object name and its caption as plain text. Its accessible name is the text it shows
+// (never fixed); descrizione, when given, says what the label is ("Primo numero").
 QLabel* nuovaEtichetta(QWidget* genitore, const QString& nome, const QString& testo, const QString& descrizione = {});
 
 // Gives the focus to a control; a hidden or disabled control cannot take it and the request is ignored.

@@ -9,7 +9,9 @@ namespace numerella {
 Pulsante::Pulsante(const QString& nome, const QString& testo, QWidget* genitore) : QPushButton(testo, genitore)
 {
     setObjectName(nome);
-    setAccessibleName(testo.isEmpty() ? nome : testo);
+    // A button with a caption is read by its caption; one without gets its name.
+    if (testo.isEmpty())
+        setAccessibleName(nome);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::StrongFocus);
 }

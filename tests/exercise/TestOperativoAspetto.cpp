@@ -3,6 +3,7 @@
 #include "platform/Aspetto.h"
 #include "platform/ServiziQt.h"
 
+#include <QAccessible>
 #include <QGroupBox>
 #include <QMenu>
 
@@ -93,7 +94,10 @@ private slots:
         QWidget* w = m_b->f->findChild<QWidget*>(nome);
         QVERIFY2(w, qPrintable(nome));
         QCOMPARE(geometriaTwips(w), posto);
-        QVERIFY(!w->accessibleName().isEmpty());
+        // A screen reader has something to say of every control: its text, or what it is.
+        QAccessibleInterface* lettore = QAccessible::queryAccessibleInterface(w);
+        QVERIFY(lettore);
+        QVERIFY(!lettore->text(QAccessible::Name).isEmpty() || !lettore->text(QAccessible::Description).isEmpty());
     }
 
     // Each shape puts the numbers and the box into the left, middle and right places (100, 4000 and

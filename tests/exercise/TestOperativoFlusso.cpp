@@ -160,6 +160,74 @@ private slots:
         QVERIFY(!b.f->stato().giudicata);
     }
 
+    // An open review window shows the practice as it is, which is what its print-out prints: after
+    // each answer and once a new practice has emptied the log. The certificate of the practice that
+    // ended is closed.
+    void laRivistaApertaMostraCioCheStampa()
+    {
+        BancoOperativo& b = *m_b;
+        QVERIFY(b.apri(operazione(1)));
+        auto rivista = [&] { return b.env.finestre.caricata<FrmStampa>(QStringLiteral("FrmStampa")); };
+        auto mostrate = [&] {
+            QStringList righe;
+            for (int k = 1; k <= 40; ++k)
+                righe << rivista()->findChild<QLabel*>(QStringLiteral("LblOp%1").arg(k))->text();
+            return righe;
+        };
+        auto registrate = [&] {
+            QStringList righe;
+            for (int k = 1; k <= 40; ++k)
+                righe << (k <= b.env.registro.NumeroOperazione.valore() ? b.log(k) : QString());
+            return righe;
+        };
+        auto stampate = [&] {
+            rivista()->stampa();
+            QStringList righe;
+            for (const auto& r : b.env.stampanti.documenti.constLast()->righe.mid(1, 40))
+                righe << r.testo;
+            righe = righe.mid(0, int(std::min(40L, b.env.registro.NumeroOperazione.valore())));
+            while (righe.size() < 40)
+                righe << QString();
+            return righe;
+        };
+        for (int k = 1; k <= 40; ++k) {
+            if (k == 12) {
+                b.menu("mnuStampa")->trigger();
+                b.menu("mnuAttestato")->trigger();
+                QVERIFY(rivista() && b.env.finestre.caricata(QStringLiteral("FrmAttestato")));
+            }
+            if (k == 40) {
+                b.env.messaggi.aspetta(kFinePratica, 68, QStringLiteral("FINE ESERCITAZIONE"), Messaggi::No);
+                b.prepara({9, 9, 1}); // drawn by the restart's Nuovo esercizio, then replaced
+                b.prepara({6, 8, 2});
+            } else {
+                b.prepara(operazione(k + 1));
+            }
+            QTest::keyClicks(b.box(), QString::number(operazione(k).esatta()));
+            b.env.orologio.ora += 3;
+            QTest::keyClick(b.box(), Qt::Key_Return);
+            if (k >= 12) {
+                QCOMPARE(mostrate(), registrate());
+                QCOMPARE(rivista()->findChild<QLabel*>(QStringLiteral("Label2"))->text(),
+                         QStringLiteral("Tempo totale:    %1 sec.")
+                             .arg(QString::fromStdString(b.env.registro.TestoTempoEsercizio(2))));
+            }
+            if (k < 40)
+                QTest::keyClick(b.fuoco(), Qt::Key_Return);
+            if (k >= 12 && k < 40) {
+                // The next question's half line is there too.
+                QCOMPARE(mostrate(), registrate());
+                QCOMPARE(mostrate(), stampate());
+            }
+        }
+        // A new practice: its first question alone, as the sheet would print it; no certificate left.
+        QCOMPARE(b.env.registro.NumeroOperazione.valore(), 1L);
+        QCOMPARE(mostrate(), registrate());
+        QCOMPARE(mostrate(), stampate());
+        QCOMPARE(mostrate().mid(1), QStringList(39, QString()));
+        QVERIFY(!b.env.finestre.caricata(QStringLiteral("FrmAttestato")));
+    }
+
     // One exercise answered with the mouse alone: keypad keys and "V e r i f i c a ".
     void esercizioColTastierino()
     {

@@ -3,6 +3,7 @@
 #include "platform/Pulsante.h"
 #include "platform/ServiziQt.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QFrame>
 #include <QLineEdit>
@@ -77,7 +78,8 @@ private slots:
         new QLineEdit(&finestra);
         auto* p = new Pulsante(QStringLiteral("CmdVerifica"), QStringLiteral("V e r i f i c a "), &finestra);
         QCOMPARE(p->objectName(), QStringLiteral("CmdVerifica"));
-        QCOMPARE(p->accessibleName(), QStringLiteral("V e r i f i c a "));
+        // A screen reader reads the button by its caption.
+        QCOMPARE(QAccessible::queryAccessibleInterface(p)->text(QAccessible::Name), QStringLiteral("V e r i f i c a "));
         QSignalSpy premuto(p, &QPushButton::clicked);
         finestra.show();
         QVERIFY(QTest::qWaitForWindowExposed(&finestra));

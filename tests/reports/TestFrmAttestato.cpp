@@ -4,6 +4,8 @@
 #include "platform/ServiziQt.h"
 #include "windows/reports/FrmAttestato.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -167,6 +169,38 @@ private slots:
         QKeyEvent invio(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(w, &invio);
         QVERIFY(env->stampanti.documenti.isEmpty());
+    }
+
+    // With the print button off, the focus starts on "ESCI": an Enter by habit closes the certificate and
+    // never ends the program.
+    void nonStampabileIlFuocoSuEsci()
+    {
+        pratica(19, 40);
+        Finestra* w = env->finestre.mostra(QStringLiteral("FrmAttestato"));
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pulsante(w, "CmdFine")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(env->terminazione.subito, 0);
+        QVERIFY(!env->finestre.caricata(QStringLiteral("FrmAttestato")));
+    }
+
+    // A screen reader reads the certificate's lines as they are shown.
+    void unLettoreDiSchermoLeggeLAttestato()
+    {
+        pratica(38, 40);
+        FrmAttestato* w = apri();
+        for (const char* nome : {"lblNome", "lblMotivo", "lblObiettivo1", "lblObiettivo2", "lblObiettivo3",
+                                 "lblRapporto", "lblPerche", "lblData"}) {
+            auto* l = w->findChild<QLabel*>(nome);
+            QAccessibleInterface* lettore = QAccessible::queryAccessibleInterface(l);
+            QVERIFY2(lettore && !l->text().isEmpty(), nome);
+            QCOMPARE(lettore->text(QAccessible::Name), l->text());
+        }
+        QCOMPARE(QAccessible::queryAccessibleInterface(w->findChild<QLabel*>("lblRapporto"))->text(QAccessible::Name),
+                 QStringLiteral("OTTIMO"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(w->findChild<QLabel*>("lblNome"))->text(QAccessible::Name),
+                 QStringLiteral("Abc def"));
     }
 
     void stampaSenzaIPulsanti_data()

@@ -6,6 +6,7 @@
 #include "windows/reports/FrmAttestato.h"
 #include "windows/reports/FrmStampa.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
@@ -69,7 +70,13 @@ private slots:
             QCOMPARE(op(w, p.k)->text(), rigaDiProva(p.k));
             QCOMPARE(geometriaTwips(op(w, p.k)), QRect(p.x, p.y, 2895, 435));
         }
-        QCOMPARE(op(w, 40)->accessibleName(), QStringLiteral("Operazione 40"));
+        // A screen reader reads each line as it is shown, and what the label is in its description.
+        for (int k : {1, 10, 11, 40}) {
+            QAccessibleInterface* lettore = QAccessible::queryAccessibleInterface(op(w, k));
+            QVERIFY(lettore);
+            QCOMPARE(lettore->text(QAccessible::Name), rigaDiProva(k));
+            QCOMPARE(lettore->text(QAccessible::Description), QStringLiteral("Operazione %1").arg(k));
+        }
     }
 
     void oltreQuarantaMostraLeQuaranta()

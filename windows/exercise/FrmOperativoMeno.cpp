@@ -5,6 +5,7 @@
 #include "platform/GestoreFinestre.h"
 #include "platform/Pulsante.h"
 #include "windows/exercise/TxtRisultato.h"
+#include "windows/reports/FrmStampa.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -57,6 +58,9 @@ ContestoDrill FrmOperativoMeno::contesto() const
 void FrmOperativoMeno::Form_Load()
 {
     Modulo1& r = s.registro;
+    // A certificate still open belongs to the practice that is ending: it is closed, never left showing
+    // a grade that no longer exists (worked out again, it would also switch its print button off).
+    s.finestre.scarica(QStringLiteral("FrmAttestato"));
     mnuStampa->setEnabled(false);
     mnuAttestato->setEnabled(false);
     setWindowTitle(QStringLiteral("ESERCIZI SULLE NUMERELLA.1"));
@@ -143,6 +147,13 @@ void FrmOperativoMeno::nuovaDomanda()
     LblEsito->clear();
     LblIstruzione->setText(qs(kDigitaIlRisultato));
     daiFuoco(m_risultato);
+    praticaCambiata();
+}
+
+void FrmOperativoMeno::praticaCambiata()
+{
+    if (auto* rivista = s.finestre.caricata<FrmStampa>(QStringLiteral("FrmStampa")))
+        rivista->aggiorna();
 }
 
 void FrmOperativoMeno::nascondiImmagini()
@@ -255,6 +266,7 @@ void FrmOperativoMeno::verifica()
         mnuStampa->setEnabled(true);
         mnuAttestato->setEnabled(true);
     }
+    praticaCambiata();
     if (!v.finePratica)
         return;
     const int risposta = s.messaggi.mostra(qs(r.Messaggio), kStileFinePratica, qs(r.TitoloMsg));
@@ -266,8 +278,9 @@ void FrmOperativoMeno::verifica()
 
 void FrmOperativoMeno::CmdStampa_Click()
 {
-    if (Finestra* stampa = s.finestre.mostra(QStringLiteral("FrmStampa")))
-        daiFuoco(stampa->findChild<QWidget*>(QStringLiteral("cmdStampaS")));
+    s.finestre.mostra(QStringLiteral("FrmStampa"));
+    if (auto* rivista = s.finestre.caricata<FrmStampa>(QStringLiteral("FrmStampa")))
+        rivista->preparaStampa();
 }
 
 void FrmOperativoMeno::mnuStampa_Click()

@@ -56,6 +56,8 @@ private:
     // Judges the answer in the box (verifica) and shows the verdict; at the end of a practice asks
     // whether to review the operations.
     void verifica();
+    // Keeps an open review window showing the practice as it is now, what its print-out would print.
+    void praticaCambiata();
     ContestoDrill contesto() const;
     QLabel* immagine(int k) const { return m_immagini.at(std::size_t(k - 1)); }
 

@@ -169,9 +169,12 @@ void FrmAttestato::Form_Activate()
     lblRapporto->setText(QString::fromStdString(r.Giudizio));
     if (r.Giudizio == kNonClassificato) {
         Command2->setText(QStringLiteral("ATTESTATO NON STAMPABILE"));
-        Command2->setAccessibleName(Command2->text());
         Command2->setEnabled(false);
     }
+    // With the print button off, a pupil's habitual Enter must not land on "FINE SESSIONE", which ends
+    // the program: the focus goes to "ESCI", which only closes the certificate.
+    if (!Command2->isEnabled() && focusWidget() != CmdFine)
+        daiFuoco(CmdFine);
     lblPerche->setText(QStringLiteral("Per aver dato ") + QString::fromStdString(testo(r.TotaleEsatte)) +
                        QStringLiteral(" risposte esatte su ") + QString::fromStdString(testo(r.NumeroOperazione)));
 }

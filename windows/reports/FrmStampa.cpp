@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <algorithm>
 
 namespace numerella {
 
@@ -116,24 +117,42 @@ long FrmStampa::ultimaRiga(long numeroOperazione)
 
 void FrmStampa::Form_Load()
 {
-    Modulo1& r = s.registro;
     const QString font = cercaFontPassoFisso(s.stampanti.elencoFont());
     if (font.isEmpty()) {
         s.messaggi.mostra(kSenzaFont);
         return;
     }
+    m_font = font;
+    Label6->setText(font);
+    aggiorna();
+}
+
+void FrmStampa::aggiorna()
+{
+    // Without a fixed-pitch font the window shows nothing, and the print-out prints nothing either.
+    if (m_font.isEmpty())
+        return;
+    Modulo1& r = s.registro;
     const long ultima = ultimaRiga(r.NumeroOperazione);
-    const QFont carattere = font == QLatin1String("Courier New") ? fontDi(font, 9, true) : fontDi(font, 10);
+    const QFont carattere = m_font == QLatin1String("Courier New") ? fontDi(m_font, 9, true) : fontDi(m_font, 10);
     for (r.Indice = 1; r.Indice <= ultima; r.Indice = r.Indice + 1)
         LblOp[r.Indice - 1]->setFont(carattere);
-    Label6->setText(font);
-    Label6->setAccessibleName(font);
     for (r.Indice = 1; r.Indice <= ultima; r.Indice = r.Indice + 1)
         LblOp[r.Indice - 1]->setText(QString::fromStdString(r.ElencoOperazioni(r.Indice)));
+    // Lines a new practice has not reached yet are empty again, in their design font.
+    for (long k = std::max(ultima, 0L) + 1; k <= LblOp.size(); ++k) {
+        LblOp[k - 1]->clear();
+        LblOp[k - 1]->setFont(fontDi(QStringLiteral("Courier"), 9.75));
+    }
     QLabel* tempi[] = {Label1, Label2, Label3, Label4};
     for (int k = 1; k <= 4; ++k)
         tempi[k - 1]->setText(QStringLiteral("Tempo totale:    ") + QString::fromStdString(r.TestoTempoEsercizio(k)) +
                               QStringLiteral(" sec."));
+}
+
+void FrmStampa::preparaStampa()
+{
+    daiFuoco(cmdStampaS);
 }
 
 void FrmStampa::Command1_Click()

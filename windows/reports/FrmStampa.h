@@ -26,6 +26,11 @@ public:
 
     // Prints the operations sheet on the default printer.
     void stampa();
+    // Shows the practice record as it is now, exactly what the print-out would print: called whenever
+    // the practice changes while the window is open. Nothing is shown without a fixed-pitch font.
+    void aggiorna();
+    // Gets the window ready for the print button: the keyboard focus on "STAMPA LE OPERAZIONI".
+    void preparaStampa();
 
 private:
     void intestazione(Stampante& stampante);
@@ -42,6 +47,7 @@ private:
     Pulsante* cmdStampaS;
     Pulsante* Command2;
     VarIntero RigaBase;
+    QString m_font; // the fixed-pitch font found when the window was loaded; empty when there was none
 };
 
 } // namespace numerella
