@@ -1,5 +1,7 @@
 #include "core/Drill.h"
 
+#include "core/Tabelle.h"
+
 #include <cmath>
 
 namespace numerella {
@@ -12,29 +14,6 @@ constexpr double kSecondiAlGiorno = 86400.0;
 long pesca(FonteCasuale& caso, int n, int base)
 {
     return long(std::floor(double(n) * double(caso.prossimo()))) + base;
-}
-
-struct Ricetta
-{
-    int n1, base1, n2, base2;
-    long minima, massima; // accepted sums, both included
-    bool risemina;        // seed again from the clock before every attempt
-};
-
-// The draw of each range code: two uniform whole numbers, drawn again until their sum is accepted.
-const Ricetta* ricetta(long fascia)
-{
-    static const Ricetta ricette[] = {
-        {10, 1, 10, 0, 0, 9, false},     // 1: sums 1 to 9
-        {20, 1, 20, 0, 0, 19, true},     // 2: sums 1 to 19, reseeded at every attempt
-        {20, 1, 20, 0, 10, 20, false},   // 3: sums 10 to 20
-        {15, 5, 15, 5, 10, 40, false},   // 4: every pair accepted
-        {40, 20, 40, 20, 40, 90, false}, // 5: sums 40 to 90
-        {45, 5, 45, 5, 10, 99, false},   // 6: every pair accepted
-    };
-    if (fascia < 1 || fascia > 6)
-        return nullptr;
-    return &ricette[fascia - 1];
 }
 
 std::string spazioPer(long numero)
@@ -56,7 +35,8 @@ std::size_t caratteri(const std::string& s)
 void livello(Modulo1& r, ContestoDrill& c)
 {
     c.caso.semina(c.orologio.secondi());
-    if (const Ricetta* x = ricetta(r.Fascia)) {
+    if (const Fascia* fascia = fasciaDi(r.Fascia)) {
+        const Ricetta* x = &fascia->ricetta;
         for (;;) {
             if (x->risemina)
                 c.caso.semina(c.orologio.secondi());
@@ -141,16 +121,16 @@ Verdetto verifica(Modulo1& r, StatoOperativo& s, const std::string& testoRispost
         r.TotaleEsatte = std::int16_t(r.TotaleEsatte + 1);
         s.MarcaErrore = " ";
         const long k = r.EsatteEsercizio;
-        v.immagine = (k >= 1 && k <= 10) ? int(k) : 0;
+        v.immagine = (k >= 1 && k <= kOperazioniPerEsercizio) ? int(k) : 0;
     } else {
         v.esito = kErrato;
         r.ErrateEsercizio = std::int16_t(r.ErrateEsercizio + 1);
         s.MarcaErrore = "*";
         const long k = r.ErrateEsercizio;
-        v.immagine = (k >= 1 && k <= 10) ? int(10 + k) : 0;
+        v.immagine = (k >= 1 && k <= kOperazioniPerEsercizio) ? int(kOperazioniPerEsercizio + k) : 0;
     }
 
-    v.fineEsercizio = r.OperazioneN == 10;
+    v.fineEsercizio = r.OperazioneN == kOperazioniPerEsercizio;
     v.istruzione = v.fineEsercizio ? kIstruzioneNuovoEsercizio : kIstruzioneNuovaOperazione;
 
     r.TempoFine = c.orologio.secondi();
@@ -183,11 +163,11 @@ Verdetto verifica(Modulo1& r, StatoOperativo& s, const std::string& testoRispost
     r.ElencoOperazioni(r.NumeroOperazione) +=
         r.SpazioRisposta + "(" + testoRisposta + ")" + s.MarcaErrore + r.SpazioTempo + r.TestoTempoParziale + " Tp";
 
-    v.abilitaMenu = r.NumeroOperazione > 10;
-    if (r.NumeroOperazione == 40) {
+    v.abilitaMenu = r.NumeroOperazione > kOperazioniPerEsercizio;
+    if (r.NumeroOperazione == kOperazioniPerPratica) {
         v.finePratica = true;
         r.EsercizioN = 0;
-        const std::string a_capo(1, char(13));
+        const std::string a_capo(1, char(kTastoInvio));
         r.Messaggio = "Hai eseguito 4 esercizi.      " + a_capo + a_capo + "Vuoi visualizzare le operazioni eseguite?" +
                       a_capo + "(Se rispondi NO l'esercizio sar\u00e0 perso)";
         r.TitoloMsg = "FINE ESERCITAZIONE";
@@ -198,9 +178,9 @@ Verdetto verifica(Modulo1& r, StatoOperativo& s, const std::string& testoRispost
 bool rispostaFinePratica(Modulo1& r, StatoOperativo& s, int risposta)
 {
     r.RispostaMsg = risposta;
-    if (risposta != 7)
+    if (risposta != kRispostaNo)
         return false;
-    for (long k = 1; k <= 40; ++k)
+    for (long k = 1; k <= kOperazioniPerPratica; ++k)
         r.ElencoOperazioni(k).clear();
     s.Ripartenza = true;
     return true;

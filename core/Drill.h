@@ -3,6 +3,7 @@
 // and judging the answer (verifica). Each updates the practice record and returns what the exercise
 // window must show, so the window only applies it.
 #include "core/Modulo1.h"
+#include "core/Regole.h"
 #include "core/Servizi.h"
 
 #include <string>
@@ -31,7 +32,7 @@ inline const std::string kErrato = "E R R A T O";
 inline const std::string kIstruzioneNuovoEsercizio = "Clicca sul pulsante Nuovo esercizio";
 inline const std::string kIstruzioneNuovaOperazione = "Clicca sul pulsante Nuova sottrazione";
 inline const std::string kIstruzioneVerifica = "Clicca sul pulsante Verifica";
-inline constexpr int kStileFinePratica = 68; // Yes/No with the information icon
+inline constexpr int kStileFinePratica = kStileSiNoInformazione;
 
 // Left edges, in twips inside the question frame, of the three places of the question row.
 inline constexpr int kPostoSinistro = 100;
@@ -66,8 +67,9 @@ struct Verdetto
     bool finePratica = false; // ask Messaggio / TitoloMsg with kStileFinePratica, then call rispostaFinePratica
 };
 
-// Judges testoRisposta (the answer box's text) against RispostaEsatta, counts it, plays the chime
-// for a right answer, times it and appends the answer half to the log line.
+// Judges Risposta, the answer typed so far, against RispostaEsatta as texts; counts it, plays the chime
+// for a right answer, times it and appends the answer half to the log line, with testoRisposta (the
+// answer box's text, which Risposta mirrors) in brackets.
 Verdetto verifica(Modulo1& r, StatoOperativo& s, const std::string& testoRisposta, ContestoDrill& c);
 
 // The pupil's answer to the end-of-practice question (stored in RispostaMsg). No (7) empties log slots

@@ -1,5 +1,7 @@
 #include "core/Flusso.h"
 
+#include "core/Regole.h"
+
 namespace numerella {
 
 std::string iniziaPratica(Modulo1& r)
@@ -42,7 +44,7 @@ void prossimaOperazione(Modulo1& r)
 
 bool praticaConclusa(const Modulo1& r)
 {
-    return r.EsercizioN == 0 && r.NumeroOperazione >= 40;
+    return r.EsercizioN == 0 && r.NumeroOperazione >= kOperazioniPerPratica;
 }
 
 } // namespace numerella

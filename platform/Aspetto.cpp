@@ -82,20 +82,25 @@ QFont arial(double punti, bool grassetto)
 {
     return fontDi(QStringLiteral("Arial"), punti, grassetto);
 }
-QFont sansSerif(double punti, bool grassetto)
-{
-    return fontDi(QStringLiteral("Arial"), punti, grassetto);
-}
 
-QLabel* nuovaEtichetta(QWidget* genitore, const QString& nome, const QString& testo, const QString& descrizione)
+QLabel* nuovaEtichetta(QWidget* genitore, const QString& nome, const QString& testo, const StileEtichetta& stile)
 {
     auto* l = new QLabel(testo, genitore);
     l->setObjectName(nome);
     l->setTextFormat(Qt::PlainText);
+    if (stile.font)
+        l->setFont(*stile.font);
+    if (stile.colore)
+        coloraTesto(l, *stile.colore);
+    if (stile.trasparente)
+        rendiTrasparente(l);
+    if (stile.allineamento)
+        l->setAlignment(*stile.allineamento);
+    l->setWordWrap(stile.aCapo);
     // A screen reader reads a label by the text it shows, kept up to date by Qt as the text changes; what
     // the label is goes in its description. A fixed name would hide every later text.
-    if (!descrizione.isEmpty())
-        l->setAccessibleDescription(descrizione);
+    if (!stile.descrizione.isEmpty())
+        l->setAccessibleDescription(stile.descrizione);
     return l;
 }
 

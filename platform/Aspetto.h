@@ -5,7 +5,9 @@
 #include <QFont>
 #include <QPixmap>
 #include <QRect>
+#include <QString>
 #include <initializer_list>
+#include <optional>
 
 class QLabel;
 class QWidget;
@@ -53,14 +55,23 @@ void coloraTesto(QWidget* w, const QColor& c);
 // A label that paints only its text.
 void rendiTrasparente(QWidget* w);
 
-// Arial (Liberation Sans on Linux), MS Sans Serif (same substitute), Courier New (Liberation Mono).
+// Arial, the design's font, also for its MS Sans Serif (on Linux both are Liberation Sans); any family by name.
 QFont arial(double punti, bool grassetto = false);
-QFont sansSerif(double punti, bool grassetto = false);
 QFont fontDi(const QString& famiglia, double punti, bool grassetto = false);
 
+// How a label looks; every field left empty keeps what the label has of its own or inherits.
+struct StileEtichetta
+{
+    std::optional<QFont> font;
+    std::optional<QColor> colore; // text colour
+    bool trasparente = false;     // paints only its text
+    std::optional<Qt::Alignment> allineamento;
+    QString descrizione; // what the label is ("Primo numero"), for screen readers
+    bool aCapo = false;  // a caption wider than the label goes on to the next line
+};
 // A label with its object name and its caption as plain text. Its accessible name is the text it shows
-// (never fixed); descrizione, when given, says what the label is ("Primo numero").
-QLabel* nuovaEtichetta(QWidget* genitore, const QString& nome, const QString& testo, const QString& descrizione = {});
+// (never fixed), so a screen reader always reads what is on the screen.
+QLabel* nuovaEtichetta(QWidget* genitore, const QString& nome, const QString& testo, const StileEtichetta& stile = {});
 
 // Gives the focus to a control; a hidden or disabled control cannot take it and the request is ignored.
 void daiFuoco(QWidget* w);

@@ -42,6 +42,16 @@ public:
     // Ends the program at once: no unload handler runs.
     void terminaSubito();
 
+    // The same, for a window class W by its name W::kNome: the call shows which window it reaches.
+    template <class W> void registra()
+    {
+        registra(W::kNome, [](Servizi& s) -> Finestra* { return new W(s); });
+    }
+    template <class W> W* carica() { return carica<W>(W::kNome); }
+    template <class W> W* caricata() const { return caricata<W>(W::kNome); }
+    template <class W> W* mostra() { return qobject_cast<W*>(mostra(W::kNome)); }
+    template <class W> void scarica() { scarica(W::kNome); }
+
     QStringList caricate() const;
 
 private:

@@ -1,6 +1,8 @@
 #pragma once
 // Seams for what the outside world does: message boxes, the beep, starting another program,
 // ending the program. The program uses the Qt implementations; tests use scripted fakes.
+#include "core/Regole.h"
+
 #include <QString>
 
 namespace numerella {
@@ -11,14 +13,14 @@ class Messaggi
 public:
     enum Stile
     {
-        SoloOk = 0,
-        SiNoInformazione = 68
+        SoloOk = kStileSoloOk,
+        SiNoInformazione = kStileSiNoInformazione
     };
     enum Risposta
     {
-        Ok = 1,
-        Si = 6,
-        No = 7
+        Ok = kRispostaOk,
+        Si = kRispostaSi,
+        No = kRispostaNo
     };
     virtual ~Messaggi() = default;
     // Shows the box and returns the pressed button: 1 (OK), 6 (Yes) or 7 (No). An empty title means

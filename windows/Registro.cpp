@@ -9,21 +9,14 @@
 
 namespace numerella {
 
-namespace {
-template <class W> void registra(GestoreFinestre& finestre, const QString& nome)
-{
-    finestre.registra(nome, [](Servizi& s) -> Finestra* { return new W(s); });
-}
-} // namespace
-
 void registraFinestre(GestoreFinestre& finestre)
 {
-    registra<frmSfondo>(finestre, QStringLiteral("frmSfondo"));
-    registra<FrmInizio>(finestre, QStringLiteral("FrmInizio"));
-    registra<FrmValutazione>(finestre, QStringLiteral("FrmValutazione"));
-    registra<FrmOperativoMeno>(finestre, QStringLiteral("FrmOperativoMeno"));
-    registra<FrmStampa>(finestre, QStringLiteral("FrmStampa"));
-    registra<FrmAttestato>(finestre, QStringLiteral("FrmAttestato"));
+    finestre.registra<frmSfondo>();
+    finestre.registra<FrmInizio>();
+    finestre.registra<FrmValutazione>();
+    finestre.registra<FrmOperativoMeno>();
+    finestre.registra<FrmStampa>();
+    finestre.registra<FrmAttestato>();
 }
 
 } // namespace numerella

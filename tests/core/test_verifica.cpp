@@ -309,7 +309,6 @@ private slots:
                      QStringLiteral("Vuoi visualizzare le operazioni eseguite?") + cr +
                      QStringLiteral("(Se rispondi NO l'esercizio sarà perso)"));
         QCOMPARE(QString::fromStdString(b.r.TitoloMsg), QStringLiteral("FINE ESERCITAZIONE"));
-        QCOMPARE(kStileFinePratica, 68);
         QVERIFY(b.r.Messaggio.find('\n') == std::string::npos);
 
         // Yes: the review opens and nothing is emptied.

@@ -15,21 +15,6 @@
 using namespace numerella;
 using namespace numerella::prova;
 
-namespace {
-
-// Stands for the exercise window: only its mode caption matters here.
-class EsercizioFinto : public Finestra
-{
-public:
-    explicit EsercizioFinto(Servizi& s) : Finestra(s, QStringLiteral("FrmOperativoMeno"))
-    {
-        auto* l = new QLabel(QStringLiteral("Trova il risultato"), area());
-        l->setObjectName(QStringLiteral("Label1"));
-    }
-};
-
-} // namespace
-
 class TestFrmAttestato : public QObject
 {
     Q_OBJECT
@@ -55,7 +40,6 @@ private slots:
     {
         env = std::make_unique<Ambiente>();
         env->registra<FrmAttestato>(QStringLiteral("FrmAttestato"));
-        env->registra<EsercizioFinto>(QStringLiteral("FrmOperativoMeno"));
         env->registro.NomeAlunno = "aBC dEF";
         env->registro.NumeroMin = 1;
         env->registro.NumeroMax = 10;
@@ -139,17 +123,17 @@ private slots:
         QCOMPARE(long(env->registro.LunghezzaNome), long(lunghezza));
     }
 
+    // The mode line is the caption recorded at the last range choice; reading it opens no other window.
     void ilModo()
     {
         pratica(7, 10);
         FrmAttestato* w = apri();
-        // The exercise window is closed: the recorded caption, and the exercise window stays closed.
         QCOMPARE(testo(w, "lblObiettivo3"), QStringLiteral("Modo registrato"));
-        QVERIFY(!env->finestre.caricata(QStringLiteral("FrmOperativoMeno")));
         QCOMPARE(testo(w, "lblRapporto"), QStringLiteral("BUONO"));
-        env->finestre.carica(QStringLiteral("FrmOperativoMeno"));
+        env->registro.TestoModo = " Calcola gli addendi";
         w->Form_Activate();
-        QCOMPARE(testo(w, "lblObiettivo3"), QStringLiteral("Trova il risultato"));
+        QCOMPARE(testo(w, "lblObiettivo3"), QStringLiteral(" Calcola gli addendi"));
+        QCOMPARE(env->finestre.caricate(), QStringList{QStringLiteral("FrmAttestato")});
     }
 
     void nonStampabileResta()

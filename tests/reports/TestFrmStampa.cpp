@@ -219,6 +219,26 @@ private slots:
         QVERIFY(!env->stampanti.documenti[1]->righe[0].grassetto);
     }
 
+    // The places of the sheet's lines, as the layout of the sheet works them out.
+    void postiDelleRighe_data()
+    {
+        QTest::addColumn<int>("riga");
+        QTest::addColumn<QPoint>("posto");
+        const struct
+        {
+            int riga, x, y;
+        } esempi[] = {{1, 1000, 2000},  {10, 1000, 5600},  {11, 6000, 2000}, {20, 6000, 5600},
+                      {21, 1000, 6400}, {30, 1000, 10000}, {31, 6000, 6400}, {40, 6000, 10000}};
+        for (const auto& e : esempi)
+            QTest::addRow("riga %d", e.riga) << e.riga << QPoint(e.x, e.y);
+    }
+    void postiDelleRighe()
+    {
+        QFETCH(int, riga);
+        QFETCH(QPoint, posto);
+        QCOMPARE(FrmStampa::postoRiga(riga, 2000), posto);
+    }
+
     void dopoDieciRisposteLeAltreTreParti()
     {
         pratica(10);

@@ -1,7 +1,7 @@
 // The start window: its state right after opening, the name entry, the range buttons and the dispatch of
 // the three question modes to the exercise window.
 #include "Ambiente.h"
-#include "EsercizioFinto.h"
+#include "EsercizioOsservato.h"
 #include "platform/Aspetto.h"
 #include "platform/ServiziQt.h"
 #include "windows/start/FrmInizio.h"
@@ -17,7 +17,7 @@
 #include <memory>
 
 using namespace numerella;
-using numerella::prova::EsercizioFinto;
+using numerella::prova::EsercizioOsservato;
 
 class TestFrmInizio : public QObject
 {
@@ -56,9 +56,9 @@ private slots:
     {
         env = std::make_unique<prova::Ambiente>();
         env->registra<FrmInizio>(QStringLiteral("FrmInizio"));
-        env->registra<EsercizioFinto>(QStringLiteral("FrmOperativoMeno"));
-        EsercizioFinto::caricamenti = 0;
-        EsercizioFinto::visto = {};
+        env->registra<EsercizioOsservato>(QStringLiteral("FrmOperativoMeno"));
+        EsercizioOsservato::caricamenti = 0;
+        EsercizioOsservato::visto = {};
         finestra = qobject_cast<FrmInizio*>(env->finestre.mostra(QStringLiteral("FrmInizio")));
         QVERIFY(finestra);
         QVERIFY(QTest::qWaitForWindowExposed(finestra));
@@ -231,7 +231,7 @@ private slots:
         QCOMPARE(long(env->registro.NumeroMin), long(minimo));
         QCOMPARE(int(env->registro.NumeroMax), massimo);
         QCOMPARE(long(env->registro.Fascia), long(fascia));
-        QCOMPARE(EsercizioFinto::visto.Fascia, long(fascia));
+        QCOMPARE(EsercizioOsservato::visto.Fascia, long(fascia));
         QVERIFY(esercizio() && esercizio()->isVisible());
     }
 
@@ -271,8 +271,8 @@ private slots:
         QCOMPARE(QString::fromStdString(r.TestoModo), didascalia);
 
         // The load handler ran with the range and shapes already stored, before any colour or caption.
-        const EsercizioFinto::AlCaricamento& visto = EsercizioFinto::visto;
-        QCOMPARE(EsercizioFinto::caricamenti, 1);
+        const prova::CaricamentoVisto& visto = EsercizioOsservato::visto;
+        QCOMPARE(EsercizioOsservato::caricamenti, 1);
         QCOMPARE(visto.NumeroMin, 10L);
         QCOMPARE(visto.NumeroMax, 40L);
         QCOMPARE(visto.Fascia, 4L);
@@ -306,7 +306,7 @@ private slots:
 
         controllo<QComboBox>("Combo1")->setCurrentIndex(1);
         controllo<QPushButton>("Command5")->click();
-        QCOMPARE(EsercizioFinto::caricamenti, 1);
+        QCOMPARE(EsercizioOsservato::caricamenti, 1);
         QCOMPARE(qobject_cast<Finestra*>(esercizio()), e);
         QCOMPARE(long(env->registro.Fascia), 5L);
         QCOMPARE(long(env->registro.FormaMin), 2L);
@@ -319,9 +319,9 @@ private slots:
         prova::Ambiente::eliminaScaricate();
         controllo<QComboBox>("Combo1")->setCurrentIndex(2);
         controllo<QPushButton>("Command2")->click();
-        QCOMPARE(EsercizioFinto::caricamenti, 2);
-        QCOMPARE(EsercizioFinto::visto.ColoreTema, std::string("16763080"));
-        QCOMPARE(EsercizioFinto::visto.Fascia, 2L);
+        QCOMPARE(EsercizioOsservato::caricamenti, 2);
+        QCOMPARE(EsercizioOsservato::visto.ColoreTema, std::string("16763080"));
+        QCOMPARE(EsercizioOsservato::visto.Fascia, 2L);
         QCOMPARE(QString::fromStdString(env->registro.ColoreTema), QStringLiteral("14464240"));
         QVERIFY(esercizio()->isVisible());
     }

@@ -1,7 +1,7 @@
 // The background window, the grading-scale window, the information program and every exit of the start
 // window, with and without the exercise window open.
 #include "Ambiente.h"
-#include "EsercizioFinto.h"
+#include "EsercizioOsservato.h"
 #include "platform/Aspetto.h"
 #include "platform/ServiziQt.h"
 #include "windows/start/FrmInizio.h"
@@ -16,7 +16,7 @@
 #include <memory>
 
 using namespace numerella;
-using numerella::prova::EsercizioFinto;
+using numerella::prova::EsercizioOsservato;
 
 class TestUscite : public QObject
 {
@@ -52,7 +52,7 @@ private slots:
         env->registra<frmSfondo>(QStringLiteral("frmSfondo"));
         env->registra<FrmInizio>(QStringLiteral("FrmInizio"));
         env->registra<FrmValutazione>(QStringLiteral("FrmValutazione"));
-        env->registra<EsercizioFinto>(QStringLiteral("FrmOperativoMeno"));
+        env->registra<EsercizioOsservato>(QStringLiteral("FrmOperativoMeno"));
         env->finestre.carica(QStringLiteral("frmSfondo"));
     }
 

@@ -5,11 +5,14 @@
 #include "platform/GestoreFinestre.h"
 #include "platform/Pulsante.h"
 #include "windows/exercise/TxtRisultato.h"
+#include "windows/reports/FrmAttestato.h"
 #include "windows/reports/FrmStampa.h"
 
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
+#include <initializer_list>
+#include <utility>
 
 namespace numerella {
 
@@ -27,7 +30,7 @@ void spostaASinistra(QWidget* w, int sinistraTwips)
 
 } // namespace
 
-FrmOperativoMeno::FrmOperativoMeno(Servizi& servizi) : Finestra(servizi, QStringLiteral("FrmOperativoMeno"))
+FrmOperativoMeno::FrmOperativoMeno(Servizi& servizi) : Finestra(servizi, kNome)
 {
     costruisciControlli();
     costruisciMenu();
@@ -55,12 +58,106 @@ ContestoDrill FrmOperativoMeno::contesto() const
     return ContestoDrill{s.orologio, s.caso, s.suono, s.cartellaProgramma};
 }
 
+namespace {
+
+// What each step of the flow shows, and where the focus goes.
+enum class Fuoco
+{
+    Invariato,
+    Risposta,
+    Operazione,
+    Esercizio,
+};
+struct PulsantiDellaFase
+{
+    bool esci, visualizza, operazione, verifica, esercizio;
+    Fuoco fuoco;
+};
+constexpr PulsantiDellaFase kFasi[] = {
+    /* PrimaDomanda  */ {true, false, false, false, false, Fuoco::Risposta},
+    /* Domanda       */ {false, false, false, false, false, Fuoco::Risposta},
+    /* Risposta      */ {false, false, false, true, false, Fuoco::Invariato},
+    /* Giudicata     */ {false, false, true, false, false, Fuoco::Operazione},
+    /* FineEsercizio */ {true, true, false, false, true, Fuoco::Esercizio},
+};
+
+} // namespace
+
+void FrmOperativoMeno::entraIn(Fase fase)
+{
+    const PulsantiDellaFase& riga = kFasi[int(fase)];
+    const std::pair<Pulsante*, bool> pulsanti[] = {{CmdFine, riga.esci},
+                                                   {CmdStampa, riga.visualizza},
+                                                   {CmdOperazione, riga.operazione},
+                                                   {CmdVerifica, riga.verifica},
+                                                   {CmdEsercizio, riga.esercizio}};
+    // Shown first, hidden after: a focused button that goes away hands the focus to one that stays.
+    for (const auto& [pulsante, visibile] : pulsanti)
+        if (visibile)
+            pulsante->show();
+    for (const auto& [pulsante, visibile] : pulsanti)
+        if (!visibile)
+            pulsante->hide();
+    switch (riga.fuoco) {
+    case Fuoco::Risposta:
+        daiFuoco(m_risultato);
+        break;
+    case Fuoco::Operazione:
+        daiFuoco(CmdOperazione);
+        break;
+    case Fuoco::Esercizio:
+        daiFuoco(CmdEsercizio);
+        break;
+    case Fuoco::Invariato:
+        break;
+    }
+}
+
+void FrmOperativoMeno::applicaSfondo(const QColor& sfondo)
+{
+    coloraSfondo(area(), sfondo);
+    coloraSfondo(frmNumero, sfondo);
+    coloraSfondo(m_risultato, sfondo);
+    coloraTesto(m_risultato, rgb(128, 64, 0));
+}
+
+void FrmOperativoMeno::applicaAccento(const QColor& accento)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{frmElaborazione, frmValutazione, CmdFine, cmdSfondo, CmdVerifica,
+                                                      CmdOperazione, CmdEsercizio, CmdStampa})
+        coloraSfondo(w, accento);
+}
+
+void FrmOperativoMeno::impostaModo(const QString& didascalia)
+{
+    Label1->setText(didascalia);
+}
+
 void FrmOperativoMeno::Form_Load()
+{
+    if (m_stato.Ripartenza) {
+        ricominciaPratica();
+        return;
+    }
+    preparaPratica();
+    entraIn(Fase::PrimaDomanda);
+    nuovaDomanda();
+}
+
+void FrmOperativoMeno::ricominciaPratica()
+{
+    preparaPratica();
+    preparaRipartenza(s.registro);
+    CmdEsercizio->click();
+    nuovaDomanda();
+}
+
+void FrmOperativoMeno::preparaPratica()
 {
     Modulo1& r = s.registro;
     // A certificate still open belongs to the practice that is ending: it is closed, never left showing
     // a grade that no longer exists (worked out again, it would also switch its print button off).
-    s.finestre.scarica(QStringLiteral("FrmAttestato"));
+    s.finestre.scarica<FrmAttestato>();
     mnuStampa->setEnabled(false);
     mnuAttestato->setEnabled(false);
     setWindowTitle(QStringLiteral("ESERCIZI SULLE NUMERELLA.1"));
@@ -75,18 +172,6 @@ void FrmOperativoMeno::Form_Load()
     LblOperazione->setText(qs(testo(r.OperazioneN)));
     for (QLabel* l : {LblTempoParziale, LblTempoTotale, LblNumero1, LblNumero2, LblEsito})
         l->clear();
-
-    CmdFine->show();
-    CmdStampa->hide();
-    CmdOperazione->hide();
-    CmdVerifica->hide();
-    if (m_stato.Ripartenza) {
-        preparaRipartenza(r);
-        CmdEsercizio->click();
-    } else {
-        CmdEsercizio->hide();
-    }
-    nuovaDomanda();
 }
 
 void FrmOperativoMeno::CmdEsercizio_Click()
@@ -96,7 +181,7 @@ void FrmOperativoMeno::CmdEsercizio_Click()
     // begins a new practice, exactly as declining the review does: the log has no room for a fifth exercise.
     if (praticaConclusa(r)) {
         if (rispostaFinePratica(r, m_stato, Messaggi::No))
-            Form_Load();
+            ricominciaPratica();
         return;
     }
     fraTastierino->setEnabled(true);
@@ -106,11 +191,7 @@ void FrmOperativoMeno::CmdEsercizio_Click()
     LblEsercizio->setText(qs(testo(r.EsercizioN)));
     for (QLabel* l : {LblTempoParziale, LblTempoTotale, LblNumero1, LblNumero2, LblEsito})
         l->clear();
-    CmdFine->show();
-    CmdVerifica->hide();
-    CmdOperazione->hide();
-    CmdEsercizio->hide();
-    CmdStampa->hide();
+    entraIn(Fase::PrimaDomanda);
     nuovaDomanda();
 }
 
@@ -121,9 +202,7 @@ void FrmOperativoMeno::CmdOperazione_Click()
     prossimaOperazione(r);
     LblTempoParziale->clear();
     LblOperazione->setText(qs(testo(r.OperazioneN)));
-    CmdOperazione->hide();
-    CmdVerifica->hide();
-    CmdEsercizio->hide();
+    entraIn(Fase::Domanda);
     m_risultato->clear();
     nuovaDomanda();
 }
@@ -152,7 +231,7 @@ void FrmOperativoMeno::nuovaDomanda()
 
 void FrmOperativoMeno::praticaCambiata()
 {
-    if (auto* rivista = s.finestre.caricata<FrmStampa>(QStringLiteral("FrmStampa")))
+    if (auto* rivista = s.finestre.caricata<FrmStampa>())
         rivista->aggiorna();
 }
 
@@ -184,26 +263,24 @@ void FrmOperativoMeno::TxtRisultato_Change()
     s.registro.Risposta = testoBox.toStdString();
     if (testoBox.isEmpty())
         return;
-    CmdFine->hide();
-    CmdStampa->hide();
-    CmdVerifica->show();
+    entraIn(Fase::Risposta);
     LblIstruzione->setText(qs(kIstruzioneVerifica));
 }
 
 void FrmOperativoMeno::TxtRisultato_KeyPress(int& KeyAscii)
 {
     // A judged answer stays as it was judged: the box takes no more characters until the next question.
-    if (m_stato.giudicata && KeyAscii != 13) {
+    if (m_stato.giudicata && KeyAscii != kTastoInvio) {
         s.cicalino.beep();
         KeyAscii = 0;
         return;
     }
-    if ((KeyAscii < '0' || KeyAscii > '9') && KeyAscii != 13 && KeyAscii != 8) {
+    if (!eCifra(KeyAscii) && KeyAscii != kTastoInvio && KeyAscii != kTastoCancella) {
         s.cicalino.beep();
         KeyAscii = 0;
         return;
     }
-    if (KeyAscii != 13)
+    if (KeyAscii != kTastoInvio)
         return;
     if (m_stato.giudicata)
         return;
@@ -214,14 +291,6 @@ void FrmOperativoMeno::TxtRisultato_KeyPress(int& KeyAscii)
         r.RispostaMsg = s.messaggi.mostra(qs(r.Messaggio), Messaggi::SoloOk, qs(r.TitoloMsg));
         daiFuoco(m_risultato);
         return;
-    }
-    if (r.OperazioneN == 10) {
-        CmdEsercizio->show();
-        daiFuoco(CmdEsercizio);
-    } else {
-        CmdVerifica->hide();
-        CmdOperazione->show();
-        daiFuoco(CmdOperazione);
     }
     verifica();
 }
@@ -248,17 +317,7 @@ void FrmOperativoMeno::verifica()
     LblEsito->setText(qs(v.esito));
     if (v.immagine >= 1 && v.immagine <= 20)
         immagine(v.immagine)->show();
-    if (v.fineEsercizio) {
-        CmdEsercizio->show();
-        CmdFine->show();
-        CmdStampa->show();
-        CmdOperazione->hide();
-        CmdVerifica->hide();
-    } else {
-        CmdOperazione->show();
-        CmdVerifica->hide();
-        daiFuoco(CmdOperazione);
-    }
+    entraIn(v.fineEsercizio ? Fase::FineEsercizio : Fase::Giudicata);
     LblIstruzione->setText(qs(v.istruzione));
     LblTempoParziale->setText(qs(v.tempoParziale));
     LblTempoTotale->setText(qs(v.tempoTotale));
@@ -271,36 +330,35 @@ void FrmOperativoMeno::verifica()
         return;
     const int risposta = s.messaggi.mostra(qs(r.Messaggio), kStileFinePratica, qs(r.TitoloMsg));
     if (rispostaFinePratica(r, m_stato, risposta))
-        Form_Load();
+        ricominciaPratica();
     else if (risposta == Messaggi::Si)
-        s.finestre.mostra(QStringLiteral("FrmStampa"));
+        s.finestre.mostra<FrmStampa>();
 }
 
 void FrmOperativoMeno::CmdStampa_Click()
 {
-    s.finestre.mostra(QStringLiteral("FrmStampa"));
-    if (auto* rivista = s.finestre.caricata<FrmStampa>(QStringLiteral("FrmStampa")))
+    if (auto* rivista = s.finestre.mostra<FrmStampa>())
         rivista->preparaStampa();
 }
 
 void FrmOperativoMeno::mnuStampa_Click()
 {
-    s.finestre.mostra(QStringLiteral("FrmStampa"));
+    s.finestre.mostra<FrmStampa>();
 }
 
 void FrmOperativoMeno::mnuAttestato_Click()
 {
-    s.finestre.mostra(QStringLiteral("FrmAttestato"));
+    s.finestre.mostra<FrmAttestato>();
 }
 
 void FrmOperativoMeno::CmdFine_Click()
 {
-    s.finestre.scarica(objectName());
+    s.finestre.scarica<FrmOperativoMeno>();
 }
 
 void FrmOperativoMeno::MnuEsci_Click()
 {
-    s.finestre.scarica(objectName());
+    s.finestre.scarica<FrmOperativoMeno>();
 }
 
 } // namespace numerella

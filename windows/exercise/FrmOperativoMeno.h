@@ -8,6 +8,7 @@
 #include <array>
 
 class QAction;
+class QColor;
 class QGroupBox;
 class QLabel;
 class QWidget;
@@ -21,12 +22,31 @@ class FrmOperativoMeno : public Finestra
 {
     Q_OBJECT
 public:
+    // The window's name, by which the window manager knows it.
+    static inline const QString kNome = QStringLiteral("FrmOperativoMeno");
+
     explicit FrmOperativoMeno(Servizi& servizi);
 
     // Start of a practice: counters, captions and buttons of a first question, then the first question.
     void Form_Load() override;
 
+    // What the start window sets for the mode the pupil chose: the background of the window, its question
+    // strip and its answer box; the accent of the two frames and six buttons; the mode caption.
+    void applicaSfondo(const QColor& sfondo);
+    void applicaAccento(const QColor& accento);
+    void impostaModo(const QString& didascalia);
+
     const StatoOperativo& stato() const { return m_stato; }
+
+    // The steps of the flow, each with the action buttons it shows and the control it focuses.
+    enum class Fase
+    {
+        PrimaDomanda,  // the first question of an exercise: only "Esci" beside the answer box
+        Domanda,       // a later question: no action button until an answer is typed
+        Risposta,      // an answer typed: "V e r i f i c a "
+        Giudicata,     // judged: "N u o v a   s o t t r a z i o n e"
+        FineEsercizio, // the tenth judged: "Nuovo esercizio", "Visualizza  esercizio", "Esci"
+    };
 
 private:
     // Builds every control at its design place, colour and font (FrmOperativoMenoControlli.cpp).
@@ -49,6 +69,13 @@ private:
     void TxtRisultato_KeyPress(int& KeyAscii);
     void TxtRisultato_Click();
 
+    // The load handler run again to restart a practice, after "No" at its end: the next exercise is
+    // pressed in code (it starts exercise 1 and draws), then the load handler draws once more.
+    void ricominciaPratica();
+    // Counters, captions, colours and buttons of the start of a practice (both load and restart).
+    void preparaPratica();
+    // Shows the action buttons of the step and gives the focus as its row of the table says.
+    void entraIn(Fase fase);
     // Hides Image1 to Image20.
     void nascondiImmagini();
     // Draws the next pair (livello), builds the question (visualizza) and shows it.
@@ -72,6 +99,8 @@ private:
     QLabel* LblNumero2 = nullptr;
     TxtRisultato* m_risultato = nullptr;
     QGroupBox* fraTastierino = nullptr;
+    QGroupBox* frmValutazione = nullptr;
+    QGroupBox* frmElaborazione = nullptr;
     Pulsante* cmdCancella = nullptr;
     Pulsante* CmdEsercizio = nullptr;
     Pulsante* CmdOperazione = nullptr;

@@ -37,14 +37,6 @@ constexpr TastoCifra kTastierino[] = {
 // Left edges of the ten columns of faces.
 constexpr int kColonneFacce[10] = {1875, 2370, 2865, 3360, 3840, 4335, 4815, 5295, 5790, 6270};
 
-QLabel* etichetta(QWidget* genitore, const char* nome, const QString& testo, const QString& descrizione,
-                  const QFont& font)
-{
-    QLabel* l = nuovaEtichetta(genitore, QString::fromLatin1(nome), testo, descrizione);
-    l->setFont(font);
-    return l;
-}
-
 // The desktop font of the design is narrower than its substitute: a caption that would not fit its
 // label is set a little smaller, so that it is read whole.
 void adattaAllaLarghezza(QLabel* l)
@@ -53,16 +45,6 @@ void adattaAllaLarghezza(QLabel* l)
     while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(l->text()) > l->width())
         f.setPointSizeF(f.pointSizeF() - 0.25);
     l->setFont(f);
-}
-
-// A label that paints only its text, in the given colour.
-QLabel* trasparente(QWidget* genitore, const char* nome, const QString& testo, const QString& descrizione,
-                    const QFont& font, const QColor& colore)
-{
-    QLabel* l = etichetta(genitore, nome, testo, descrizione, font);
-    rendiTrasparente(l);
-    coloraTesto(l, colore);
-    return l;
 }
 
 QGroupBox* cornice(QWidget* genitore, const char* nome, const QString& titolo, const QFont& font)
@@ -86,10 +68,12 @@ void FrmOperativoMeno::costruisciControlli()
     coloraSfondo(this, rgb(192, 255, 192));
 
     // Top lines and instruction line.
-    Label2 = etichetta(a, "Label2", {}, QStringLiteral("Intervallo dei numeri"), arial(21.75, true));
+    Label2 = nuovaEtichetta(a, QStringLiteral("Label2"), QString(),
+                            {.font = arial(21.75, true), .descrizione = QStringLiteral("Intervallo dei numeri")});
     coloraSfondo(Label2, rgb(255, 224, 192));
     coloraTesto(Label2, rgb(128, 0, 0));
-    Label1 = etichetta(a, "Label1", {}, QStringLiteral("Tipo di esercizio"), arial(20.25, true));
+    Label1 = nuovaEtichetta(a, QStringLiteral("Label1"), QString(),
+                            {.font = arial(20.25, true), .descrizione = QStringLiteral("Tipo di esercizio")});
     coloraSfondo(Label1, rgb(255, 224, 192));
     coloraTesto(Label1, rgb(255, 0, 0));
 
@@ -100,14 +84,20 @@ void FrmOperativoMeno::costruisciControlli()
     coloraSfondo(frmNumero, rgb(255, 255, 192));
     const QFont grande = arial(72, true);
     const QColor rosso = rgb(255, 0, 0);
-    LblNumero1 = trasparente(frmNumero, "LblNumero1", {}, QStringLiteral("Primo numero"), grande, rosso);
-    auto* segno = trasparente(frmNumero, "LblSegno", QStringLiteral("+"), {}, grande, rosso);
+    LblNumero1 = nuovaEtichetta(
+        frmNumero, QStringLiteral("LblNumero1"), QString(),
+        {.font = grande, .colore = rosso, .trasparente = true, .descrizione = QStringLiteral("Primo numero")});
+    auto* segno = nuovaEtichetta(frmNumero, QStringLiteral("LblSegno"), QStringLiteral("+"),
+                                 {.font = grande, .colore = rosso, .trasparente = true});
     m_risultato = new TxtRisultato(frmNumero);
     m_risultato->setFont(grande);
     coloraSfondo(m_risultato, coloreMenu);
     coloraTesto(m_risultato, rgb(0, 0, 192));
-    auto* uguale = trasparente(frmNumero, "LblUguale", QStringLiteral("="), {}, grande, rosso);
-    LblNumero2 = trasparente(frmNumero, "LblNumero2", {}, QStringLiteral("Secondo numero"), grande, rosso);
+    auto* uguale = nuovaEtichetta(frmNumero, QStringLiteral("LblUguale"), QStringLiteral("="),
+                                  {.font = grande, .colore = rosso, .trasparente = true});
+    LblNumero2 = nuovaEtichetta(
+        frmNumero, QStringLiteral("LblNumero2"), QString(),
+        {.font = grande, .colore = rosso, .trasparente = true, .descrizione = QStringLiteral("Secondo numero")});
     for (QLabel* l : {LblNumero1, LblNumero2}) {
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         l->setLineWidth(1);
@@ -120,7 +110,9 @@ void FrmOperativoMeno::costruisciControlli()
                         {"LblUguale", 7020, 120, 915, 1815},
                         {"LblNumero2", 7980, 150, 3015, 1845}});
 
-    LblEsito = trasparente(a, "LblEsito", {}, QStringLiteral("Esito"), arial(48, true), rosso);
+    LblEsito = nuovaEtichetta(
+        a, QStringLiteral("LblEsito"), QString(),
+        {.font = arial(48, true), .colore = rosso, .trasparente = true, .descrizione = QStringLiteral("Esito")});
     LblEsito->setAlignment(Qt::AlignCenter);
 
     // The keypad.
@@ -153,16 +145,22 @@ void FrmOperativoMeno::costruisciControlli()
     CmdFine = nuovoPulsante(a, "CmdFine", QStringLiteral("Esci"), arial(9.75, true), coloreMenu);
 
     // The tally of faces.
-    auto* valutazione = cornice(a, "frmValutazione", QStringLiteral("VALUTAZIONE"), sansSerif(8.25));
+    QGroupBox* valutazione = frmValutazione = cornice(a, "frmValutazione", QStringLiteral("VALUTAZIONE"), arial(8.25));
     coloraSfondo(valutazione, colorePulsante);
     const QColor blu = rgb(0, 0, 128);
     const QColor testoSistema = sistema.color(QPalette::WindowText);
-    trasparente(valutazione, "Label4", QStringLiteral("Risp. esatte"), {}, sansSerif(12, true), blu);
-    trasparente(valutazione, "Label8", QStringLiteral("Esercizio n."), {}, sansSerif(12, true), testoSistema);
-    trasparente(valutazione, "Label6", QStringLiteral("Risp. errate"), {}, sansSerif(12, true), blu);
-    trasparente(valutazione, "LblContatore",
-                QStringLiteral("  1      2       3      4      5      6      7      8      9     10"),
-                QStringLiteral("Colonne"), sansSerif(9.75, true), testoSistema);
+    nuovaEtichetta(valutazione, QStringLiteral("Label4"), QStringLiteral("Risp. esatte"),
+                   {.font = arial(12, true), .colore = blu, .trasparente = true});
+    nuovaEtichetta(valutazione, QStringLiteral("Label8"), QStringLiteral("Esercizio n."),
+                   {.font = arial(12, true), .colore = testoSistema, .trasparente = true});
+    nuovaEtichetta(valutazione, QStringLiteral("Label6"), QStringLiteral("Risp. errate"),
+                   {.font = arial(12, true), .colore = blu, .trasparente = true});
+    nuovaEtichetta(valutazione, QStringLiteral("LblContatore"),
+                   QStringLiteral("  1      2       3      4      5      6      7      8      9     10"),
+                   {.font = arial(9.75, true),
+                    .colore = testoSistema,
+                    .trasparente = true,
+                    .descrizione = QStringLiteral("Colonne")});
     disponi(valutazione, {{"Label4", 120, 240, 1575, 375},
                           {"Label8", 120, 600, 1215, 375},
                           {"Label6", 120, 1080, 1455, 375},
@@ -187,20 +185,30 @@ void FrmOperativoMeno::costruisciControlli()
     immagine(1)->setCursor(QCursor(sorride));
 
     // The counters and timers.
-    auto* elaborazione = cornice(a, "frmElaborazione", QStringLiteral("ELABORAZIONE"), sansSerif(8.25));
+    QGroupBox* elaborazione = frmElaborazione =
+        cornice(a, "frmElaborazione", QStringLiteral("ELABORAZIONE"), arial(8.25));
     coloraSfondo(elaborazione, colorePulsante);
-    trasparente(elaborazione, "Label5", QStringLiteral(" Eser.    Oper.   Tempo      Tempo "), {},
-                sansSerif(8.25, true), testoSistema);
-    trasparente(elaborazione, "Label3", QStringLiteral("                        parziale    totale"), {},
-                sansSerif(8.25, true), testoSistema);
+    nuovaEtichetta(elaborazione, QStringLiteral("Label5"), QStringLiteral(" Eser.    Oper.   Tempo      Tempo "),
+                   {.font = arial(8.25, true), .colore = testoSistema, .trasparente = true});
+    nuovaEtichetta(elaborazione, QStringLiteral("Label3"), QStringLiteral("                        parziale    totale"),
+                   {.font = arial(8.25, true), .colore = testoSistema, .trasparente = true});
     const QFont contatore = arial(14.25, true);
-    LblEsercizio =
-        trasparente(elaborazione, "LblEsercizio", {}, QStringLiteral("Esercizio numero"), contatore, rgb(0, 192, 0));
-    LblOperazione =
-        trasparente(elaborazione, "LblOperazione", {}, QStringLiteral("Operazione numero"), contatore, rgb(0, 192, 0));
-    LblTempoParziale =
-        trasparente(elaborazione, "LblTempoParziale", {}, QStringLiteral("Tempo parziale"), contatore, rosso);
-    LblTempoTotale = trasparente(elaborazione, "LblTempoTotale", {}, QStringLiteral("Tempo totale"), contatore, rosso);
+    LblEsercizio = nuovaEtichetta(elaborazione, QStringLiteral("LblEsercizio"), QString(),
+                                  {.font = contatore,
+                                   .colore = rgb(0, 192, 0),
+                                   .trasparente = true,
+                                   .descrizione = QStringLiteral("Esercizio numero")});
+    LblOperazione = nuovaEtichetta(elaborazione, QStringLiteral("LblOperazione"), QString(),
+                                   {.font = contatore,
+                                    .colore = rgb(0, 192, 0),
+                                    .trasparente = true,
+                                    .descrizione = QStringLiteral("Operazione numero")});
+    LblTempoParziale = nuovaEtichetta(
+        elaborazione, QStringLiteral("LblTempoParziale"), QString(),
+        {.font = contatore, .colore = rosso, .trasparente = true, .descrizione = QStringLiteral("Tempo parziale")});
+    LblTempoTotale = nuovaEtichetta(
+        elaborazione, QStringLiteral("LblTempoTotale"), QString(),
+        {.font = contatore, .colore = rosso, .trasparente = true, .descrizione = QStringLiteral("Tempo totale")});
     LblEsercizio->setAlignment(Qt::AlignCenter);
     LblOperazione->setAlignment(Qt::AlignCenter);
     LblTempoParziale->setToolTip(QStringLiteral("Secondi impiegati per ogni risposta"));
@@ -223,7 +231,8 @@ void FrmOperativoMeno::costruisciControlli()
     for (const char* nome : {"Label5", "Label3"})
         adattaAllaLarghezza(elaborazione->findChild<QLabel*>(QString::fromLatin1(nome)));
 
-    LblIstruzione = etichetta(a, "LblIstruzione", {}, QStringLiteral("Istruzione"), arial(11.25, true));
+    LblIstruzione = nuovaEtichetta(a, QStringLiteral("LblIstruzione"), QString(),
+                                   {.font = arial(11.25, true), .descrizione = QStringLiteral("Istruzione")});
     coloraSfondo(LblIstruzione, rgb(192, 255, 255));
     coloraTesto(LblIstruzione, rgb(0, 0, 192));
 

@@ -1,5 +1,7 @@
 #include "windows/exercise/TxtRisultato.h"
 
+#include "core/Regole.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -18,9 +20,9 @@ int codiceCarattere(const QKeyEvent* e)
     switch (e->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return 13;
+        return kTastoInvio;
     case Qt::Key_Backspace:
-        return 8;
+        return kTastoCancella;
     case Qt::Key_Delete:
         return kNessunCarattere;
     default:
@@ -66,11 +68,11 @@ void TxtRisultato::keyPressEvent(QKeyEvent* e)
     }
     e->accept();
     int KeyAscii = codice;
-    if (!filtra(KeyAscii) || KeyAscii == 13)
+    if (!filtra(KeyAscii) || KeyAscii == kTastoInvio)
         return; // refused, or Enter, which the handler has dealt with
     if (KeyAscii == codice)
         QLineEdit::keyPressEvent(e);
-    else if (KeyAscii == 8)
+    else if (KeyAscii == kTastoCancella)
         backspace();
     else
         insert(QString(QChar(KeyAscii)));

@@ -42,22 +42,9 @@ private:
     QSvgRenderer m_disegno;
 };
 
-QLabel* etichetta(QWidget* genitore, const char* nome, const QString& testo, const QFont& font, const QColor& colore,
-                  Qt::Alignment allineamento, const QString& descrizione)
-{
-    QLabel* l = nuovaEtichetta(genitore, QString::fromLatin1(nome), testo, descrizione);
-    l->setFont(font);
-    coloraTesto(l, colore);
-    rendiTrasparente(l);
-    l->setAlignment(allineamento | Qt::AlignTop);
-    // A caption wider than its label goes on to a second line, as the certificate was designed.
-    l->setWordWrap(true);
-    return l;
-}
-
 } // namespace
 
-FrmAttestato::FrmAttestato(Servizi& servizi) : Finestra(servizi, QStringLiteral("FrmAttestato"))
+FrmAttestato::FrmAttestato(Servizi& servizi) : Finestra(servizi, kNome)
 {
     // No border and no title bar, kept out of the task bar: its own buttons are the only ways out.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
@@ -83,24 +70,84 @@ FrmAttestato::FrmAttestato(Servizi& servizi) : Finestra(servizi, QStringLiteral(
 
     const auto centro = Qt::AlignHCenter;
     const auto sinistra = Qt::AlignLeft;
-    Label1 = etichetta(Frame1, "Label1", QStringLiteral("ATTESTATO"), arial(18, true), kBlu, centro,
-                       QStringLiteral("ATTESTATO"));
+    Label1 = nuovaEtichetta(Frame1, QStringLiteral("Label1"), QStringLiteral("ATTESTATO"),
+                            {.font = arial(18, true),
+                             .colore = kBlu,
+                             .trasparente = true,
+                             .allineamento = centro | Qt::AlignTop,
+                             .descrizione = QStringLiteral("ATTESTATO"),
+                             .aCapo = true});
     coloraSfondo(Label1, QApplication::palette().color(QPalette::Base));
-    Label2 = etichetta(Frame1, "Label2", QStringLiteral("rilasciato a"), arial(9.75, true), Qt::black, centro,
-                       QStringLiteral("rilasciato a"));
-    lblNome = etichetta(Frame1, "lblNome", {}, arial(20.25, true), kBlu, centro, QStringLiteral("Nome"));
-    lblMotivo = etichetta(Frame1, "lblMotivo", {}, arial(9.75, true), Qt::black, centro, QStringLiteral("Motivo"));
-    lblObiettivo1 =
-        etichetta(Frame1, "lblObiettivo1", {}, arial(8.25, true), kRosso, sinistra, QStringLiteral("Obiettivo"));
-    lblObiettivo3 =
-        etichetta(Frame1, "lblObiettivo3", {}, sansSerif(8.25, true), kRosso, sinistra, QStringLiteral("Modo"));
-    lblObiettivo2 =
-        etichetta(Frame1, "lblObiettivo2", {}, sansSerif(8.25, true), kRosso, sinistra, QStringLiteral("Numeri"));
-    Label3 = etichetta(Frame1, "Label3", QStringLiteral("con la valutazione"), arial(9.75, true), Qt::black, centro,
-                       QStringLiteral("con la valutazione"));
-    lblRapporto = etichetta(Frame1, "lblRapporto", {}, arial(14.25, true), kBlu, centro, QStringLiteral("Valutazione"));
-    lblPerche = etichetta(Frame1, "lblPerche", {}, arial(8.25, true), Qt::black, centro, QStringLiteral("Perché"));
-    lblData = etichetta(Frame1, "lblData", {}, arial(8.25, true), Qt::black, sinistra, QStringLiteral("Data"));
+    Label2 = nuovaEtichetta(Frame1, QStringLiteral("Label2"), QStringLiteral("rilasciato a"),
+                            {.font = arial(9.75, true),
+                             .colore = Qt::black,
+                             .trasparente = true,
+                             .allineamento = centro | Qt::AlignTop,
+                             .descrizione = QStringLiteral("rilasciato a"),
+                             .aCapo = true});
+    lblNome = nuovaEtichetta(Frame1, QStringLiteral("lblNome"), QString(),
+                             {.font = arial(20.25, true),
+                              .colore = kBlu,
+                              .trasparente = true,
+                              .allineamento = centro | Qt::AlignTop,
+                              .descrizione = QStringLiteral("Nome"),
+                              .aCapo = true});
+    lblMotivo = nuovaEtichetta(Frame1, QStringLiteral("lblMotivo"), QString(),
+                               {.font = arial(9.75, true),
+                                .colore = Qt::black,
+                                .trasparente = true,
+                                .allineamento = centro | Qt::AlignTop,
+                                .descrizione = QStringLiteral("Motivo"),
+                                .aCapo = true});
+    lblObiettivo1 = nuovaEtichetta(Frame1, QStringLiteral("lblObiettivo1"), QString(),
+                                   {.font = arial(8.25, true),
+                                    .colore = kRosso,
+                                    .trasparente = true,
+                                    .allineamento = sinistra | Qt::AlignTop,
+                                    .descrizione = QStringLiteral("Obiettivo"),
+                                    .aCapo = true});
+    lblObiettivo3 = nuovaEtichetta(Frame1, QStringLiteral("lblObiettivo3"), QString(),
+                                   {.font = arial(8.25, true),
+                                    .colore = kRosso,
+                                    .trasparente = true,
+                                    .allineamento = sinistra | Qt::AlignTop,
+                                    .descrizione = QStringLiteral("Modo"),
+                                    .aCapo = true});
+    lblObiettivo2 = nuovaEtichetta(Frame1, QStringLiteral("lblObiettivo2"), QString(),
+                                   {.font = arial(8.25, true),
+                                    .colore = kRosso,
+                                    .trasparente = true,
+                                    .allineamento = sinistra | Qt::AlignTop,
+                                    .descrizione = QStringLiteral("Numeri"),
+                                    .aCapo = true});
+    Label3 = nuovaEtichetta(Frame1, QStringLiteral("Label3"), QStringLiteral("con la valutazione"),
+                            {.font = arial(9.75, true),
+                             .colore = Qt::black,
+                             .trasparente = true,
+                             .allineamento = centro | Qt::AlignTop,
+                             .descrizione = QStringLiteral("con la valutazione"),
+                             .aCapo = true});
+    lblRapporto = nuovaEtichetta(Frame1, QStringLiteral("lblRapporto"), QString(),
+                                 {.font = arial(14.25, true),
+                                  .colore = kBlu,
+                                  .trasparente = true,
+                                  .allineamento = centro | Qt::AlignTop,
+                                  .descrizione = QStringLiteral("Valutazione"),
+                                  .aCapo = true});
+    lblPerche = nuovaEtichetta(Frame1, QStringLiteral("lblPerche"), QString(),
+                               {.font = arial(8.25, true),
+                                .colore = Qt::black,
+                                .trasparente = true,
+                                .allineamento = centro | Qt::AlignTop,
+                                .descrizione = QStringLiteral("Perché"),
+                                .aCapo = true});
+    lblData = nuovaEtichetta(Frame1, QStringLiteral("lblData"), QString(),
+                             {.font = arial(8.25, true),
+                              .colore = Qt::black,
+                              .trasparente = true,
+                              .allineamento = sinistra | Qt::AlignTop,
+                              .descrizione = QStringLiteral("Data"),
+                              .aCapo = true});
     Image1->lower();
 
     Command2 = new Pulsante(QStringLiteral("Command2"), QStringLiteral("STAMPA  L'ATTESTATO "), Frame2);
@@ -154,13 +201,8 @@ void FrmAttestato::Form_Activate()
 
     lblMotivo->setText(QStringLiteral("per aver  conseguito l'obiettivo"));
     lblObiettivo1->setText(QStringLiteral("Saper eseguire le numerella.1"));
-    // The mode caption of the exercise window while it is open; the one recorded at the last range
-    // choice otherwise (the certificate never opens the exercise window just to read it).
-    QString modo = QString::fromStdString(r.TestoModo);
-    if (Finestra* esercizio = s.finestre.caricata(QStringLiteral("FrmOperativoMeno")))
-        if (auto* caption = esercizio->findChild<QLabel*>(QStringLiteral("Label1")))
-            modo = caption->text();
-    lblObiettivo3->setText(modo);
+    // The caption of the mode chosen at the last range choice, as the exercise window shows it.
+    lblObiettivo3->setText(QString::fromStdString(r.TestoModo));
     lblObiettivo2->setText(QStringLiteral(" Numeri da ") + QString::fromStdString(Str(r.NumeroMin)) +
                            QStringLiteral(" a") + QString::fromStdString(Str(r.NumeroMax)));
 

@@ -15,6 +15,9 @@ class FrmAttestato : public Finestra
 {
     Q_OBJECT
 public:
+    // The window's name, by which the window manager knows it.
+    static inline const QString kNome = QStringLiteral("FrmAttestato");
+
     explicit FrmAttestato(Servizi& servizi);
 
     void Form_Activate() override;

@@ -1,5 +1,7 @@
 #include "windows/reports/FrmStampa.h"
 
+#include "windows/reports/FrmAttestato.h"
+
 #include "platform/Aspetto.h"
 #include "platform/GestoreFinestre.h"
 #include "platform/Pulsante.h"
@@ -19,16 +21,11 @@ const QColor kSfondo = rgb(128, 255, 255);
 const QColor kCella = rgb(192, 255, 255);
 const QColor kTestoRosso = rgb(192, 0, 0);
 
-QLabel* etichetta(QWidget* genitore, const char* nome, const QString& testo, const QString& descrizione = {})
-{
-    return nuovaEtichetta(genitore, QString::fromLatin1(nome), testo, descrizione);
-}
-
 QLabel* tempoTotale(QWidget* genitore, const char* nome, double punti)
 {
-    QLabel* l = etichetta(genitore, nome, QStringLiteral("Tempo totale"));
+    QLabel* l = nuovaEtichetta(genitore, QString::fromLatin1(nome), QStringLiteral("Tempo totale"));
     l->setFrameStyle(QFrame::Box | QFrame::Plain);
-    l->setFont(sansSerif(punti, true));
+    l->setFont(arial(punti, true));
     coloraSfondo(l, kCella);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return l;
@@ -36,7 +33,7 @@ QLabel* tempoTotale(QWidget* genitore, const char* nome, double punti)
 
 } // namespace
 
-FrmStampa::FrmStampa(Servizi& servizi) : Finestra(servizi, QStringLiteral("FrmStampa"))
+FrmStampa::FrmStampa(Servizi& servizi) : Finestra(servizi, kNome)
 {
     setWindowTitle(QStringLiteral("STAMPA DELLE OPERAZIONI"));
     impostaAreaClient(11910, 8340);
@@ -45,7 +42,7 @@ FrmStampa::FrmStampa(Servizi& servizi) : Finestra(servizi, QStringLiteral("FrmSt
     coloraTesto(area(), Qt::black);
     QWidget* a = area();
 
-    Label5 = etichetta(a, "Label5", QStringLiteral("E S E R C I Z I   E S E G U I T I "));
+    Label5 = nuovaEtichetta(a, QStringLiteral("Label5"), QStringLiteral("E S E R C I Z I   E S E G U I T I "));
     Label5->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label5->setFont(arial(15.75, true));
     coloraTesto(Label5, kTestoRosso);
@@ -54,7 +51,8 @@ FrmStampa::FrmStampa(Servizi& servizi) : Finestra(servizi, QStringLiteral("FrmSt
 
     for (int k = 1; k <= 40; ++k) {
         const QByteArray nome = "LblOp" + QByteArray::number(k);
-        QLabel* l = etichetta(a, nome.constData(), {}, QStringLiteral("Operazione %1").arg(k));
+        QLabel* l = nuovaEtichetta(a, QString::fromLatin1(nome.constData()), QString(),
+                                   {.descrizione = QStringLiteral("Operazione %1").arg(k)});
         l->setFont(fontDi(QStringLiteral("Courier"), 9.75));
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         coloraSfondo(l, kCella);
@@ -79,7 +77,8 @@ FrmStampa::FrmStampa(Servizi& servizi) : Finestra(servizi, QStringLiteral("FrmSt
     Command2->setFont(arial(12, true));
     coloraSfondo(Command2, rgb(255, 192, 255));
 
-    Label6 = etichetta(a, "Label6", {}, QStringLiteral("Font delle operazioni"));
+    Label6 = nuovaEtichetta(a, QStringLiteral("Label6"), QString(),
+                            {.descrizione = QStringLiteral("Font delle operazioni")});
     rendiTrasparente(Label6);
 
     disponi(a, {{"Label1", 510, 5520, 2475, 525},
@@ -98,7 +97,7 @@ FrmStampa::FrmStampa(Servizi& servizi) : Finestra(servizi, QStringLiteral("FrmSt
 
     connect(Command1, &QPushButton::clicked, this, &FrmStampa::Command1_Click);
     connect(cmdStampaS, &QPushButton::clicked, this, &FrmStampa::stampa);
-    connect(Command2, &QPushButton::clicked, this, [this] { s.finestre.mostra(QStringLiteral("FrmAttestato")); });
+    connect(Command2, &QPushButton::clicked, this, [this] { s.finestre.mostra<FrmAttestato>(); });
     connect(MnuEsci, &QAction::triggered, this, [this] { s.finestre.scarica(objectName()); });
 }
 
@@ -108,6 +107,25 @@ QString FrmStampa::cercaFontPassoFisso(const QStringList& fonts)
         if (nome == QLatin1String("Courier") || nome == QLatin1String("Courier New"))
             return nome;
     return {};
+}
+
+QPoint FrmStampa::postoRiga(long i, long rigaBase)
+{
+    int x = 1000, y = int(rigaBase + 400 * (i - 1));
+    // The tests follow one another: the last one that holds sets the place.
+    if (i > 10) {
+        x = 6000;
+        y = int(rigaBase + 400 * (i - 11));
+    }
+    if (i > 20) {
+        x = 1000;
+        y = int(rigaBase + 400 * (i - 10));
+    }
+    if (i > 30) {
+        x = 6000;
+        y = int(rigaBase + 400 * (i - 20));
+    }
+    return {x, y};
 }
 
 long FrmStampa::ultimaRiga(long numeroOperazione)
@@ -190,25 +208,11 @@ void FrmStampa::stampa()
     stampante->impostaGrassetto(true);
     const long ultima = ultimaRiga(r.NumeroOperazione);
     for (r.Indice = 1; r.Indice <= ultima; r.Indice = r.Indice + 1) {
-        const long i = r.Indice;
         RigaBase = 2000;
-        int x = 1000, y = RigaBase + 400 * (i - 1);
-        // The tests follow one another: the last one that holds sets the place.
-        if (i > 10) {
-            x = 6000;
-            y = RigaBase + 400 * (i - 11);
-        }
-        if (i > 20) {
-            x = 1000;
-            y = RigaBase + 400 * (i - 10);
-        }
-        if (i > 30) {
-            x = 6000;
-            y = RigaBase + 400 * (i - 20);
-        }
-        stampante->impostaX(x);
-        stampante->impostaY(y);
-        stampante->stampaRiga(QString::fromStdString(r.ElencoOperazioni(i)));
+        const QPoint posto = postoRiga(r.Indice, RigaBase);
+        stampante->impostaX(posto.x());
+        stampante->impostaY(posto.y());
+        stampante->stampaRiga(QString::fromStdString(r.ElencoOperazioni(r.Indice)));
     }
     const int posti[4][2] = {{1000, 11000}, {6000, 11000}, {1000, 12000}, {6000, 12000}};
     for (r.Indice = 1; r.Indice <= 4; r.Indice = r.Indice + 1) {

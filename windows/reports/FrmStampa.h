@@ -4,6 +4,7 @@
 #include "platform/Finestra.h"
 
 #include <QList>
+#include <QPoint>
 
 class QLabel;
 
@@ -15,12 +16,18 @@ class FrmStampa : public Finestra
 {
     Q_OBJECT
 public:
+    // The window's name, by which the window manager knows it.
+    static inline const QString kNome = QStringLiteral("FrmStampa");
+
     explicit FrmStampa(Servizi& servizi);
 
     void Form_Load() override;
 
     // The first font of the list named exactly "Courier" or "Courier New"; empty when there is none.
     static QString cercaFontPassoFisso(const QStringList& fonts);
+    // Where the print-out puts log line i (1 to 40), in twips, for the base row rigaBase: the first two
+    // exercises side by side at the top, the last two below them, one empty row between.
+    static QPoint postoRiga(long i, long rigaBase);
     // The last log slot that the window and the print-out show: slots 1 to 40 only.
     static long ultimaRiga(long numeroOperazione);
 

@@ -1,5 +1,7 @@
 #include "windows/start/FrmInizio.h"
 
+#include "core/Tabelle.h"
+
 #include "platform/Aspetto.h"
 #include "platform/Pulsante.h"
 #include "windows/start/FormaArrotondata.h"
@@ -10,21 +12,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <iterator>
 
 namespace numerella {
 
 namespace {
-
-QLabel* etichetta(const QString& nome, const QString& testo, QWidget* genitore, const QFont& carattere,
-                  const QColor& colore, Qt::Alignment allineamento = Qt::AlignLeft | Qt::AlignTop)
-{
-    QLabel* l = nuovaEtichetta(genitore, nome, testo);
-    l->setFont(carattere);
-    l->setAlignment(allineamento);
-    coloraTesto(l, colore);
-    rendiTrasparente(l);
-    return l;
-}
 
 // A frame with a sunken one-pixel border and no caption.
 QFrame* cornice(const QString& nome, const QString& descrizione, QWidget* genitore, const QColor& sfondo)
@@ -40,11 +32,11 @@ QFrame* cornice(const QString& nome, const QString& descrizione, QWidget* genito
 
 } // namespace
 
-FrmInizio::FrmInizio(Servizi& servizi) : Finestra(servizi, QStringLiteral("FrmInizio"))
+FrmInizio::FrmInizio(Servizi& servizi) : Finestra(servizi, kNome)
 {
     impostaAreaClient(11880, 8310);
     coloraSfondo(area(), rgb(192, 255, 192));
-    area()->setFont(sansSerif(8.25));
+    area()->setFont(arial(8.25));
     creaTitolo();
     creaCornici();
     creaMenu();
@@ -60,12 +52,18 @@ void FrmInizio::creaTitolo()
     coloraSfondo(frmTitolo, rgb(192, 255, 192));
     new FormaArrotondata(QStringLiteral("Shape1"), rgb(0, 192, 192), 2, frmTitolo);
     new FormaArrotondata(QStringLiteral("Shape2"), rgb(128, 255, 255), 1, frmTitolo);
-    QLabel* titolo = etichetta(QStringLiteral("Label5"), QStringLiteral("NUMERELLA . 1 "), frmTitolo, arial(48, true),
-                               rgb(192, 0, 0), Qt::AlignHCenter | Qt::AlignTop);
+    QLabel* titolo = nuovaEtichetta(frmTitolo, QStringLiteral("Label5"), QStringLiteral("NUMERELLA . 1 "),
+                                    {.font = arial(48, true),
+                                     .colore = rgb(192, 0, 0),
+                                     .trasparente = true,
+                                     .allineamento = Qt::AlignHCenter | Qt::AlignTop});
     coloraSfondo(titolo, rgb(0, 255, 255));
-    QLabel* attivita = etichetta(QStringLiteral("Label9"),
-                                 QStringLiteral("Attività di controllo     Stampa operazioni Stampa valutazione"),
-                                 frmTitolo, arial(14.25), rgb(192, 0, 0));
+    QLabel* attivita = nuovaEtichetta(frmTitolo, QStringLiteral("Label9"),
+                                      QStringLiteral("Attività di controllo     Stampa operazioni Stampa valutazione"),
+                                      {.font = arial(14.25),
+                                       .colore = rgb(192, 0, 0),
+                                       .trasparente = true,
+                                       .allineamento = Qt::AlignLeft | Qt::AlignTop});
     attivita->setWordWrap(true);
 
     Combo1 = new QComboBox(area());
@@ -81,11 +79,18 @@ void FrmInizio::creaTitolo()
     Image1->setFrameShape(QFrame::Box);
     Image1->setFrameShadow(QFrame::Plain);
 
-    QLabel* ideazione = etichetta(QStringLiteral("Label6"), QStringLiteral("Ideazione, progettazione e realizzazione"),
-                                  area(), arial(18, true), rgb(0, 0, 0));
+    QLabel* ideazione =
+        nuovaEtichetta(area(), QStringLiteral("Label6"), QStringLiteral("Ideazione, progettazione e realizzazione"),
+                       {.font = arial(18, true),
+                        .colore = rgb(0, 0, 0),
+                        .trasparente = true,
+                        .allineamento = Qt::AlignLeft | Qt::AlignTop});
     coloraSfondo(ideazione, rgb(128, 255, 255));
-    QLabel* autore = etichetta(QStringLiteral("Label1"), QStringLiteral("Il software di Brunaldo"), area(),
-                               arial(18, true), rgb(192, 0, 0));
+    QLabel* autore = nuovaEtichetta(area(), QStringLiteral("Label1"), QStringLiteral("Il software di Brunaldo"),
+                                    {.font = arial(18, true),
+                                     .colore = rgb(192, 0, 0),
+                                     .trasparente = true,
+                                     .allineamento = Qt::AlignLeft | Qt::AlignTop});
     coloraSfondo(autore, rgb(128, 255, 255));
     // The author's name lies over the right end of the credit line.
     autore->raise();
@@ -110,33 +115,27 @@ void FrmInizio::creaCornici()
     // a name has been accepted, so the covered buttons take neither the focus nor a click.
     Frame1 = cornice(QStringLiteral("Frame1"), QStringLiteral("Scelta dei numeri"), area(), rgb(192, 255, 192));
     Frame1->setEnabled(false);
-    Command1 =
-        nuovoPulsante(Frame1, QStringLiteral("Command1"), QStringLiteral("NUMERO MAX DA 1 A 10"), grassetto, giallo);
-    Pulsante* Command2 =
-        nuovoPulsante(Frame1, QStringLiteral("Command2"), QStringLiteral("NUMERO MAX DA 1 A  20"), grassetto, giallo);
-    Pulsante* Command3 =
-        nuovoPulsante(Frame1, QStringLiteral("Command3"), QStringLiteral("NUMERO MAX DA 10 A 30"), grassetto, giallo);
-    Pulsante* Command4 =
-        nuovoPulsante(Frame1, QStringLiteral("Command4"), QStringLiteral("NUMERO MAX DA 10 A 40"), grassetto, giallo);
-    Pulsante* Command5 =
-        nuovoPulsante(Frame1, QStringLiteral("Command5"), QStringLiteral("NUMERO MAX DA 40 A  99"), grassetto, giallo);
-    Pulsante* Command6 =
-        nuovoPulsante(Frame1, QStringLiteral("Command6"), QStringLiteral("NUMERO MAX DA 10 A 99"), grassetto, giallo);
+    // One button per row of the range table, each running its own handler.
+    void (FrmInizio::*const gestori[])() = {&FrmInizio::Command1_Click, &FrmInizio::Command2_Click,
+                                            &FrmInizio::Command3_Click, &FrmInizio::Command4_Click,
+                                            &FrmInizio::Command5_Click, &FrmInizio::Command6_Click};
+    static_assert(std::size(gestori) == kFasce.size());
+    for (std::size_t i = 0; i < kFasce.size(); ++i) {
+        Pulsante* p = nuovoPulsante(Frame1, QString::fromLatin1(kFasce[i].pulsante),
+                                    QString::fromLatin1(kFasce[i].didascalia), grassetto, giallo);
+        connect(p, &QPushButton::clicked, this, gestori[i]);
+        if (i == 0)
+            Command1 = p;
+    }
     Pulsante* Command9 =
         nuovoPulsante(Frame1, QStringLiteral("Command9"), QStringLiteral("E S C I"), grassetto, rgb(255, 224, 192));
-    connect(Command1, &QPushButton::clicked, this, &FrmInizio::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &FrmInizio::Command2_Click);
-    connect(Command3, &QPushButton::clicked, this, &FrmInizio::Command3_Click);
-    connect(Command4, &QPushButton::clicked, this, &FrmInizio::Command4_Click);
-    connect(Command5, &QPushButton::clicked, this, &FrmInizio::Command5_Click);
-    connect(Command6, &QPushButton::clicked, this, &FrmInizio::Command6_Click);
     connect(Command9, &QPushButton::clicked, this, &FrmInizio::Command9_Click);
 
     // The name frame, over the range frame.
     Frame2 = cornice(QStringLiteral("Frame2"), QStringLiteral("Nome dell'alunno"), area(), rgb(255, 192, 255));
     const Qt::Alignment centro = Qt::AlignHCenter | Qt::AlignTop;
-    etichetta(QStringLiteral("Label4"), QStringLiteral("   IMMETTI   IL  TUO  NOME"), Frame2, arial(14.25, true),
-              rgb(192, 0, 0), centro);
+    nuovaEtichetta(Frame2, QStringLiteral("Label4"), QStringLiteral("   IMMETTI   IL  TUO  NOME"),
+                   {.font = arial(14.25, true), .colore = rgb(192, 0, 0), .trasparente = true, .allineamento = centro});
     txtNome = new QLineEdit(Frame2);
     txtNome->setObjectName(QStringLiteral("txtNome"));
     txtNome->setAccessibleName(QStringLiteral("Nome"));
@@ -148,11 +147,13 @@ void FrmInizio::creaCornici()
     txtNome->installEventFilter(this);
     connect(txtNome, &QLineEdit::textEdited, this, &FrmInizio::nomeModificato);
     const QColor testoSistema = palette().color(QPalette::WindowText);
-    etichetta(QStringLiteral("Label7"), QStringLiteral("Il nome viene troncato automaticamente alla 15a lettera"),
-              Frame2, sansSerif(8.25), testoSistema, centro);
-    etichetta(QStringLiteral("Label3"), QStringLiteral("Presta attenzione all'ortografia"), Frame2, sansSerif(8.25),
-              testoSistema, centro);
-    etichetta(QStringLiteral("Label8"), QStringLiteral("Buon lavoro"), Frame2, arial(24), rgb(128, 0, 128), centro);
+    nuovaEtichetta(Frame2, QStringLiteral("Label7"),
+                   QStringLiteral("Il nome viene troncato automaticamente alla 15a lettera"),
+                   {.font = arial(8.25), .colore = testoSistema, .trasparente = true, .allineamento = centro});
+    nuovaEtichetta(Frame2, QStringLiteral("Label3"), QStringLiteral("Presta attenzione all'ortografia"),
+                   {.font = arial(8.25), .colore = testoSistema, .trasparente = true, .allineamento = centro});
+    nuovaEtichetta(Frame2, QStringLiteral("Label8"), QStringLiteral("Buon lavoro"),
+                   {.font = arial(24), .colore = rgb(128, 0, 128), .trasparente = true, .allineamento = centro});
     cmdAvanti = nuovoPulsante(Frame2, QStringLiteral("cmdAvanti"), QStringLiteral("AVANTI"), arial(21.75, true),
                               rgb(255, 255, 0));
     Pulsante* cmdFine = nuovoPulsante(Frame2, QStringLiteral("cmdFine"), QStringLiteral("E S C I"), arial(21.75, true),
@@ -221,9 +222,8 @@ void FrmInizio::impostaOrdineFuoco()
 
 void FrmInizio::Form_Load()
 {
-    Combo1->addItem(QStringLiteral("Calcolo della somma"));
-    Combo1->addItem(QStringLiteral("Calcolo degli addendi"));
-    Combo1->addItem(QStringLiteral("Calcolo casuale della somma o degli addendi"));
+    for (const Modo& modo : kModi)
+        Combo1->addItem(QString::fromUtf8(modo.voce));
     Combo1->setCurrentIndex(0);
     setWindowTitle(QStringLiteral("NUMERELLA.1!"));
 }

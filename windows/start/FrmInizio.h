@@ -10,12 +10,17 @@ class QLineEdit;
 
 namespace numerella {
 
+struct Fascia;
+struct Modo;
 class Pulsante;
 
 class FrmInizio : public Finestra
 {
     Q_OBJECT
 public:
+    // The window's name, by which the window manager knows it.
+    static inline const QString kNome = QStringLiteral("FrmInizio");
+
     explicit FrmInizio(Servizi& servizi);
 
     void Form_Load() override;
@@ -59,8 +64,8 @@ private:
     void accettaNome();
     void rifiutaNome();
     void nomeModificato(const QString& testo);
-    void sceltaFascia(long minimo, short massimo, long fascia);
-    void applicaTema(const QColor& sfondo, const QColor& accento);
+    void sceltaFascia(const Fascia& fascia);
+    void applicaTema(const Modo& modo);
     void esci();
 
     QComboBox* Combo1;

@@ -1,9 +1,14 @@
 // The start window's handlers: name entry, the range buttons and the dispatch with the colour themes of
 // the three question modes, the menus and the exits.
+#include "core/Regole.h"
+#include "core/Tabelle.h"
 #include "platform/Aspetto.h"
 #include "platform/GestoreFinestre.h"
 #include "platform/Pulsante.h"
+#include "windows/exercise/FrmOperativoMeno.h"
 #include "windows/start/FrmInizio.h"
+#include "windows/start/FrmValutazione.h"
+#include "windows/start/frmSfondo.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -16,11 +21,9 @@ namespace numerella {
 
 namespace {
 
-const QString kEsercizio = QStringLiteral("FrmOperativoMeno");
-
-bool cifra(int codice)
+QColor colore(const ColoreRgb& c)
 {
-    return codice >= 48 && codice <= 57;
+    return rgb(c.r, c.g, c.b);
 }
 
 } // namespace
@@ -34,23 +37,23 @@ bool FrmInizio::eventFilter(QObject* oggetto, QEvent* evento)
     auto* tasto = static_cast<QKeyEvent*>(evento);
     int KeyAscii;
     if (tasto->key() == Qt::Key_Return || tasto->key() == Qt::Key_Enter)
-        KeyAscii = 13;
+        KeyAscii = kTastoInvio;
     else if (!tasto->text().isEmpty())
         KeyAscii = tasto->text().at(0).unicode();
     else
         return false; // not a character key: arrows, Home, End and the like go to the box
     TxtNome_KeyPress(KeyAscii);
     // Enter puts no character into the box; a discarded key never reaches it.
-    return KeyAscii == 0 || KeyAscii == 13;
+    return KeyAscii == 0 || KeyAscii == kTastoInvio;
 }
 
 void FrmInizio::TxtNome_KeyPress(int& KeyAscii)
 {
-    if (cifra(KeyAscii)) {
+    if (eCifra(KeyAscii)) {
         s.cicalino.beep();
         KeyAscii = 0;
     }
-    if (KeyAscii == 13) {
+    if (KeyAscii == kTastoInvio) {
         if (nomeVuoto())
             rifiutaNome();
         if (!nomeVuoto())
@@ -65,7 +68,7 @@ void FrmInizio::nomeModificato(const QString& testo)
     QString pulito;
     int cursore = txtNome->cursorPosition();
     for (int i = 0; i < testo.size(); ++i) {
-        if (cifra(testo.at(i).unicode())) {
+        if (eCifra(testo.at(i).unicode())) {
             if (i < txtNome->cursorPosition())
                 --cursore;
             continue;
@@ -105,7 +108,7 @@ void FrmInizio::rifiutaNome()
     Modulo1& r = s.registro;
     r.Messaggio = "Introduci il nome";
     r.TitoloMsg = "distrazione";
-    r.StileMsg = 0; // one OK button, whatever box another window showed last
+    r.StileMsg = kStileSoloOk; // one OK button, whatever box another window showed last
     r.RispostaMsg =
         s.messaggi.mostra(QString::fromStdString(r.Messaggio), r.StileMsg, QString::fromStdString(r.TitoloMsg));
     daiFuoco(txtNome);
@@ -113,120 +116,98 @@ void FrmInizio::rifiutaNome()
 
 // ---- Range buttons and dispatch ----
 
-void FrmInizio::sceltaFascia(long minimo, short massimo, long fascia)
+void FrmInizio::sceltaFascia(const Fascia& fascia)
 {
-    s.registro.NumeroMin = minimo;
-    s.registro.NumeroMax = massimo;
-    s.registro.Fascia = fascia;
+    s.registro.NumeroMin = fascia.minimo;
+    s.registro.NumeroMax = fascia.massimo;
+    s.registro.Fascia = fascia.codice;
     Smistamento();
 }
 
 void FrmInizio::Command1_Click()
 {
-    sceltaFascia(1, 10, 1);
+    sceltaFascia(kFasce[0]);
 }
 void FrmInizio::Command2_Click()
 {
-    sceltaFascia(1, 20, 2);
+    sceltaFascia(kFasce[1]);
 }
 void FrmInizio::Command3_Click()
 {
-    sceltaFascia(10, 20, 3);
+    sceltaFascia(kFasce[2]);
 }
 void FrmInizio::Command4_Click()
 {
-    sceltaFascia(10, 40, 4);
+    sceltaFascia(kFasce[3]);
 }
 void FrmInizio::Command5_Click()
 {
-    sceltaFascia(40, 98, 5);
+    sceltaFascia(kFasce[4]);
 }
 void FrmInizio::Command6_Click()
 {
-    sceltaFascia(10, 98, 6);
+    sceltaFascia(kFasce[5]);
 }
 
 void FrmInizio::Smistamento()
 {
     Modulo1& r = s.registro;
-    QString didascalia;
-    switch (Combo1->currentIndex()) {
-    case 1:
-        r.FormaMin = 2;
-        r.FormaMax = 3;
-        propriet2();
-        didascalia = QStringLiteral(" Calcola gli addendi");
-        break;
-    case 2:
-        r.FormaMin = 1;
-        r.FormaMax = 3;
-        propriet3();
-        didascalia = QStringLiteral(" Calcola la somma o gli addendi");
-        break;
-    default:
-        r.FormaMin = 1;
-        r.FormaMax = 1;
-        propriet1();
-        didascalia = QStringLiteral(" Calcola la somma");
-        break;
-    }
-    // The certificate reads the mode from here when the exercise window is no longer open.
+    // The list allows only picking an entry; anything else counts as the first mode.
+    const int indice = Combo1->currentIndex();
+    const std::size_t riga = indice >= 0 && std::size_t(indice) < kModi.size() ? std::size_t(indice) : 0;
+    const Modo& modo = kModi[riga];
+    r.FormaMin = modo.formaMin;
+    r.FormaMax = modo.formaMax;
+    void (FrmInizio::*const temi[])() = {&FrmInizio::propriet1, &FrmInizio::propriet2, &FrmInizio::propriet3};
+    (this->*temi[riga])();
+    const QString didascalia = QString::fromUtf8(modo.didascalia);
+    // The certificate reads the mode from the record.
     r.TestoModo = didascalia.toStdString();
-    if (Finestra* esercizio = s.finestre.caricata(kEsercizio))
-        if (auto* Label1 = esercizio->findChild<QLabel*>(QStringLiteral("Label1")))
-            Label1->setText(didascalia);
-    s.finestre.mostra(kEsercizio);
+    if (auto* esercizio = s.finestre.caricata<FrmOperativoMeno>())
+        esercizio->impostaModo(didascalia);
+    s.finestre.mostra<FrmOperativoMeno>();
 }
 
 void FrmInizio::propriet1()
 {
-    applicaTema(rgb(250, 250, 200), rgb(240, 220, 150));
+    applicaTema(kModi[0]);
 }
 void FrmInizio::propriet2()
 {
-    applicaTema(rgb(200, 255, 255), rgb(200, 200, 255));
+    applicaTema(kModi[1]);
 }
 void FrmInizio::propriet3()
 {
-    applicaTema(rgb(255, 215, 220), rgb(240, 180, 220));
+    applicaTema(kModi[2]);
 }
 
-void FrmInizio::applicaTema(const QColor& sfondo, const QColor& accento)
+void FrmInizio::applicaTema(const Modo& modo)
 {
     // The first reference to the exercise window: when it is not loaded, its load handler runs here, and
     // draws the first operation before any colour of the theme is applied.
-    QPointer<Finestra> esercizio = s.finestre.carica(kEsercizio);
+    QPointer<FrmOperativoMeno> esercizio = s.finestre.carica<FrmOperativoMeno>();
     if (!esercizio)
         return;
-    coloraSfondo(esercizio->area(), sfondo);
-    if (auto* frmNumero = esercizio->findChild<QWidget*>(QStringLiteral("frmNumero")))
-        coloraSfondo(frmNumero, sfondo);
-    if (auto* TxtRisultato = esercizio->findChild<QWidget*>(QStringLiteral("TxtRisultato"))) {
-        coloraSfondo(TxtRisultato, sfondo);
-        coloraTesto(TxtRisultato, rgb(128, 64, 0));
-    }
-    s.registro.ColoreTema = std::to_string(coloreImpacchettato(accento));
+    esercizio->applicaSfondo(colore(modo.sfondo));
+    s.registro.ColoreTema = std::to_string(coloreImpacchettato(colore(modo.accento)));
     coloraTema();
 }
 
 void FrmInizio::coloraTema()
 {
-    Finestra* esercizio = s.finestre.caricata(kEsercizio);
+    auto* esercizio = s.finestre.caricata<FrmOperativoMeno>();
     bool valido = false;
-    const long colore = QString::fromStdString(s.registro.ColoreTema).toLong(&valido);
+    const long accento = QString::fromStdString(s.registro.ColoreTema).toLong(&valido);
     if (!esercizio || !valido)
         return;
-    for (const char* nome : {"frmElaborazione", "frmValutazione", "CmdFine", "cmdSfondo", "CmdVerifica",
-                             "CmdOperazione", "CmdEsercizio", "CmdStampa"})
-        if (auto* controllo = esercizio->findChild<QWidget*>(QString::fromLatin1(nome)))
-            coloraSfondo(controllo, coloreDaImpacchettato(colore));
+    esercizio->applicaAccento(coloreDaImpacchettato(accento));
 }
 
 // ---- Menus ----
 
 void FrmInizio::mnuValutazione_Click()
 {
-    s.finestre.mostra(QStringLiteral("FrmValutazione"));
+    s.finestre.mostra<FrmValutazione>();
 }
 
 void FrmInizio::mnuInfo_Click()
@@ -239,8 +220,8 @@ void FrmInizio::mnuInfo_Click()
 
 void FrmInizio::esci()
 {
-    s.finestre.scarica(QStringLiteral("frmSfondo"));
-    s.finestre.scarica(QStringLiteral("FrmInizio"));
+    s.finestre.scarica<frmSfondo>();
+    s.finestre.scarica<FrmInizio>();
 }
 
 void FrmInizio::cmdFine_Click()

@@ -21,18 +21,9 @@ QFrame* riquadro(const QString& nome, const QString& descrizione, QWidget* genit
     return f;
 }
 
-QLabel* riga(const QString& nome, const QString& testo, QWidget* genitore, const QFont& carattere, const QColor& colore)
-{
-    QLabel* l = nuovaEtichetta(genitore, nome, testo);
-    l->setFont(carattere);
-    coloraTesto(l, colore);
-    rendiTrasparente(l);
-    return l;
-}
-
 } // namespace
 
-FrmValutazione::FrmValutazione(Servizi& servizi) : Finestra(servizi, QStringLiteral("FrmValutazione"))
+FrmValutazione::FrmValutazione(Servizi& servizi) : Finestra(servizi, kNome)
 {
     setWindowTitle(QStringLiteral("SCALA  DI  VALUTAZIONE"));
     impostaAreaClient(7215, 4620);
@@ -44,25 +35,34 @@ FrmValutazione::FrmValutazione(Servizi& servizi) : Finestra(servizi, QStringLite
     const QColor blu = rgb(0, 0, 255);
 
     QFrame* Frame1 = riquadro(QStringLiteral("Frame1"), QStringLiteral("Scala di valutazione"), area());
-    riga(QStringLiteral("Label9"), QStringLiteral("SCALA DI VALUTAZIONE"), Frame1, intestazione, viola);
-    riga(QStringLiteral("Label1"), QStringLiteral("10/10 ottimo"), Frame1, voto, blu);
-    riga(QStringLiteral("Label7"), QStringLiteral(" 9/10 ottimo"), Frame1, voto, blu);
-    riga(QStringLiteral("Label6"), QStringLiteral(" 8/10 distinto"), Frame1, voto, blu);
-    riga(QStringLiteral("Label5"), QStringLiteral(" 7/10 buono"), Frame1, voto, blu);
-    riga(QStringLiteral("Label3"), QStringLiteral(" 6/10 sufficiente"), Frame1, voto, blu);
-    riga(QStringLiteral("Label2"), QStringLiteral(" 5/10 sufficiente (!)"), Frame1, voto, blu);
+    nuovaEtichetta(Frame1, QStringLiteral("Label9"), QStringLiteral("SCALA DI VALUTAZIONE"),
+                   {.font = intestazione, .colore = viola, .trasparente = true});
+    nuovaEtichetta(Frame1, QStringLiteral("Label1"), QStringLiteral("10/10 ottimo"),
+                   {.font = voto, .colore = blu, .trasparente = true});
+    nuovaEtichetta(Frame1, QStringLiteral("Label7"), QStringLiteral(" 9/10 ottimo"),
+                   {.font = voto, .colore = blu, .trasparente = true});
+    nuovaEtichetta(Frame1, QStringLiteral("Label6"), QStringLiteral(" 8/10 distinto"),
+                   {.font = voto, .colore = blu, .trasparente = true});
+    nuovaEtichetta(Frame1, QStringLiteral("Label5"), QStringLiteral(" 7/10 buono"),
+                   {.font = voto, .colore = blu, .trasparente = true});
+    nuovaEtichetta(Frame1, QStringLiteral("Label3"), QStringLiteral(" 6/10 sufficiente"),
+                   {.font = voto, .colore = blu, .trasparente = true});
+    nuovaEtichetta(Frame1, QStringLiteral("Label2"), QStringLiteral(" 5/10 sufficiente (!)"),
+                   {.font = voto, .colore = blu, .trasparente = true});
 
     QFrame* Frame2 = riquadro(QStringLiteral("Frame2"), QStringLiteral("Attestato di valutazione"), area());
-    riga(QStringLiteral("Label8"), QStringLiteral("ATTESTATO DI VALUTAZIONE"), Frame2, intestazione, viola);
-    riga(QStringLiteral("Label4"),
-         QStringLiteral("Puoi stampare l'attestato  dopo aver eseguito per intero almeno un esercizio"), Frame2, voto,
-         blu)
+    nuovaEtichetta(Frame2, QStringLiteral("Label8"), QStringLiteral("ATTESTATO DI VALUTAZIONE"),
+                   {.font = intestazione, .colore = viola, .trasparente = true});
+    nuovaEtichetta(Frame2, QStringLiteral("Label4"),
+                   QStringLiteral("Puoi stampare l'attestato  dopo aver eseguito per intero almeno un esercizio"),
+                   {.font = voto, .colore = blu, .trasparente = true})
         ->setWordWrap(true);
 
-    QLabel* Label10 = riga(QStringLiteral("Label10"),
-                           QStringLiteral("L'attesto di valutazione va ritagliato e incollato sul quaderno accanto "
-                                          "alle operazioni eseguite"),
-                           area(), arial(14.25), palette().color(QPalette::WindowText));
+    QLabel* Label10 =
+        nuovaEtichetta(area(), QStringLiteral("Label10"),
+                       QStringLiteral("L'attesto di valutazione va ritagliato e incollato sul quaderno accanto "
+                                      "alle operazioni eseguite"),
+                       {.font = arial(14.25), .colore = palette().color(QPalette::WindowText), .trasparente = true});
     Label10->setWordWrap(true);
     coloraSfondo(Label10, palette().color(QPalette::Button));
     Label10->setAttribute(Qt::WA_NoMousePropagation);

@@ -9,6 +9,9 @@ class FrmValutazione : public Finestra
 {
     Q_OBJECT
 public:
+    // The window's name, by which the window manager knows it.
+    static inline const QString kNome = QStringLiteral("FrmValutazione");
+
     explicit FrmValutazione(Servizi& servizi);
 
     void Form_Click() override;

@@ -1,5 +1,7 @@
 #include "windows/start/frmSfondo.h"
 
+#include "windows/start/FrmInizio.h"
+
 #include "platform/Aspetto.h"
 #include "platform/BarraApplicazioni.h"
 #include "platform/GestoreFinestre.h"
@@ -11,7 +13,7 @@
 
 namespace numerella {
 
-frmSfondo::frmSfondo(Servizi& servizi) : Finestra(servizi, QStringLiteral("frmSfondo"))
+frmSfondo::frmSfondo(Servizi& servizi) : Finestra(servizi, kNome)
 {
     // No border and no title bar. On Windows a tool window stays out of the task bar; elsewhere some window
     // managers keep tool windows above the others, which would hide the start window, so there it stays a
@@ -36,17 +38,17 @@ void frmSfondo::Form_Load()
         setGeometry(schermo->availableGeometry());
     tieniFuoriDallaBarra(this);
     showMaximized();
-    s.finestre.carica(QStringLiteral("FrmInizio"));
-    s.finestre.mostra(QStringLiteral("FrmInizio"));
+    s.finestre.carica<FrmInizio>();
+    s.finestre.mostra<FrmInizio>();
 }
 
 void frmSfondo::Form_Click()
 {
-    s.finestre.mostra(QStringLiteral("FrmInizio"));
+    s.finestre.mostra<FrmInizio>();
 }
 void frmSfondo::Form_DblClick()
 {
-    s.finestre.mostra(QStringLiteral("FrmInizio"));
+    s.finestre.mostra<FrmInizio>();
 }
 
 void frmSfondo::mouseDoubleClickEvent(QMouseEvent* e)

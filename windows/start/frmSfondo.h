@@ -9,6 +9,9 @@ class frmSfondo : public Finestra
 {
     Q_OBJECT
 public:
+    // The window's name, by which the window manager knows it.
+    static inline const QString kNome = QStringLiteral("frmSfondo");
+
     explicit frmSfondo(Servizi& servizi);
 
     void Form_Load() override;
