@@ -29,7 +29,7 @@ bool soloTesto(int argc, char** argv)
     return false;
 }
 
-// Answers --help and --version and refuses anything else; both end the program.
+// Answers --help and --version, which end the program, and ends it with an error on anything else.
 void leggiRigaDiComando(const QCoreApplication& app)
 {
     QCommandLineParser riga;
@@ -76,8 +76,8 @@ int main(int argc, char** argv)
     // The chime is played from this folder: beside the program in a build tree, the data folder once installed.
     const QString cartellaSuono =
         numerella::cartellaDati(QCoreApplication::applicationDirPath(), QStringLiteral("positivo.wav"));
-    numerella::Servizi servizi{registro,  orologio,  caso,     suono,          messaggi, cicalino,
-                               avviatore, stampanti, finestre, cartellaSuono.toStdString()};
+    numerella::Servizi servizi{registro, orologio,  caso,      suono,    messaggi,
+                               cicalino, avviatore, stampanti, finestre, cartellaSuono.toStdString()};
     finestre.impostaServizi(servizi);
     numerella::registraFinestre(finestre);
 
