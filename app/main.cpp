@@ -1,16 +1,69 @@
-// The program: the real services, the window manager and the background window as the start-up object.
+// The program: its command line, the real services, the window manager and the background window as the
+// start-up object.
+#include "app/CartellaDati.h"
+#include "app/ProvaAvvio.h"
 #include "core/Modulo1.h"
 #include "platform/Applicazione.h"
+#include "platform/Finestra.h"
 #include "platform/GestoreFinestre.h"
 #include "platform/Servizi.h"
 #include "platform/ServiziQt.h"
 #include "platform/StampanteQt.h"
 #include "windows/Registro.h"
+#include "windows/start/FrmInizio.h"
+#include "windows/start/frmSfondo.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// True when the command line asks only for text (--help, --version): it is answered without a window
+// system, so that it works on a console with no display.
+bool soloTesto(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        for (const char* opzione : {"-h", "--help", "--help-all", "-?", "-v", "--version"})
+            if (qstrcmp(argv[i], opzione) == 0)
+                return true;
+    return false;
+}
+
+// Answers --help and --version, which end the program, and ends it with an error on anything else.
+void leggiRigaDiComando(const QCoreApplication& app)
+{
+    QCommandLineParser riga;
+    riga.setApplicationDescription(QStringLiteral("NUMERELLA.1: esercizi di addizione per la scuola primaria."));
+    riga.addHelpOption();
+    riga.addVersionOption();
+    riga.process(app);
+    if (!riga.positionalArguments().isEmpty()) {
+        std::fprintf(stderr, "%s: argomento inatteso: %s\n", qPrintable(QCoreApplication::applicationName()),
+                     qPrintable(riga.positionalArguments().constFirst()));
+        std::exit(EXIT_FAILURE);
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    QCoreApplication::setApplicationName(QStringLiteral("numerella"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(NUMERELLA_VERSIONE));
+    if (soloTesto(argc, argv)) {
+        QCoreApplication testo(argc, argv);
+        leggiRigaDiComando(testo);
+        return EXIT_SUCCESS;
+    }
+
     numerella::Applicazione app(argc, argv);
+    leggiRigaDiComando(app);
     numerella::preparaApplicazione();
+    // Ties the windows to the menu entry (and its icon) in the desktop's task bar.
+    QGuiApplication::setDesktopFileName(QStringLiteral(NUMERELLA_ID));
 
     numerella::Modulo1 registro;
     numerella::OrologioQt orologio;
@@ -24,12 +77,18 @@ int main(int argc, char** argv)
     numerella::FabbricaStampanteQt stampanti(messaggi);
     numerella::TerminazioneQt terminazione;
     numerella::GestoreFinestre finestre(terminazione);
-    numerella::Servizi servizi{
-        registro, orologio,  caso,      suono,    messaggi,
-        cicalino, avviatore, stampanti, finestre, QCoreApplication::applicationDirPath().toStdString()};
+    // The chime is played from this folder: beside the program in a build tree, the data folder once installed.
+    const QString cartellaSuono =
+        numerella::cartellaDati(QCoreApplication::applicationDirPath(), QStringLiteral("positivo.wav"));
+    numerella::Servizi servizi{registro, orologio,  caso,      suono,    messaggi,
+                               cicalino, avviatore, stampanti, finestre, cartellaSuono.toStdString()};
     finestre.impostaServizi(servizi);
     numerella::registraFinestre(finestre);
 
-    finestre.carica(QStringLiteral("frmSfondo"));
+    finestre.carica<numerella::frmSfondo>();
+    if (qEnvironmentVariableIsSet(numerella::kVariabileProvaAvvio) &&
+        !numerella::provaAvvio(finestre.caricata<numerella::FrmInizio>(),
+                               QDir(cartellaSuono).filePath(QStringLiteral("positivo.wav"))))
+        return EXIT_FAILURE;
     return app.exec();
 }
