@@ -1,5 +1,6 @@
 // The exercise window at design: every control's place and size, captions, fonts, colours and menu.
 #include "BancoOperativo.h"
+#include "Disposizione.h"
 #include "platform/Aspetto.h"
 #include "platform/ServiziQt.h"
 
@@ -98,6 +99,35 @@ private slots:
         QAccessibleInterface* lettore = QAccessible::queryAccessibleInterface(w);
         QVERIFY(lettore);
         QVERIFY(!lettore->text(QAccessible::Name).isEmpty() || !lettore->text(QAccessible::Description).isEmpty());
+    }
+
+    // No control strays out of its frame, and controls share a place only where the design has them do
+    // so: the three action buttons over the blank bar, the column numbers over the first row of faces,
+    // the headings over the separators, and edges that touch by a pixel; the two top lines reach a pixel
+    // past the window's left edge.
+    void disposizioneCoerente()
+    {
+        QSet<QString> volute = {"cmdSfondo/CmdEsercizio",
+                                "cmdSfondo/CmdOperazione",
+                                "cmdSfondo/CmdVerifica",
+                                "CmdEsercizio/CmdOperazione",
+                                "CmdEsercizio/CmdVerifica",
+                                "CmdOperazione/CmdVerifica",
+                                "Label2/Label1",
+                                "Label1/frmNumero",
+                                "frmNumero/fraTastierino",
+                                "frmValutazione/LblIstruzione",
+                                "frmElaborazione/LblIstruzione",
+                                "Label4/Label8",
+                                "Label5/Label3",
+                                "Label2/fuori",
+                                "Label1/fuori"};
+        for (int k = 1; k <= 10; ++k)
+            volute << QStringLiteral("LblContatore/Image%1").arg(k);
+        for (const char* linea : {"Line1", "Line2", "Line4"})
+            volute << QStringLiteral("Label5/%1").arg(linea) << QStringLiteral("Label3/%1").arg(linea);
+        const QStringList problemi = problemiDiDisposizione(m_b->f->area(), volute);
+        QVERIFY2(problemi.isEmpty(), qPrintable(problemi.join(QLatin1Char('\n'))));
     }
 
     // Each shape puts the numbers and the box into the left, middle and right places (100, 4000 and
