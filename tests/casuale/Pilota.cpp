@@ -15,8 +15,8 @@ constexpr std::size_t kUltimi = 50;
 
 QString tipoInParole(Evento::Tipo t)
 {
-    static const char* nomi[] = {"key", "paste", "click", "double click", "menu", "close", "activate", "clock",
-                                 "right answer"};
+    static const char* nomi[] = {"key",   "paste",    "click", "double click", "menu",
+                                 "close", "activate", "clock", "right answer"};
     return QString::fromLatin1(nomi[t]);
 }
 
@@ -166,8 +166,11 @@ void raccogliAvvisi(QtMsgType tipo, const QMessageLogContext&, const QString& te
 
 bool provaCasuale(quint64 seme, long eventi, OpzioniControllo opzioni, bool avanzamento, bool traccia)
 {
-    scrivi(QStringLiteral("random-event run: seed %1, %2 events%3").arg(seme).arg(eventi).arg(
-        opzioni.resocontiAggiornati ? QStringLiteral(", open reports checked against the record") : QString()));
+    scrivi(QStringLiteral("random-event run: seed %1, %2 events%3")
+               .arg(seme)
+               .arg(eventi)
+               .arg(opzioni.resocontiAggiornati ? QStringLiteral(", open reports checked against the record")
+                                                : QString()));
     const QtMessageHandler precedente = qInstallMessageHandler(raccogliAvvisi);
     QElapsedTimer tempo;
     tempo.start();
@@ -178,27 +181,38 @@ bool provaCasuale(quint64 seme, long eventi, OpzioniControllo opzioni, bool avan
         for (long i = 0; i < eventi; ++i) {
             const QStringList errori = pilota.passo();
             if (!errori.isEmpty()) {
-                scrivi(QStringLiteral("FAILURE at event %1 of the run with seed %2:").arg(pilota.statistiche().eventi).arg(seme));
+                scrivi(QStringLiteral("FAILURE at event %1 of the run with seed %2:")
+                           .arg(pilota.statistiche().eventi)
+                           .arg(seme));
                 for (const QString& e : errori)
                     scrivi(QStringLiteral("  ") + e);
                 scrivi(QStringLiteral("The last events:"));
                 for (const QString& e : pilota.ultimi())
                     scrivi(QStringLiteral("  ") + e);
-                scrivi(QStringLiteral("Replay: prova_casuale --seme %1 --eventi %2").arg(seme).arg(pilota.statistiche().eventi));
+                scrivi(QStringLiteral("Replay: prova_casuale --seme %1 --eventi %2")
+                           .arg(seme)
+                           .arg(pilota.statistiche().eventi));
                 riuscito = false;
                 break;
             }
             if (avanzamento && (i + 1) % 50000 == 0)
-                scrivi(QStringLiteral("  %1 events, %2 events/s").arg(i + 1).arg(double(i + 1) * 1000.0 / double(qMax<qint64>(1, tempo.elapsed())), 0, 'f', 0));
+                scrivi(QStringLiteral("  %1 events, %2 events/s")
+                           .arg(i + 1)
+                           .arg(double(i + 1) * 1000.0 / double(qMax<qint64>(1, tempo.elapsed())), 0, 'f', 0));
         }
         const double secondi = double(qMax<qint64>(1, tempo.elapsed())) / 1000.0;
         pilota.avvia(); // counts the running program's figures
         const Statistiche& s = pilota.statistiche();
-        scrivi(QStringLiteral("%1 events in %2 s: %3 events/s").arg(s.eventi).arg(secondi, 0, 'f', 1).arg(double(s.eventi) / secondi, 0, 'f', 0));
+        scrivi(QStringLiteral("%1 events in %2 s: %3 events/s")
+                   .arg(s.eventi)
+                   .arg(secondi, 0, 'f', 1)
+                   .arg(double(s.eventi) / secondi, 0, 'f', 0));
         QStringList tipi;
         for (auto it = s.perTipo.cbegin(); it != s.perTipo.cend(); ++it)
             tipi.append(QStringLiteral("%1 %2").arg(it.key()).arg(it.value()));
-        scrivi(QStringLiteral("  events: %1; %2 found nothing to act on").arg(tipi.join(QStringLiteral(", "))).arg(s.nulla));
+        scrivi(QStringLiteral("  events: %1; %2 found nothing to act on")
+                   .arg(tipi.join(QStringLiteral(", ")))
+                   .arg(s.nulla));
         scrivi(QStringLiteral("  %1 program starts, %2 practices finished, highest operation %3, %4 right answers, "
                               "%5 boxes, %6 documents printed (%7 failed)")
                    .arg(s.avvii - 1)

@@ -20,8 +20,8 @@ struct Statistiche
     long avvii = 0;       // program starts
     long finiPratica = 0; // end-of-practice questions
     long massimaOperazione = 0;
-    long esatte = 0;      // right answers counted
-    long stampe = 0;      // documents printed
+    long esatte = 0; // right answers counted
+    long stampe = 0; // documents printed
     long guastiStampa = 0;
     long messaggi = 0;
     long nulla = 0; // events that found nothing to act on

@@ -136,7 +136,8 @@ private slots:
     void nomeStabileAllAttestato()
     {
         Pilota pilota(22);
-        const QList<Evento> nome = {Evento::diTasto(Qt::Key_unknown, QStringLiteral("ß")), Evento::diTasto(Qt::Key_A, "a")};
+        const QList<Evento> nome = {Evento::diTasto(Qt::Key_unknown, QStringLiteral("ß")),
+                                    Evento::diTasto(Qt::Key_A, "a")};
         const QList<Evento> attestatoDueVolte = {
             Evento::menu(QStringLiteral("FrmOperativoMeno"), QStringLiteral("mnuAttestato")),
             Evento::conTipo(Evento::Attiva, QStringLiteral("FrmOperativoMeno")),
