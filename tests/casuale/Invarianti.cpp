@@ -102,8 +102,10 @@ QStringList Controllore::controlla(Programma& p)
     nome(p, errori);
     esercizio(p, errori);
     attestato(p, errori);
-    if (m_opzioni.resocontiAggiornati)
+    if (m_opzioni.resocontiDellaPratica)
         riepilogo(p, errori);
+    if (m_opzioni.resocontiComeLaStampa)
+        riepilogoComeLaStampa(p, errori);
     finestre(p, errori);
     errori += p.messaggi.errori;
     p.messaggi.errori.clear();

@@ -15,14 +15,18 @@ class Programma;
 
 struct OpzioniControllo
 {
-    // Open reports show the practice as it is now: the review what the print-out would print, the
-    // certificate the record's counts. Suspended until open reports follow a new practice.
-    bool resocontiAggiornati = false;
+    // Open reports show the practice in progress: no line of the review and no count of the certificate
+    // belongs to an earlier practice (within one practice the review keeps what it showed when it opened,
+    // so a shown line is the start of the line logged now, and the certificate's counts can only be lower).
+    bool resocontiDellaPratica = false;
+    // Stricter: the open review shows exactly what the print-out would print now, and the open certificate
+    // the record's counts. Within one practice this asks the review to follow every answer.
+    bool resocontiComeLaStampa = false;
 };
 
-// Whether the review and the certificate are checked against the record by default. Turn this on once
-// open reports follow the practice.
-inline constexpr bool kControllaResocontiAggiornati = false;
+// Open reports are not yet checked against the practice in progress: they keep showing an earlier practice
+// until they are opened again. Set this to false once they follow a new practice.
+inline constexpr bool kSospesoControlloResoconti = true;
 
 class Controllore
 {
@@ -49,6 +53,7 @@ private:
     void esercizio(Programma& p, QStringList& errori);
     void attestato(Programma& p, QStringList& errori);
     void riepilogo(Programma& p, QStringList& errori);
+    void riepilogoComeLaStampa(Programma& p, QStringList& errori);
     void finestre(Programma& p, QStringList& errori);
 
     OpzioniControllo m_opzioni;

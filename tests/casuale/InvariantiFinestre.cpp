@@ -210,7 +210,9 @@ void Controllore::attestato(Programma& p, QStringList& errori)
     if (p.stampanti.ultimo.immagini && !p.stampanti.ultimo.pulsantiNellImmagine.isEmpty())
         errori.append(
             QStringLiteral("the printed certificate shows %1").arg(p.stampanti.ultimo.pulsantiNellImmagine.join(", ")));
-    if (m_opzioni.resocontiAggiornati && (esatte != r.TotaleEsatte || operazioni != r.NumeroOperazione))
+    const bool diversi = esatte != r.TotaleEsatte || operazioni != r.NumeroOperazione;
+    const bool passati = esatte > r.TotaleEsatte || operazioni > r.NumeroOperazione;
+    if ((m_opzioni.resocontiComeLaStampa && diversi) || (m_opzioni.resocontiDellaPratica && passati))
         errori.append(QStringLiteral("open certificate shows %1 of %2, the practice is at %3 of %4")
                           .arg(esatte)
                           .arg(operazioni)
@@ -219,6 +221,24 @@ void Controllore::attestato(Programma& p, QStringList& errori)
 }
 
 void Controllore::riepilogo(Programma& p, QStringList& errori)
+{
+    Finestra* f = p.finestra(QStringLiteral("FrmStampa"));
+    if (!f)
+        return;
+    for (int k = 1; k <= 40; ++k) {
+        const std::string mostrata = in<QLabel>(f, qPrintable(QStringLiteral("LblOp%1").arg(k)))->text().toStdString();
+        const std::string& ora = p.registro.ElencoOperazioni(k);
+        if (ora.compare(0, mostrata.size(), mostrata) != 0) {
+            errori.append(QStringLiteral("open review shows \"%1\" in line %2, a line of another practice (now \"%3\")")
+                              .arg(qs(mostrata))
+                              .arg(k)
+                              .arg(qs(ora)));
+            break;
+        }
+    }
+}
+
+void Controllore::riepilogoComeLaStampa(Programma& p, QStringList& errori)
 {
     auto* f = qobject_cast<FrmStampa*>(p.finestra(QStringLiteral("FrmStampa")));
     if (!f || FrmStampa::cercaFontPassoFisso(p.stampanti.fonts).isEmpty())

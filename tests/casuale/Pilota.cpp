@@ -169,8 +169,9 @@ bool provaCasuale(quint64 seme, long eventi, OpzioniControllo opzioni, bool avan
     scrivi(QStringLiteral("random-event run: seed %1, %2 events%3")
                .arg(seme)
                .arg(eventi)
-               .arg(opzioni.resocontiAggiornati ? QStringLiteral(", open reports checked against the record")
-                                                : QString()));
+               .arg(opzioni.resocontiComeLaStampa   ? QStringLiteral(", open reports checked against the print-out")
+                    : opzioni.resocontiDellaPratica ? QStringLiteral(", open reports checked against the practice")
+                                                    : QString()));
     const QtMessageHandler precedente = qInstallMessageHandler(raccogliAvvisi);
     QElapsedTimer tempo;
     tempo.start();

@@ -1,6 +1,6 @@
-// prova_casuale [--eventi N] [--seme N] [--controlla-resoconti] [--traccia]: random pupil events against the whole
-// program, headless. Prints the seed first and the events per second at the end; exits with 1 on the first
-// fault, after printing the seed and the last 50 events.
+// prova_casuale [--eventi N] [--seme N] [--controlla-resoconti] [--resoconti-come-la-stampa] [--traccia]:
+// random pupil events against the whole program, headless. Prints the seed first and the events per second at the end;
+// exits with 1 on the first fault, after printing the seed and the last 50 events.
 #include "Pilota.h"
 #include "platform/ServiziQt.h"
 
@@ -23,7 +23,7 @@ int main(int argc, char** argv)
     long eventi = 20000;
     quint64 seme = std::random_device{}();
     numerella::casuale::OpzioniControllo opzioni;
-    opzioni.resocontiAggiornati = numerella::casuale::kControllaResocontiAggiornati;
+    opzioni.resocontiDellaPratica = !numerella::casuale::kSospesoControlloResoconti;
     bool traccia = false;
     const QStringList argomenti = QCoreApplication::arguments();
     for (int i = 1; i < argomenti.size(); ++i) {
@@ -36,11 +36,14 @@ int main(int argc, char** argv)
         else if (a == QLatin1String("--traccia"))
             traccia = true;
         else if (a == QLatin1String("--controlla-resoconti"))
-            opzioni.resocontiAggiornati = true;
+            opzioni.resocontiDellaPratica = true;
+        else if (a == QLatin1String("--resoconti-come-la-stampa"))
+            opzioni.resocontiComeLaStampa = true;
         else
             valido = false;
         if (!valido || eventi < 0) {
-            std::fprintf(stderr, "usage: prova_casuale [--eventi N] [--seme N] [--controlla-resoconti] [--traccia]\n");
+            std::fprintf(stderr, "usage: prova_casuale [--eventi N] [--seme N] [--controlla-resoconti] "
+                                 "[--resoconti-come-la-stampa] [--traccia]\n");
             return 2;
         }
     }
