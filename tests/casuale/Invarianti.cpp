@@ -210,9 +210,15 @@ void Controllore::nome(Programma& p, QStringList& errori)
         errori.append(QStringLiteral("the pupil's name \"%1\" holds a broken character").arg(nome));
     if (nome.toUcs4().size() > 15)
         errori.append(QStringLiteral("the pupil's name \"%1\" is longer than 15 characters").arg(nome));
-    if (Finestra* inizio = p.finestra(QStringLiteral("FrmInizio")))
-        if (in(inizio, "Frame2")->isHidden() && nome.isEmpty())
+    if (Finestra* inizio = p.finestra(QStringLiteral("FrmInizio"))) {
+        const bool nomeDato = in(inizio, "Frame2")->isHidden();
+        if (nomeDato != in(inizio, "Frame1")->isEnabled())
+            errori.append(QStringLiteral("the ranges are %1 while the name box is %2")
+                              .arg(nomeDato ? QStringLiteral("off") : QStringLiteral("on"),
+                                   nomeDato ? QStringLiteral("gone") : QStringLiteral("shown")));
+        if (nomeDato && nome.isEmpty())
             errori.append(QStringLiteral("a range can be chosen with no name"));
+    }
     if (Finestra* attestato = p.finestra(QStringLiteral("FrmAttestato"))) {
         const QString mostrato = in<QLabel>(attestato, "lblNome")->text();
         // Once written with its capital initial, the name stays as it is at every further activation.
