@@ -103,6 +103,9 @@ private slots:
                                      << "X" << 1;
         QTest::addRow("accentata") << "élia"
                                    << "Élia" << 4;
+        // One character each: the name keeps its length and stays the same at the next activation.
+        QTest::addRow("esse tedesca") << "ßANNA"
+                                      << "ßanna" << 5;
         QTest::addRow("vuoto") << ""
                                << "" << 0;
         // A name is text, never markup.

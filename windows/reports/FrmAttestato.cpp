@@ -180,11 +180,18 @@ FrmAttestato::FrmAttestato(Servizi& servizi) : Finestra(servizi, kNome)
 
 QString FrmAttestato::nomeConIniziale(const QString& nome)
 {
-    if (nome.isEmpty())
-        return nome;
-    // The first character, a surrogate pair included, raised; everything after it lowered.
-    const qsizetype primo = nome.at(0).isHighSurrogate() && nome.size() > 1 ? 2 : 1;
-    return nome.left(primo).toUpper() + nome.mid(primo).toLower();
+    // Character by character, each into one character (a surrogate pair counts as one): the name keeps its
+    // length, and writing it again at the next activation leaves it as it is ("ß" stays "ß" instead of
+    // becoming "SS" and then "Ss").
+    QString risultato;
+    risultato.reserve(nome.size());
+    bool primo = true;
+    for (const char32_t c : nome.toUcs4()) {
+        const char32_t cambiato = primo ? QChar::toUpper(c) : QChar::toLower(c);
+        risultato.append(QString::fromUcs4(&cambiato, 1));
+        primo = false;
+    }
+    return risultato;
 }
 
 void FrmAttestato::Form_Activate()

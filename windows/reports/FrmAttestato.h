@@ -22,7 +22,8 @@ public:
 
     void Form_Activate() override;
 
-    // The name with its first character in upper case and the rest in lower case; empty stays empty.
+    // The name with its first character in upper case and the rest in lower case, each character into one;
+    // empty stays empty.
     static QString nomeConIniziale(const QString& nome);
 
 protected:
