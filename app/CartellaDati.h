@@ -10,4 +10,8 @@ namespace numerella {
 // anywhere finds its data too. When neither holds the file, the program's own folder.
 QString cartellaDati(const QString& cartellaProgramma, const QString& file);
 
+// The path of the module `file` (sound or printing): beside the program in a build tree, otherwise in the
+// program's folder of libraries of an installed copy (bin/ -> lib/<arch>/numerella/), found the same way.
+QString percorsoModulo(const QString& cartellaProgramma, const QString& file);
+
 } // namespace numerella

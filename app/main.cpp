@@ -4,11 +4,11 @@
 #include "app/ProvaAvvio.h"
 #include "core/Modulo1.h"
 #include "platform/Applicazione.h"
+#include "platform/CaricatoreModuli.h"
 #include "platform/Finestra.h"
 #include "platform/GestoreFinestre.h"
 #include "platform/Servizi.h"
 #include "platform/ServiziQt.h"
-#include "platform/StampanteQt.h"
 #include "windows/Registro.h"
 #include "windows/start/FrmInizio.h"
 #include "windows/start/frmSfondo.h"
@@ -68,18 +68,21 @@ int main(int argc, char** argv)
     numerella::Modulo1 registro;
     numerella::OrologioQt orologio;
     numerella::CasualeMescolato caso;
-    numerella::SuonoQt suono;
+    const QString cartellaProgramma = QCoreApplication::applicationDirPath();
+    // Sound and printing are modules loaded when the program first plays or prints.
+    const QString moduloSuono = numerella::percorsoModulo(cartellaProgramma, QStringLiteral(NUMERELLA_MODULO_SUONO));
+    const QString moduloStampa = numerella::percorsoModulo(cartellaProgramma, QStringLiteral(NUMERELLA_MODULO_STAMPA));
+    numerella::SuonoDaModulo suono(moduloSuono);
     numerella::MessaggiQt messaggi;
     app.impostaMessaggi(&messaggi);
     numerella::CicalinoQt cicalino;
     numerella::AvviatoreQt avviatore;
     // The printer is looked for only when something is printed.
-    numerella::FabbricaStampanteQt stampanti(messaggi);
+    numerella::FabbricaStampanteDaModulo stampanti(messaggi, moduloStampa);
     numerella::TerminazioneQt terminazione;
     numerella::GestoreFinestre finestre(terminazione);
     // The chime is played from this folder: beside the program in a build tree, the data folder once installed.
-    const QString cartellaSuono =
-        numerella::cartellaDati(QCoreApplication::applicationDirPath(), QStringLiteral("positivo.wav"));
+    const QString cartellaSuono = numerella::cartellaDati(cartellaProgramma, QStringLiteral("positivo.wav"));
     numerella::Servizi servizi{registro, orologio,  caso,      suono,    messaggi,
                                cicalino, avviatore, stampanti, finestre, cartellaSuono.toStdString()};
     finestre.impostaServizi(servizi);
@@ -88,7 +91,8 @@ int main(int argc, char** argv)
     finestre.carica<numerella::frmSfondo>();
     if (qEnvironmentVariableIsSet(numerella::kVariabileProvaAvvio) &&
         !numerella::provaAvvio(finestre.caricata<numerella::FrmInizio>(),
-                               QDir(cartellaSuono).filePath(QStringLiteral("positivo.wav"))))
+                               QDir(cartellaSuono).filePath(QStringLiteral("positivo.wav")),
+                               {moduloSuono, moduloStampa}))
         return EXIT_FAILURE;
     return app.exec();
 }

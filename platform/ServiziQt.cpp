@@ -1,19 +1,16 @@
 #include "platform/ServiziQt.h"
 
 #include <QApplication>
-#include <QDate>
-#include <QFileInfo>
 #include <QCloseEvent>
+#include <QDate>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
-#include <QSoundEffect>
 #include <QStyleFactory>
 #include <QTime>
-#include <QUrl>
 
 namespace numerella {
 
@@ -102,22 +99,6 @@ float OrologioQt::secondi()
 std::string OrologioQt::data()
 {
     return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
-}
-
-SuonoQt::SuonoQt() = default;
-SuonoQt::~SuonoQt() = default;
-
-void SuonoQt::riproduci(const std::string& file)
-{
-    const QString percorso = QString::fromStdString(file);
-    if (!QFileInfo::exists(percorso))
-        return;
-    if (!m_effetto)
-        m_effetto = std::make_unique<QSoundEffect>();
-    const QUrl indirizzo = QUrl::fromLocalFile(percorso);
-    if (m_effetto->source() != indirizzo)
-        m_effetto->setSource(indirizzo);
-    m_effetto->play();
 }
 
 void preparaApplicazione()

@@ -3,10 +3,6 @@
 #include "core/Servizi.h"
 #include "platform/Interfacce.h"
 
-#include <memory>
-
-class QSoundEffect;
-
 namespace numerella {
 
 class MessaggiQt : public Messaggi
@@ -39,18 +35,6 @@ class OrologioQt : public Orologio
 public:
     float secondi() override;
     std::string data() override;
-};
-
-// Plays a WAVE file without waiting; the player is created on the first sound.
-class SuonoQt : public Suono
-{
-public:
-    SuonoQt();
-    ~SuonoQt() override;
-    void riproduci(const std::string& file) override;
-
-private:
-    std::unique_ptr<QSoundEffect> m_effetto;
 };
 
 // Style, quit rule and icon shared by the program and its window tests.

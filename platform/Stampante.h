@@ -8,6 +8,10 @@ class QWidget;
 
 namespace numerella {
 
+// Told to the pupil when a document cannot be printed.
+inline const QString kStampaNonRiuscita =
+    QStringLiteral("La stampa non è riuscita: controlla che la stampante sia accesa e pronta.");
+
 class Stampante
 {
 public:

@@ -16,8 +16,6 @@ namespace numerella {
 
 namespace {
 
-const QString kGuasto = QStringLiteral("La stampa non è riuscita: controlla che la stampante sia accesa e pronta.");
-
 // Window images are drawn at this many device pixels per screen pixel, so the text stays sharp on paper.
 constexpr int kScalaImmagine = 3;
 
@@ -75,7 +73,7 @@ bool StampanteQt::pronta()
     m_printer->setDocName(QStringLiteral("NUMERELLA.1"));
     if (!m_pittore.begin(m_printer.get())) {
         m_guasta = true;
-        m_messaggi.mostra(kGuasto);
+        m_messaggi.mostra(kStampaNonRiuscita);
         return false;
     }
     return true;
@@ -124,7 +122,7 @@ bool StampanteQt::fineDocumento()
         riuscita = QFileInfo(m_destinazione.fileOutput).size() > 0;
     if (!riuscita) {
         m_guasta = true;
-        m_messaggi.mostra(kGuasto);
+        m_messaggi.mostra(kStampaNonRiuscita);
         return false;
     }
     if (m_destinazione.avvisa)

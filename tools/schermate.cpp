@@ -6,6 +6,7 @@
 #include "platform/Servizi.h"
 #include "platform/ServiziQt.h"
 #include "platform/StampanteQt.h"
+#include "platform/SuonoQt.h"
 #include "windows/Registro.h"
 
 #include <QAction>

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -60,6 +61,29 @@ private slots:
 
         const QString trovata = cartellaDati(bin, kSuono);
         QCOMPARE(QDir(trovata).canonicalPath(), QDir(attesa == QLatin1String("dati") ? dati : bin).canonicalPath());
+    }
+
+    // The modules: beside the program first, then in the program's folder of libraries.
+    void moduliAccantoEPoiNellaCartellaDelleLibrerie()
+    {
+        QTemporaryDir radice;
+        QVERIFY(radice.isValid());
+        const QDir base(radice.filePath(QStringLiteral("usr")));
+        const QString bin = base.filePath(QStringLiteral(NUMERELLA_PROVA_BINDIR));
+        const QDir moduli(base.filePath(QStringLiteral(NUMERELLA_PROVA_MODULIDIR)));
+        const QString modulo = QStringLiteral("numerella_suono.so");
+        QVERIFY(QDir().mkpath(bin));
+        QVERIFY(QDir().mkpath(moduli.path()));
+        QFile installato(moduli.filePath(modulo));
+        QVERIFY(installato.open(QIODevice::WriteOnly));
+        installato.close();
+        QCOMPARE(QFileInfo(percorsoModulo(bin, modulo)).canonicalFilePath(),
+                 QFileInfo(moduli.filePath(modulo)).canonicalFilePath());
+        QFile accanto(QDir(bin).filePath(modulo));
+        QVERIFY(accanto.open(QIODevice::WriteOnly));
+        accanto.close();
+        QCOMPARE(QFileInfo(percorsoModulo(bin, modulo)).canonicalFilePath(),
+                 QFileInfo(QDir(bin).filePath(modulo)).canonicalFilePath());
     }
 
     // The data folder of a different program, or a chime one folder off, is not taken for ours.

@@ -1,14 +1,12 @@
-// Focus requests, the program's button and the chime player.
+// Focus requests and the program's button.
 #include "platform/Aspetto.h"
 #include "platform/Pulsante.h"
 #include "platform/ServiziQt.h"
 
 #include <QAccessible>
-#include <QFile>
 #include <QFrame>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace numerella;
@@ -101,26 +99,6 @@ private slots:
         finestra.show();
         p->click();
         QCOMPARE(volte, 2);
-    }
-
-    // A missing or unreadable sound file means silence: nothing fails and the next sound still plays.
-    void suonoMancanteSilenzioso()
-    {
-        QTemporaryDir cartella;
-        QVERIFY(cartella.isValid());
-        const QString rotto = cartella.filePath(QStringLiteral("positivo.wav"));
-        QFile f(rotto);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("questo non e un file WAVE");
-        f.close();
-
-        SuonoQt suono;
-        suono.riproduci(cartella.filePath(QStringLiteral("manca/positivo.wav")).toStdString());
-        suono.riproduci("");
-        suono.riproduci(rotto.toStdString());
-        suono.riproduci(rotto.toStdString());
-        QTest::qWait(100);
-        suono.riproduci(cartella.filePath(QStringLiteral("manca.wav")).toStdString());
     }
 };
 
