@@ -1,4 +1,5 @@
-// The background window on a real X server: it asks the window manager to keep it out of the task bar.
+// The background window on a real X server: it asks the window manager to keep it out of the task bar, and
+// the server fills it with its colour, the program painting none of it.
 #include "Ambiente.h"
 #include "platform/ServiziQt.h"
 #include "windows/start/FrmInizio.h"
@@ -38,6 +39,22 @@ QList<xcb_atom_t> statiDellaFinestra(xcb_connection_t* c, xcb_window_t id)
     return atomi;
 }
 
+// The colour of a pixel of a window, as the X server holds it (24-bit true colour, as the test's server).
+QColor pixelDellaFinestra(xcb_connection_t* c, xcb_window_t id, int x, int y)
+{
+    xcb_get_image_reply_t* r = xcb_get_image_reply(
+        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, id, std::int16_t(x), std::int16_t(y), 1, 1, ~std::uint32_t(0)),
+        nullptr);
+    QColor colore;
+    if (r && r->depth == 24 && xcb_get_image_data_length(r) >= 4) {
+        std::uint32_t valore = 0;
+        std::memcpy(&valore, xcb_get_image_data(r), sizeof valore);
+        colore = QColor::fromRgb(QRgb(valore & 0xffffffu));
+    }
+    std::free(r);
+    return colore;
+}
+
 } // namespace
 
 class TestSfondoX11 : public QObject
@@ -65,6 +82,27 @@ private slots:
         QVERIFY(stati.contains(atomo(c, "_NET_WM_STATE_SKIP_PAGER")));
         // Qt's own state of the window is still there.
         QVERIFY(stati.contains(atomo(c, "_NET_WM_STATE_MAXIMIZED_VERT")));
+        QVERIFY(env.messaggi.problemi().isEmpty());
+    }
+
+    // The X server paints the background: its pixels are the light green, while Qt paints the window on
+    // screen (no image of the whole screen in the program's memory) and draws nothing into it.
+    void dipintoDalServer()
+    {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (!x11)
+            QSKIP("not running on an X server");
+        Ambiente env;
+        env.registra<frmSfondo>(QStringLiteral("frmSfondo"));
+        env.registra<FrmInizio>(QStringLiteral("FrmInizio"));
+        Finestra* sfondo = env.finestre.carica(QStringLiteral("frmSfondo"));
+        QVERIFY(sfondo);
+        QVERIFY(QTest::qWaitForWindowExposed(sfondo));
+        QVERIFY(sfondo->testAttribute(Qt::WA_PaintOnScreen));
+        xcb_connection_t* c = x11->connection();
+        const xcb_window_t id = xcb_window_t(sfondo->winId());
+        // The corner is outside the start window, in the middle of the screen.
+        QTRY_COMPARE_WITH_TIMEOUT(pixelDellaFinestra(c, id, 2, 2), QColor(192, 255, 192), 20000);
         QVERIFY(env.messaggi.problemi().isEmpty());
     }
 };

@@ -37,6 +37,7 @@ void frmSfondo::Form_Load()
     if (QScreen* schermo = QGuiApplication::primaryScreen())
         setGeometry(schermo->availableGeometry());
     tieniFuoriDallaBarra(this);
+    m_dalServer = dipintaDalServer(this, rgb(192, 255, 192));
     showMaximized();
     s.finestre.carica<FrmInizio>();
     s.finestre.mostra<FrmInizio>();
@@ -56,6 +57,17 @@ void frmSfondo::mouseDoubleClickEvent(QMouseEvent* e)
     e->accept();
     if (e->button() == Qt::LeftButton)
         Form_DblClick();
+}
+
+QPaintEngine* frmSfondo::paintEngine() const
+{
+    return m_dalServer ? nullptr : Finestra::paintEngine();
+}
+
+void frmSfondo::paintEvent(QPaintEvent* e)
+{
+    if (!m_dalServer)
+        Finestra::paintEvent(e);
 }
 
 } // namespace numerella

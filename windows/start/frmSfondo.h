@@ -20,6 +20,12 @@ public:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    QPaintEngine* paintEngine() const override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    // The X server fills the window with its colour: the program paints nothing of it.
+    bool m_dalServer = false;
 };
 
 } // namespace numerella
