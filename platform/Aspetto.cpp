@@ -1,5 +1,7 @@
 #include "platform/Aspetto.h"
 
+#include "assets/ImmaginiFisse.h"
+
 #include <QAbstractButton>
 #include <QCursor>
 #include <QGroupBox>
@@ -123,11 +125,19 @@ QPixmap immagineSvg(const QString& risorsa, int lato)
     return immagine;
 }
 
+QImage immagineIncorporata(const char* nome, int lato)
+{
+    const ImmagineFissa* fissa = numerella::immagineFissa(nome, lato);
+    if (!fissa)
+        return {};
+    return QImage(reinterpret_cast<const uchar*>(fissa->pixel), lato, lato, QImage::Format_ARGB32_Premultiplied);
+}
+
 void cursoreMano(QWidget* w)
 {
     static const QCursor mano = [] {
-        const QPixmap immagine = immagineSvg(QStringLiteral(":/assets/mano.svg"), 32);
-        return immagine.isNull() ? QCursor(Qt::PointingHandCursor) : QCursor(immagine, 10, 1);
+        const QImage immagine = immagineIncorporata("mano", 32);
+        return immagine.isNull() ? QCursor(Qt::PointingHandCursor) : QCursor(QPixmap::fromImage(immagine), 10, 1);
     }();
     w->setCursor(mano);
 }

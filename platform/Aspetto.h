@@ -77,6 +77,8 @@ QLabel* nuovaEtichetta(QWidget* genitore, const QString& nome, const QString& te
 void daiFuoco(QWidget* w);
 // One of the program's SVG pictures drawn on a transparent square of lato pixels (empty if it is missing).
 QPixmap immagineSvg(const QString& risorsa, int lato);
+// A picture drawn at build time (assets/ImmaginiFisse.h): `nome` at `lato` pixels, or a null image.
+QImage immagineIncorporata(const char* nome, int lato);
 // The pointing-hand cursor of the program's own artwork.
 void cursoreMano(QWidget* w);
 

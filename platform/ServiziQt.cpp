@@ -1,15 +1,22 @@
 #include "platform/ServiziQt.h"
 
+#include "assets/ImmaginiFisse.h"
+#include "platform/Aspetto.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
 #include <QIcon>
+#include <QIconEngine>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
 #include <QProcess>
+#include <QProxyStyle>
 #include <QPushButton>
-#include <QStyleFactory>
 #include <QTime>
 
 namespace numerella {
@@ -39,6 +46,61 @@ protected:
             return;
         }
         QMessageBox::closeEvent(e);
+    }
+};
+
+// A standard icon of the style, asked of it only when the icon is first drawn: the style reads its icons
+// from image files, which makes Qt load every image-format plugin, and a menu bar asks for one at creation
+// that it shows only when its entries do not fit.
+class IconaDifferita : public QIconEngine
+{
+public:
+    IconaDifferita(QStyle* stile, QStyle::StandardPixmap quale, const QWidget* widget)
+        : m_stile(stile), m_quale(quale), m_widget(widget)
+    {}
+
+    void paint(QPainter* pittore, const QRect& rettangolo, QIcon::Mode modo, QIcon::State stato) override
+    {
+        vera().paint(pittore, rettangolo, Qt::AlignCenter, modo, stato);
+    }
+    QPixmap pixmap(const QSize& misura, QIcon::Mode modo, QIcon::State stato) override
+    {
+        return vera().pixmap(misura, modo, stato);
+    }
+    QSize actualSize(const QSize& misura, QIcon::Mode modo, QIcon::State stato) override
+    {
+        return vera().actualSize(misura, modo, stato);
+    }
+    QIconEngine* clone() const override { return new IconaDifferita(m_stile, m_quale, m_widget); }
+
+private:
+    const QIcon& vera()
+    {
+        if (!m_pronta) {
+            m_pronta = true;
+            m_icona = m_stile->standardIcon(m_quale, nullptr, m_widget);
+        }
+        return m_icona;
+    }
+
+    QStyle* m_stile;
+    QStyle::StandardPixmap m_quale;
+    QPointer<const QWidget> m_widget;
+    QIcon m_icona;
+    bool m_pronta = false;
+};
+
+// The program's style: Fusion, with its standard icons made when first drawn.
+class Stile : public QProxyStyle
+{
+public:
+    Stile() : QProxyStyle(QStringLiteral("Fusion")) {}
+
+    QIcon standardIcon(StandardPixmap quale, const QStyleOption* opzione, const QWidget* widget) const override
+    {
+        if (opzione)
+            return QProxyStyle::standardIcon(quale, opzione, widget);
+        return QIcon(new IconaDifferita(baseStyle(), quale, widget));
     }
 };
 
@@ -103,10 +165,14 @@ std::string OrologioQt::data()
 
 void preparaApplicazione()
 {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new Stile);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(QStringLiteral("numerella"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/icona.svg")));
+    // Drawn at build time at the usual sides: no SVG is parsed at start.
+    QIcon icona;
+    for (int lato : kLatiIcona)
+        icona.addPixmap(QPixmap::fromImage(immagineIncorporata("icona", lato)));
+    QApplication::setWindowIcon(icona);
 }
 
 } // namespace numerella

@@ -1,10 +1,9 @@
 // Renders the application icon, an SVG picture, into square PNG files for the hicolor icon theme:
 //   disegna_icona ICON.svg OUTPUT_DIR NAME SIZE...   writes OUTPUT_DIR/<SIZE>x<SIZE>/apps/NAME.png
+#include "DisegnaSvg.h"
+
 #include <QDir>
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
-#include <QSvgRenderer>
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -30,12 +29,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "disegna_icona: %s is not a size\n", qPrintable(argomenti.at(i)));
             return 2;
         }
-        QImage immagine(lato, lato, QImage::Format_ARGB32_Premultiplied);
-        immagine.fill(Qt::transparent);
-        QPainter pittore(&immagine);
-        pittore.setRenderHint(QPainter::Antialiasing);
-        disegno.render(&pittore);
-        pittore.end();
+        const QImage immagine = disegnaSvg(disegno, lato);
         const QString cartella = QStringLiteral("%1x%1/apps").arg(lato);
         const QString file = uscita.filePath(cartella + QLatin1Char('/') + argomenti.at(3) + QStringLiteral(".png"));
         if (!uscita.mkpath(cartella) || !immagine.save(file, "PNG")) {

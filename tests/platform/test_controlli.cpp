@@ -1,4 +1,5 @@
-// Focus requests and the program's button.
+// Focus requests, the program's button and the pictures drawn at build time.
+#include "assets/ImmaginiFisse.h"
 #include "platform/Aspetto.h"
 #include "platform/Pulsante.h"
 #include "platform/ServiziQt.h"
@@ -6,7 +7,9 @@
 #include <QAccessible>
 #include <QFrame>
 #include <QLineEdit>
+#include <QPainter>
 #include <QSignalSpy>
+#include <QSvgRenderer>
 #include <QTest>
 
 using namespace numerella;
@@ -99,6 +102,33 @@ private slots:
         finestra.show();
         p->click();
         QCOMPARE(volte, 2);
+    }
+
+    void immaginiIncorporate_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<int>("lato");
+        QTest::newRow("mano") << "mano" << 32;
+        for (int lato : kLatiIcona)
+            QTest::addRow("icona %d", lato) << "icona" << lato;
+    }
+    // The pictures shown at start are the SVG pictures as drawn now, at each side the program asks for.
+    void immaginiIncorporate()
+    {
+        QFETCH(QString, nome);
+        QFETCH(int, lato);
+        const QImage incorporata = immagineIncorporata(qPrintable(nome), lato);
+        QCOMPARE(incorporata.size(), QSize(lato, lato));
+        QSvgRenderer disegno(QStringLiteral(":/assets/%1.svg").arg(nome));
+        QVERIFY(disegno.isValid());
+        QImage attesa(lato, lato, QImage::Format_ARGB32_Premultiplied);
+        attesa.fill(Qt::transparent);
+        QPainter pittore(&attesa);
+        pittore.setRenderHint(QPainter::Antialiasing);
+        disegno.render(&pittore);
+        pittore.end();
+        QCOMPARE(incorporata, attesa);
+        QVERIFY(immagineIncorporata(qPrintable(nome), lato + 1).isNull());
     }
 };
 
