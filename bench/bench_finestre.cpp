@@ -3,7 +3,8 @@
 //    same window once; the window is drawn whole into a picture (grab), because repaint() of a window
 //    draws again only those of its controls that are not opaque;
 //  - the operations sheet (forty lines, heading and times) printed to PDF by the real Qt printer against
-//    a PDF of one line.
+//    a PDF of one line, and against the same sheet with a single operation line. The sheet's heading is
+//    regular and its lines bold: its PDF embeds two faces of the font, the one-line PDF one.
 #include "FakeCore.h"
 #include "platform/GestoreFinestre.h"
 #include "platform/Servizi.h"
@@ -161,13 +162,14 @@ void verificaRisposta(benchmark::State& stato)
 }
 BENCHMARK(verificaRisposta)->Unit(benchmark::kMicrosecond);
 
-// The review window's print-out of a whole practice.
+// The review window's print-out of a practice with as many operations as the argument: 40, a whole
+// practice; 1, the same sheet (heading, times, both faces of the font) with a single operation line.
 void foglioOperazioni(benchmark::State& stato)
 {
     Banco b;
     Modulo1& r = b.registro;
-    r.NumeroOperazione = kOperazioniPerPratica;
-    for (int k = 1; k <= kOperazioniPerPratica; ++k)
+    r.NumeroOperazione = long(stato.range(0));
+    for (int k = 1; k <= r.NumeroOperazione; ++k)
         r.ElencoOperazioni(k) = QStringLiteral("%1 + %2 =  ?  (%3)  %4 Tp")
                                     .arg(k % 9 + 1, 2)
                                     .arg(k % 11 + 3, 2)
@@ -180,7 +182,7 @@ void foglioOperazioni(benchmark::State& stato)
     for (auto _ : stato)
         rivista->stampa();
 }
-BENCHMARK(foglioOperazioni)->Unit(benchmark::kMillisecond);
+BENCHMARK(foglioOperazioni)->Arg(kOperazioniPerPratica)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A PDF of one line in the sheet's font, through the same printer layer.
 void rigaSola(benchmark::State& stato)
@@ -199,27 +201,39 @@ void rigaSola(benchmark::State& stato)
 }
 BENCHMARK(rigaSola)->Unit(benchmark::kMillisecond);
 
-// Notes each benchmark's CPU time per iteration, for the ratios.
+// Notes each benchmark's CPU time per iteration for the ratios: the median when it was repeated.
 class Registratore : public benchmark::ConsoleReporter
 {
 public:
-    std::map<std::string, double> tempi;
+    std::map<std::string, double> tempi, mediane;
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                tempi[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            if (run.run_type == Run::RT_Iteration)
+                tempi[run.run_name.str()] = run.GetAdjustedCPUTime();
+            else if (run.aggregate_name == "median")
+                mediane[run.run_name.str()] = run.GetAdjustedCPUTime();
+        }
+    }
+    double tempo(const std::string& nome) const
+    {
+        if (const auto m = mediane.find(nome); m != mediane.end())
+            return m->second;
+        const auto t = tempi.find(nome);
+        return t == tempi.end() ? 0 : t->second;
     }
 };
 
 void stampaRapporto(const Registratore& r, const char* cosa, const std::string& a, const std::string& b,
                     double obiettivo)
 {
-    const auto ia = r.tempi.find(a), ib = r.tempi.find(b);
-    if (ia == r.tempi.end() || ib == r.tempi.end() || ib->second <= 0)
+    const double ta = r.tempo(a), tb = r.tempo(b);
+    if (ta <= 0 || tb <= 0)
         return; // a filter left one out
-    std::printf("%-48s %6.2f (goal: within %.1f)\n", cosa, ia->second / ib->second, obiettivo);
+    std::printf("%-48s %6.2f (goal: within %.1f)\n", cosa, ta / tb, obiettivo);
 }
 
 } // namespace
@@ -240,6 +254,8 @@ int main(int argc, char** argv)
     std::printf("\n");
     stampaRapporto(registratore, "answer checked / exercise window drawn", "verificaRisposta", "ridisegnoEsercizio",
                    1.5);
-    stampaRapporto(registratore, "operations sheet / one-line PDF", "foglioOperazioni", "rigaSola", 1.5);
+    stampaRapporto(registratore, "operations sheet / one-line PDF", "foglioOperazioni/40", "rigaSola", 1.5);
+    stampaRapporto(registratore, "operations sheet / the same sheet with one line", "foglioOperazioni/40",
+                   "foglioOperazioni/1", 1.5);
     return 0;
 }
