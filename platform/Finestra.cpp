@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPixmapCache>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -24,6 +25,15 @@ Finestra::Finestra(Servizi& servizi, const QString& nome) : QWidget(nullptr), s(
     strati->setSpacing(0);
     strati->setSizeConstraint(QLayout::SetFixedSize);
     strati->addWidget(m_area);
+}
+
+Finestra::~Finestra()
+{
+    // The style keeps the pictures it drew for this window's controls (button faces, frames) in the
+    // application's picture cache, filed under palettes that no later window shares: left there, a
+    // window loaded afresh for each practice would add its own set every time, up to the cache's 10 MB.
+    // The windows still open draw theirs again at their next paint.
+    QPixmapCache::clear();
 }
 
 QMenuBar* Finestra::barraMenu()

@@ -16,6 +16,7 @@ class Finestra : public QWidget
     Q_OBJECT
 public:
     Finestra(Servizi& servizi, const QString& nome);
+    ~Finestra() override;
 
     // Runs once, when the manager loads the window, before any reference to it takes effect.
     virtual void Form_Load() {}

@@ -192,6 +192,27 @@ private slots:
         QCOMPARE(b.box()->text(), QStringLiteral("10"));
     }
 
+    // Every answer starts from an empty box with nothing to undo: the box lives as long as the window, and
+    // an undo history that kept the edits of every earlier answer would grow all day long.
+    void casellaSenzaStoria_data()
+    {
+        QTest::addColumn<QString>("comando");
+        QTest::addRow("next operation") << "CmdOperazione";
+        QTest::addRow("Cancella") << "cmdCancella";
+    }
+    void casellaSenzaStoria()
+    {
+        QFETCH(QString, comando);
+        BancoOperativo& b = *m_b;
+        QTest::keyClicks(b.box(), QStringLiteral("19"));
+        QVERIFY(b.box()->isUndoAvailable());
+        if (comando == QLatin1String("CmdOperazione"))
+            rispondi(QString(), {5, 5, 1});
+        b.b(qPrintable(comando))->click();
+        QVERIFY(b.box()->text().isEmpty());
+        QVERIFY(!b.box()->isUndoAvailable());
+    }
+
     // Enter at the tenth operation offers "Nuovo esercizio"; a click in the box then leaves the focus there.
     void decimaOperazione()
     {

@@ -2,6 +2,8 @@
 #include "Ambiente.h"
 #include "platform/ServiziQt.h"
 
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QTest>
 #include <functional>
@@ -218,6 +220,26 @@ private slots:
         QCOMPARE(b.env.terminazione.senzaFinestre, 1);
         Ambiente::eliminaScaricate();
         QVERIFY(a.isNull());
+    }
+
+    // The style files what it draws for a window's controls under that window's own palettes, which no
+    // later window shares: a discarded window leaves none of it behind in the picture cache, or a window
+    // loaded afresh for every practice would add a set each time.
+    void finestraScartataNonLasciaImmaginiInCache()
+    {
+        Banco b;
+        QPointer<Finestra> a = b.env.finestre.mostra(QStringLiteral("FrmA"));
+        b.env.finestre.mostra(QStringLiteral("FrmB"));
+        QPixmap disegno(16, 16);
+        disegno.fill(Qt::red);
+        const QString chiave = QStringLiteral("disegnato per FrmA");
+        QVERIFY(QPixmapCache::insert(chiave, disegno));
+        b.env.finestre.scarica(QStringLiteral("FrmA"));
+        QVERIFY(QPixmapCache::find(chiave, &disegno)); // hidden, not yet discarded
+        Ambiente::eliminaScaricate();
+        QVERIFY(a.isNull());
+        QVERIFY(!QPixmapCache::find(chiave, &disegno));
+        QVERIFY(b.env.finestre.caricata(QStringLiteral("FrmB")));
     }
 };
 

@@ -203,7 +203,7 @@ void FrmOperativoMeno::CmdOperazione_Click()
     LblTempoParziale->clear();
     LblOperazione->setText(qs(testo(r.OperazioneN)));
     entraIn(Fase::Domanda);
-    m_risultato->clear();
+    m_risultato->svuota();
     nuovaDomanda();
 }
 
@@ -222,7 +222,7 @@ void FrmOperativoMeno::nuovaDomanda()
     }
     // A new question takes a new answer.
     m_risultato->setReadOnly(false);
-    m_risultato->clear();
+    m_risultato->svuota();
     LblEsito->clear();
     LblIstruzione->setText(qs(kDigitaIlRisultato));
     daiFuoco(m_risultato);
@@ -254,7 +254,7 @@ void FrmOperativoMeno::tastoCifra(const QString& cifre)
 void FrmOperativoMeno::cmdCancella_Click()
 {
     s.registro.Risposta.clear();
-    m_risultato->clear();
+    m_risultato->svuota();
 }
 
 void FrmOperativoMeno::TxtRisultato_Change()

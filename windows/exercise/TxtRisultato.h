@@ -15,6 +15,9 @@ public:
 
     explicit TxtRisultato(QWidget* genitore);
     void impostaGestoreTasto(GestoreTasto gestore) { m_gestoreTasto = std::move(gestore); }
+    // Empties the box and its undo history. The box lives as long as the window: QLineEdit::clear() is
+    // itself an edit that can be undone, and would keep every earlier answer's edits for the whole day.
+    void svuota() { setText(QString()); }
 
 signals:
     // A click of the left button inside the box.
