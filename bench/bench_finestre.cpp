@@ -6,6 +6,7 @@
 //    a PDF of one line, and against the same sheet with a single operation line. The sheet's heading is
 //    regular and its lines bold: its PDF embeds two faces of the font, the one-line PDF one.
 #include "FakeCore.h"
+#include "FakePlatform.h"
 #include "platform/GestoreFinestre.h"
 #include "platform/Servizi.h"
 #include "platform/ServiziQt.h"
@@ -40,27 +41,6 @@ public:
         return Ok;
     }
 };
-class SuonoMuto : public Suono
-{
-public:
-    void riproduci(const std::string&) override {}
-};
-class CicalinoMuto : public Cicalino
-{
-public:
-    void beep() override {}
-};
-class AvviatoreMuto : public Avviatore
-{
-public:
-    bool avvia(const QString&) override { return false; }
-};
-class TerminazioneMuta : public Terminazione
-{
-public:
-    void terminaSubito() override {}
-    void nessunaFinestra() override {}
-};
 
 // The program's windows on the real window manager and printer layer, with a scripted clock and
 // generator; every document goes to one PDF file in a temporary folder.
@@ -70,12 +50,12 @@ struct Banco
     Modulo1 registro;
     prova::OrologioFinto orologio;
     prova::CasualeFinto caso;
-    SuonoMuto suono;
+    prova::SuonoFinto suono;
     MessaggiBanco messaggi;
-    CicalinoMuto cicalino;
-    AvviatoreMuto avviatore;
+    prova::CicalinoFinto cicalino;
+    prova::AvviatoreFinto avviatore;
     FabbricaStampanteQt stampanti{messaggi};
-    TerminazioneMuta terminazione;
+    prova::TerminazioneFinta terminazione;
     GestoreFinestre finestre{terminazione};
     Servizi servizi{registro, orologio, caso, suono, messaggi, cicalino, avviatore, stampanti, finestre, {}};
 

@@ -6,6 +6,7 @@
 // figures to the first's.
 //   giornata [--pratiche N]     (10 by default, at least 2)
 #include "FakeCore.h"
+#include "FakePlatform.h"
 #include "platform/GestoreFinestre.h"
 #include "platform/Servizi.h"
 #include "platform/ServiziQt.h"
@@ -53,21 +54,6 @@ public:
     }
 };
 
-class SuonoMuto : public Suono
-{
-public:
-    void riproduci(const std::string&) override {}
-};
-class CicalinoMuto : public Cicalino
-{
-public:
-    void beep() override {}
-};
-class AvviatoreMuto : public Avviatore
-{
-public:
-    bool avvia(const QString&) override { return false; }
-};
 class TerminazioneGiornata : public Terminazione
 {
 public:
@@ -129,10 +115,10 @@ struct Giornata
     Modulo1 registro;
     prova::OrologioFinto orologio;
     prova::CasualeFinto caso;
-    SuonoMuto suono;
+    prova::SuonoFinto suono;
     MessaggiGiornata messaggi;
-    CicalinoMuto cicalino;
-    AvviatoreMuto avviatore;
+    prova::CicalinoFinto cicalino;
+    prova::AvviatoreFinto avviatore;
     FabbricaStampanteQt stampanti{messaggi};
     TerminazioneGiornata terminazione;
     GestoreFinestre finestre{terminazione};

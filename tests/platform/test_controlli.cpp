@@ -1,4 +1,5 @@
 // Focus requests, the program's button and the pictures drawn at build time.
+#include "DisegnaSvg.h"
 #include "assets/ImmaginiFisse.h"
 #include "platform/Aspetto.h"
 #include "platform/Pulsante.h"
@@ -7,9 +8,7 @@
 #include <QAccessible>
 #include <QFrame>
 #include <QLineEdit>
-#include <QPainter>
 #include <QSignalSpy>
-#include <QSvgRenderer>
 #include <QTest>
 
 using namespace numerella;
@@ -121,13 +120,7 @@ private slots:
         QCOMPARE(incorporata.size(), QSize(lato, lato));
         QSvgRenderer disegno(QStringLiteral(":/assets/%1.svg").arg(nome));
         QVERIFY(disegno.isValid());
-        QImage attesa(lato, lato, QImage::Format_ARGB32_Premultiplied);
-        attesa.fill(Qt::transparent);
-        QPainter pittore(&attesa);
-        pittore.setRenderHint(QPainter::Antialiasing);
-        disegno.render(&pittore);
-        pittore.end();
-        QCOMPARE(incorporata, attesa);
+        QCOMPARE(incorporata, disegnaSvg(disegno, lato));
         QVERIFY(immagineIncorporata(qPrintable(nome), lato + 1).isNull());
     }
 };

@@ -60,21 +60,35 @@ QColor pixelDellaFinestra(xcb_connection_t* c, xcb_window_t id, int x, int y)
 class TestSfondoX11 : public QObject
 {
     Q_OBJECT
+
+    QNativeInterface::QX11Application* m_x11 = nullptr;
+
+    // Loads the background window (which opens the start window) and waits until it is on screen.
+    void caricaSfondo(Ambiente& env, Finestra*& sfondo)
+    {
+        env.registra<frmSfondo>(QStringLiteral("frmSfondo"));
+        env.registra<FrmInizio>(QStringLiteral("FrmInizio"));
+        sfondo = env.finestre.carica(QStringLiteral("frmSfondo"));
+        QVERIFY(sfondo);
+        QVERIFY(QTest::qWaitForWindowExposed(sfondo));
+    }
+
 private slots:
-    void initTestCase() { preparaApplicazione(); }
+    void initTestCase()
+    {
+        preparaApplicazione();
+        m_x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    }
 
     void restaFuoriDallaBarra()
     {
-        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        if (!x11)
+        if (!m_x11)
             QSKIP("not running on an X server");
         Ambiente env;
-        env.registra<frmSfondo>(QStringLiteral("frmSfondo"));
-        env.registra<FrmInizio>(QStringLiteral("FrmInizio"));
-        Finestra* sfondo = env.finestre.carica(QStringLiteral("frmSfondo"));
+        Finestra* sfondo = nullptr;
+        caricaSfondo(env, sfondo);
         QVERIFY(sfondo);
-        QVERIFY(QTest::qWaitForWindowExposed(sfondo));
-        xcb_connection_t* c = x11->connection();
+        xcb_connection_t* c = m_x11->connection();
         const xcb_window_t id = xcb_window_t(sfondo->winId());
         // The states are there once the X server holds them in the window's property: waited for as such.
         QTRY_VERIFY_WITH_TIMEOUT(statiDellaFinestra(c, id).contains(atomo(c, "_NET_WM_STATE_SKIP_TASKBAR")), 20000);
@@ -89,17 +103,14 @@ private slots:
     // screen (no image of the whole screen in the program's memory) and draws nothing into it.
     void dipintoDalServer()
     {
-        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        if (!x11)
+        if (!m_x11)
             QSKIP("not running on an X server");
         Ambiente env;
-        env.registra<frmSfondo>(QStringLiteral("frmSfondo"));
-        env.registra<FrmInizio>(QStringLiteral("FrmInizio"));
-        Finestra* sfondo = env.finestre.carica(QStringLiteral("frmSfondo"));
+        Finestra* sfondo = nullptr;
+        caricaSfondo(env, sfondo);
         QVERIFY(sfondo);
-        QVERIFY(QTest::qWaitForWindowExposed(sfondo));
         QVERIFY(sfondo->testAttribute(Qt::WA_PaintOnScreen));
-        xcb_connection_t* c = x11->connection();
+        xcb_connection_t* c = m_x11->connection();
         const xcb_window_t id = xcb_window_t(sfondo->winId());
         // The corner is outside the start window, in the middle of the screen.
         QTRY_COMPARE_WITH_TIMEOUT(pixelDellaFinestra(c, id, 2, 2), QColor(192, 255, 192), 20000);
