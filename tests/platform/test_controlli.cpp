@@ -6,9 +6,12 @@
 #include "platform/ServiziQt.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QFrame>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 
 using namespace numerella;
@@ -101,6 +104,22 @@ private slots:
         finestra.show();
         p->click();
         QCOMPARE(volte, 2);
+    }
+
+    // The style's standard icons, made when first drawn, are those of Fusion: a message box and a menu bar
+    // still show them.
+    void iconeStandardDifferite()
+    {
+        const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+        QVERIFY(fusion);
+        for (QStyle::StandardPixmap quale :
+             {QStyle::SP_MessageBoxInformation, QStyle::SP_ToolBarHorizontalExtensionButton}) {
+            const QIcon icona = QApplication::style()->standardIcon(quale);
+            QVERIFY(!icona.isNull());
+            const QImage attesa = fusion->standardIcon(quale).pixmap(32, 32).toImage();
+            QVERIFY(!attesa.isNull());
+            QCOMPARE(icona.pixmap(32, 32).toImage(), attesa);
+        }
     }
 
     void immaginiIncorporate_data()
