@@ -15,7 +15,7 @@ struct ImmagineFissa
 // The picture `nome` drawn at `lato` pixels, or nullptr when it was not drawn at that side.
 const ImmagineFissa* immagineFissa(const char* nome, int lato);
 
-// The sides at which the window icon is drawn.
-inline constexpr int kLatiIcona[] = {16, 24, 32, 48, 64, 128};
+// The sides at which the window icon is drawn; the desktop takes larger ones from the icon theme.
+inline constexpr int kLatiIcona[] = {16, 24, 32, 48};
 
 } // namespace numerella
