@@ -5,6 +5,8 @@
 #include <QWidget>
 
 #ifdef NUMERELLA_XCB
+#include "platform/AtomoX.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -17,15 +19,6 @@ namespace numerella {
 
 #ifdef NUMERELLA_XCB
 namespace {
-
-xcb_atom_t atomo(xcb_connection_t* connessione, const char* nome)
-{
-    xcb_intern_atom_reply_t* risposta = xcb_intern_atom_reply(
-        connessione, xcb_intern_atom(connessione, 0, std::uint16_t(std::strlen(nome)), nome), nullptr);
-    const xcb_atom_t a = risposta ? risposta->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(risposta);
-    return a;
-}
 
 xcb_connection_t* connessioneX()
 {
@@ -108,7 +101,7 @@ void tieniFuoriDallaBarra(QWidget* finestra)
     if (!connessione)
         return;
     const auto id = xcb_window_t(finestra->winId());
-    const xcb_atom_t stato = atomo(connessione, "_NET_WM_STATE");
+    const xcb_atom_t stato = atomoX(connessione, "_NET_WM_STATE");
     std::vector<xcb_atom_t> atomi;
     // Keep whatever states the window already carries; Qt adds its own when it maps the window.
     xcb_get_property_reply_t* attuale = xcb_get_property_reply(
@@ -119,7 +112,7 @@ void tieniFuoriDallaBarra(QWidget* finestra)
     }
     std::free(attuale);
     for (const char* nome : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
-        const xcb_atom_t a = atomo(connessione, nome);
+        const xcb_atom_t a = atomoX(connessione, nome);
         if (a != XCB_ATOM_NONE && std::find(atomi.begin(), atomi.end(), a) == atomi.end())
             atomi.push_back(a);
     }

@@ -3,6 +3,8 @@
 // (VmHWM, kB); the program is then ended. The mapping is seen as the event itself (MapNotify on the root
 // window), so nothing polls the server while the program starts.
 //   attendi_finestra TITLE PROGRAM [ARGUMENT...]
+#include "platform/AtomoX.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -19,15 +21,6 @@
 #include <xcb/xcb.h>
 
 namespace {
-
-xcb_atom_t atomo(xcb_connection_t* c, const char* nome)
-{
-    xcb_intern_atom_reply_t* r =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(nome)), nome), nullptr);
-    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(r);
-    return a;
-}
 
 std::string titolo(xcb_connection_t* c, xcb_window_t finestra, xcb_atom_t nome, xcb_atom_t tipo)
 {
@@ -67,8 +60,8 @@ int main(int argc, char** argv)
     const xcb_window_t radice = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     const std::uint32_t maschera = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, radice, XCB_CW_EVENT_MASK, &maschera);
-    const xcb_atom_t netNome = atomo(c, "_NET_WM_NAME");
-    const xcb_atom_t utf8 = atomo(c, "UTF8_STRING");
+    const xcb_atom_t netNome = numerella::atomoX(c, "_NET_WM_NAME");
+    const xcb_atom_t utf8 = numerella::atomoX(c, "UTF8_STRING");
     xcb_flush(c);
 
     const auto inizio = std::chrono::steady_clock::now();

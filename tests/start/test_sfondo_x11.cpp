@@ -1,6 +1,7 @@
 // The background window on a real X server: it asks the window manager to keep it out of the task bar, and
 // the server fills it with its colour, the program painting none of it.
 #include "Ambiente.h"
+#include "platform/AtomoX.h"
 #include "platform/ServiziQt.h"
 #include "windows/start/FrmInizio.h"
 #include "windows/start/frmSfondo.h"
@@ -16,20 +17,11 @@ using namespace numerella::prova;
 
 namespace {
 
-xcb_atom_t atomo(xcb_connection_t* c, const char* nome)
-{
-    xcb_intern_atom_reply_t* r =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(nome)), nome), nullptr);
-    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(r);
-    return a;
-}
-
 QList<xcb_atom_t> statiDellaFinestra(xcb_connection_t* c, xcb_window_t id)
 {
     QList<xcb_atom_t> atomi;
     xcb_get_property_reply_t* r = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, id, atomo(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 1024), nullptr);
+        c, xcb_get_property(c, 0, id, atomoX(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 1024), nullptr);
     if (r && r->format == 32) {
         const auto* dati = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
         for (int i = 0; i < xcb_get_property_value_length(r) / int(sizeof(xcb_atom_t)); ++i)
@@ -91,11 +83,11 @@ private slots:
         xcb_connection_t* c = m_x11->connection();
         const xcb_window_t id = xcb_window_t(sfondo->winId());
         // The states are there once the X server holds them in the window's property: waited for as such.
-        QTRY_VERIFY_WITH_TIMEOUT(statiDellaFinestra(c, id).contains(atomo(c, "_NET_WM_STATE_SKIP_TASKBAR")), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(statiDellaFinestra(c, id).contains(atomoX(c, "_NET_WM_STATE_SKIP_TASKBAR")), 20000);
         const QList<xcb_atom_t> stati = statiDellaFinestra(c, id);
-        QVERIFY(stati.contains(atomo(c, "_NET_WM_STATE_SKIP_PAGER")));
+        QVERIFY(stati.contains(atomoX(c, "_NET_WM_STATE_SKIP_PAGER")));
         // Qt's own state of the window is still there.
-        QVERIFY(stati.contains(atomo(c, "_NET_WM_STATE_MAXIMIZED_VERT")));
+        QVERIFY(stati.contains(atomoX(c, "_NET_WM_STATE_MAXIMIZED_VERT")));
         QVERIFY(env.messaggi.problemi().isEmpty());
     }
 
