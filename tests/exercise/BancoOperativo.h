@@ -101,4 +101,20 @@ struct BancoOperativo
     }
 };
 
+// The fixture of the exercise tests: before each test a fresh bench opened on its first question, after each
+// the bench discarded, with what its message boxes found wrong (empty when every expected box came and no
+// other did).
+inline bool apriBanco(std::unique_ptr<BancoOperativo>& banco, const Operazione& prima)
+{
+    banco = std::make_unique<BancoOperativo>();
+    return banco->apri(prima) != nullptr;
+}
+
+inline QString chiudiBanco(std::unique_ptr<BancoOperativo>& banco)
+{
+    const QString problemi = banco ? banco->env.messaggi.problemi() : QString();
+    banco.reset();
+    return problemi;
+}
+
 } // namespace numerella::prova

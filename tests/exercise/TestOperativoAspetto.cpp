@@ -18,16 +18,8 @@ class TestOperativoAspetto : public QObject
 
 private slots:
     void initTestCase() { preparaApplicazione(); }
-    void init()
-    {
-        m_b = std::make_unique<BancoOperativo>();
-        QVERIFY(m_b->apri({7, 5, 1}));
-    }
-    void cleanup()
-    {
-        QCOMPARE(m_b->env.messaggi.problemi(), QString());
-        m_b.reset();
-    }
+    void init() { QVERIFY(apriBanco(m_b, {7, 5, 1})); }
+    void cleanup() { QCOMPARE(chiudiBanco(m_b), QString()); }
 
     void posti_data()
     {

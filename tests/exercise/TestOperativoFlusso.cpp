@@ -104,11 +104,7 @@ class TestOperativoFlusso : public QObject
 private slots:
     void initTestCase() { preparaApplicazione(); }
     void init() { m_b = std::make_unique<BancoOperativo>(); }
-    void cleanup()
-    {
-        QCOMPARE(m_b->env.messaggi.problemi(), QString());
-        m_b.reset();
-    }
+    void cleanup() { QCOMPARE(chiudiBanco(m_b), QString()); }
 
     void praticaDaTastiera_data()
     {

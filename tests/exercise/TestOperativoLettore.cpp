@@ -25,16 +25,8 @@ class TestOperativoLettore : public QObject
 
 private slots:
     void initTestCase() { preparaApplicazione(); }
-    void init()
-    {
-        m_b = std::make_unique<BancoOperativo>();
-        QVERIFY(m_b->apri({7, 12, 1})); // 7 + 12 = ?
-    }
-    void cleanup()
-    {
-        QCOMPARE(m_b->env.messaggi.problemi(), QString());
-        m_b.reset();
-    }
+    void init() { QVERIFY(apriBanco(m_b, {7, 12, 1})); } // 7 + 12 = ?
+    void cleanup() { QCOMPARE(chiudiBanco(m_b), QString()); }
 
     // After an answer the numbers, the verdict, the counters, the times and the instruction line are read
     // as they are on the screen, and each label still says what it is.

@@ -24,16 +24,8 @@ class TestOperativoRisposta : public QObject
 
 private slots:
     void initTestCase() { preparaApplicazione(); }
-    void init()
-    {
-        m_b = std::make_unique<BancoOperativo>();
-        QVERIFY(m_b->apri({7, 12, 1})); // 7 + 12 = ?
-    }
-    void cleanup()
-    {
-        QCOMPARE(m_b->env.messaggi.problemi(), QString());
-        m_b.reset();
-    }
+    void init() { QVERIFY(apriBanco(m_b, {7, 12, 1})); } // 7 + 12 = ?
+    void cleanup() { QCOMPARE(chiudiBanco(m_b), QString()); }
 
     void tastiRifiutati_data()
     {
