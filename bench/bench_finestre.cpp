@@ -73,13 +73,7 @@ Banco* banco = nullptr;
 FrmOperativoMeno* esercizio()
 {
     static FrmOperativoMeno* f = [] {
-        Modulo1& r = banco->registro;
-        r.NomeAlunno = "giulia";
-        r.NumeroMin = 1;
-        r.NumeroMax = 20;
-        r.Fascia = 2;
-        r.FormaMin = 1;
-        r.FormaMax = 3;
+        prova::sceltaDiGiulia(banco->registro);
         auto* w = banco->finestre.mostra<FrmOperativoMeno>();
         if (!w || !QTest::qWaitForWindowExposed(w))
             qFatal("the exercise window is not shown");

@@ -136,10 +136,8 @@ Evento Evento::clic(const QString& finestra, const QString& controllo)
 
 Evento Evento::menu(const QString& finestra, const QString& voce)
 {
-    Evento e;
+    Evento e = clic(finestra, voce);
     e.tipo = Menu;
-    e.finestra = finestra;
-    e.controllo = voce;
     return e;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Fakes of the drill's seams, in plain C++: a clock set by hand, scripted random values, a recorder of sounds.
+#include "core/Modulo1.h"
 #include "core/Servizi.h"
 
 #include <deque>
@@ -48,5 +49,16 @@ public:
     std::vector<std::string> suonati;
     void riproduci(const std::string& file) override { suonati.push_back(file); }
 };
+
+// The record as the start window leaves it for "giulia" on range code 2 (1 to 20) with every question shape.
+inline void sceltaDiGiulia(Modulo1& r)
+{
+    r.NomeAlunno = "giulia";
+    r.NumeroMin = 1;
+    r.NumeroMax = 20;
+    r.Fascia = 2;
+    r.FormaMin = 1;
+    r.FormaMax = 3;
+}
 
 } // namespace numerella::prova

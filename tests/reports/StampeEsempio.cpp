@@ -31,12 +31,7 @@ public:
 void giocaPratica(Ambiente& env)
 {
     Modulo1& r = env.registro;
-    r.NomeAlunno = "giulia";
-    r.NumeroMin = 1;
-    r.NumeroMax = 20;
-    r.Fascia = 2;
-    r.FormaMin = 1;
-    r.FormaMax = 3;
+    sceltaDiGiulia(r);
     r.TestoModo = " Calcola la somma o gli addendi";
     ContestoDrill c{env.orologio, env.caso, env.suono, "/cartella/del/programma"};
     StatoOperativo stato;
