@@ -93,11 +93,7 @@ bool dipintaDalServer(QWidget* finestra, const QColor& colore)
 void tieniFuoriDallaBarra(QWidget* finestra)
 {
 #ifdef NUMERELLA_XCB
-    // Only the xcb platform has a usable X connection (the offscreen one may offer the interface without one).
-    if (!finestra || finestra->isVisible() || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connessione = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connessione = finestra && !finestra->isVisible() ? connessioneX() : nullptr;
     if (!connessione)
         return;
     const auto id = xcb_window_t(finestra->winId());

@@ -36,6 +36,16 @@ class TestModuli : public QObject
     QTemporaryDir m_cartella;
     QString m_rotto; // a file that is not a module
 
+    // The modules that cannot serve: a missing file, a file that is no module, and `altro`, a module of the
+    // other kind.
+    void moduliAssenti(const QString& altro)
+    {
+        QTest::addColumn<QString>("modulo");
+        QTest::newRow("mancante") << m_cartella.filePath(QStringLiteral("manca.so"));
+        QTest::newRow("rotto") << m_rotto;
+        QTest::newRow("altro") << altro;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -77,14 +87,7 @@ private slots:
         QCOMPARE(suono.sorgente(), QUrl::fromLocalFile(QStringLiteral(NUMERELLA_CHIME)));
     }
 
-    void moduloSuonoAssente_data()
-    {
-        QTest::addColumn<QString>("modulo");
-        QTest::newRow("mancante") << m_cartella.filePath(QStringLiteral("manca.so"));
-        QTest::newRow("rotto") << m_rotto;
-        // A module of the other kind.
-        QTest::newRow("altro") << QStringLiteral(NUMERELLA_MODULO_STAMPA);
-    }
+    void moduloSuonoAssente_data() { moduliAssenti(QStringLiteral(NUMERELLA_MODULO_STAMPA)); }
     // Without its module the program is silent and goes on.
     void moduloSuonoAssente()
     {
@@ -120,13 +123,7 @@ private slots:
         QVERIFY2(messaggi.mostrati.constFirst().contains(pdf.constFirst()), qPrintable(messaggi.mostrati.constFirst()));
     }
 
-    void moduloStampaAssente_data()
-    {
-        QTest::addColumn<QString>("modulo");
-        QTest::newRow("mancante") << m_cartella.filePath(QStringLiteral("manca.so"));
-        QTest::newRow("rotto") << m_rotto;
-        QTest::newRow("altro") << QStringLiteral(NUMERELLA_MODULO_SUONO);
-    }
+    void moduloStampaAssente_data() { moduliAssenti(QStringLiteral(NUMERELLA_MODULO_SUONO)); }
     // Without its module a document tells the printer's fault once and reports failure; the next document
     // tells it again, and nothing ends the program.
     void moduloStampaAssente()

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <xcb/xcb.h>
 
 using namespace numerella;
@@ -54,16 +55,9 @@ class TestSfondoX11 : public QObject
     Q_OBJECT
 
     QNativeInterface::QX11Application* m_x11 = nullptr;
-
-    // Loads the background window (which opens the start window) and waits until it is on screen.
-    void caricaSfondo(Ambiente& env, Finestra*& sfondo)
-    {
-        env.registra<frmSfondo>(QStringLiteral("frmSfondo"));
-        env.registra<FrmInizio>(QStringLiteral("FrmInizio"));
-        sfondo = env.finestre.carica(QStringLiteral("frmSfondo"));
-        QVERIFY(sfondo);
-        QVERIFY(QTest::qWaitForWindowExposed(sfondo));
-    }
+    std::unique_ptr<Ambiente> m_env;
+    xcb_connection_t* m_c = nullptr;
+    xcb_window_t m_id = 0; // the background window
 
 private slots:
     void initTestCase()
@@ -72,41 +66,45 @@ private slots:
         m_x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     }
 
-    void restaFuoriDallaBarra()
+    // Each test loads the background window (which opens the start window) and waits until it is on screen.
+    void init()
     {
         if (!m_x11)
             QSKIP("not running on an X server");
-        Ambiente env;
-        Finestra* sfondo = nullptr;
-        caricaSfondo(env, sfondo);
+        m_env = std::make_unique<Ambiente>();
+        m_env->registra<frmSfondo>(QStringLiteral("frmSfondo"));
+        m_env->registra<FrmInizio>(QStringLiteral("FrmInizio"));
+        Finestra* sfondo = m_env->finestre.carica(QStringLiteral("frmSfondo"));
         QVERIFY(sfondo);
-        xcb_connection_t* c = m_x11->connection();
-        const xcb_window_t id = xcb_window_t(sfondo->winId());
+        QVERIFY(QTest::qWaitForWindowExposed(sfondo));
+        m_c = m_x11->connection();
+        m_id = xcb_window_t(sfondo->winId());
+    }
+    void cleanup()
+    {
+        if (m_env)
+            QVERIFY(m_env->messaggi.problemi().isEmpty());
+        m_env.reset();
+    }
+
+    void restaFuoriDallaBarra()
+    {
         // The states are there once the X server holds them in the window's property: waited for as such.
-        QTRY_VERIFY_WITH_TIMEOUT(statiDellaFinestra(c, id).contains(atomoX(c, "_NET_WM_STATE_SKIP_TASKBAR")), 20000);
-        const QList<xcb_atom_t> stati = statiDellaFinestra(c, id);
-        QVERIFY(stati.contains(atomoX(c, "_NET_WM_STATE_SKIP_PAGER")));
+        QTRY_VERIFY_WITH_TIMEOUT(statiDellaFinestra(m_c, m_id).contains(atomoX(m_c, "_NET_WM_STATE_SKIP_TASKBAR")),
+                                 20000);
+        const QList<xcb_atom_t> stati = statiDellaFinestra(m_c, m_id);
+        QVERIFY(stati.contains(atomoX(m_c, "_NET_WM_STATE_SKIP_PAGER")));
         // Qt's own state of the window is still there.
-        QVERIFY(stati.contains(atomoX(c, "_NET_WM_STATE_MAXIMIZED_VERT")));
-        QVERIFY(env.messaggi.problemi().isEmpty());
+        QVERIFY(stati.contains(atomoX(m_c, "_NET_WM_STATE_MAXIMIZED_VERT")));
     }
 
     // The X server paints the background: its pixels are the light green, while Qt paints the window on
     // screen (no image of the whole screen in the program's memory) and draws nothing into it.
     void dipintoDalServer()
     {
-        if (!m_x11)
-            QSKIP("not running on an X server");
-        Ambiente env;
-        Finestra* sfondo = nullptr;
-        caricaSfondo(env, sfondo);
-        QVERIFY(sfondo);
-        QVERIFY(sfondo->testAttribute(Qt::WA_PaintOnScreen));
-        xcb_connection_t* c = m_x11->connection();
-        const xcb_window_t id = xcb_window_t(sfondo->winId());
+        QVERIFY(m_env->finestre.caricata<frmSfondo>()->testAttribute(Qt::WA_PaintOnScreen));
         // The corner is outside the start window, in the middle of the screen.
-        QTRY_COMPARE_WITH_TIMEOUT(pixelDellaFinestra(c, id, 2, 2), QColor(192, 255, 192), 20000);
-        QVERIFY(env.messaggi.problemi().isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(pixelDellaFinestra(m_c, m_id, 2, 2), QColor(192, 255, 192), 20000);
     }
 };
 

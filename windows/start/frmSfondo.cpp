@@ -59,15 +59,10 @@ void frmSfondo::mouseDoubleClickEvent(QMouseEvent* e)
         Form_DblClick();
 }
 
+// Painted on screen by the X server, the window has no paint engine to offer: Qt asks, and gets none.
 QPaintEngine* frmSfondo::paintEngine() const
 {
     return m_dalServer ? nullptr : Finestra::paintEngine();
-}
-
-void frmSfondo::paintEvent(QPaintEvent* e)
-{
-    if (!m_dalServer)
-        Finestra::paintEvent(e);
 }
 
 } // namespace numerella

@@ -21,7 +21,6 @@ public:
 protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     QPaintEngine* paintEngine() const override;
-    void paintEvent(QPaintEvent* e) override;
 
 private:
     // The X server fills the window with its colour: the program paints nothing of it.
