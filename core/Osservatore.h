@@ -1,0 +1,58 @@
+#pragma once
+// The moments of a practice that others outside the windows need (the results register, the voice), told
+// by the practice's one writer to whoever listens. Plain C++: listeners live in the platform layer.
+#include "core/Modulo1.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace numerella {
+
+// One operation as it was answered: the numbers on screen, the shape, the answers and the log line.
+struct OperazioneSvolta
+{
+    int numero = 0;          // slot 1 to 40
+    long primo = 0;          // Addendo1
+    long secondo = 0;        // Addendo2
+    int forma = 0;           // 1: a + b = ?   2: ? + a = s   3: a + ? = s
+    std::string attesa;      // RispostaEsatta
+    std::string data;        // the answer as typed (the answer box's text)
+    bool esatta = false;
+    long secondi = 0;        // TempoParziale
+    std::string riga;        // the log line, exactly as the review window shows it
+};
+
+// A copy of one practice, handed to listeners when it ends; it owns everything it holds.
+struct Resoconto
+{
+    std::string nome;   // NomeAlunno as typed
+    long fascia = 0;    // range code 1 to 6
+    std::string modo;   // the mode's caption (TestoModo)
+    bool completa = false; // its fortieth answer judged
+    int risposte = 0;   // operations judged at least once
+    int esatte = 0;     // TotaleEsatte
+    int voto = 0;       // as the certificate would show it
+    std::string giudizio;
+    std::array<long, 4> tempi{}; // the four exercise times, in seconds (0 for one not reached)
+    std::vector<OperazioneSvolta> operazioni; // in order of their slot, only those judged
+};
+
+class OsservatorePratica
+{
+public:
+    virtual ~OsservatorePratica() = default;
+    // A question is on screen: Addendo1, Addendo2, Forma, Somma and NumeroOperazione describe it.
+    virtual void domandaMostrata(const Modulo1&) {}
+    // An answer has just been judged (once per operation); esito is the verdict word shown on screen.
+    virtual void rispostaGiudicata(const Modulo1&, bool /*esatta*/, const std::string& /*esito*/) {}
+    // The fortieth answer of a practice has been judged, before the end-of-practice question is asked.
+    virtual void praticaFinita(const Resoconto&) {}
+    // A practice with at least one answer was left: restarted, ended, or the program closed.
+    virtual void praticaIncompiuta(const Resoconto&) {}
+    // A text the pupil meets in a box or on the certificate, which a voice may read (the end-of-practice
+    // question, the certificate's grade line).
+    virtual void testoMostrato(const std::string&) {}
+};
+
+} // namespace numerella
