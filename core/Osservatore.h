@@ -12,29 +12,29 @@ namespace numerella {
 // One operation as it was answered: the numbers on screen, the shape, the answers and the log line.
 struct OperazioneSvolta
 {
-    int numero = 0;          // slot 1 to 40
-    long primo = 0;          // Addendo1
-    long secondo = 0;        // Addendo2
-    int forma = 0;           // 1: a + b = ?   2: ? + a = s   3: a + ? = s
-    std::string attesa;      // RispostaEsatta
-    std::string data;        // the answer as typed (the answer box's text)
+    int numero = 0;     // slot 1 to 40
+    long primo = 0;     // Addendo1
+    long secondo = 0;   // Addendo2
+    int forma = 0;      // 1: a + b = ?   2: ? + a = s   3: a + ? = s
+    std::string attesa; // RispostaEsatta
+    std::string data;   // the answer as typed (the answer box's text)
     bool esatta = false;
-    long secondi = 0;        // TempoParziale
-    std::string riga;        // the log line, exactly as the review window shows it
+    long secondi = 0; // TempoParziale
+    std::string riga; // the log line, exactly as the review window shows it
 };
 
 // A copy of one practice, handed to listeners when it ends; it owns everything it holds.
 struct Resoconto
 {
-    std::string nome;   // NomeAlunno as typed
-    long fascia = 0;    // range code 1 to 6
-    std::string modo;   // the mode's caption (TestoModo)
+    std::string nome;      // NomeAlunno as typed
+    long fascia = 0;       // range code 1 to 6
+    std::string modo;      // the mode's caption (TestoModo)
     bool completa = false; // its fortieth answer judged
-    int risposte = 0;   // operations judged at least once
-    int esatte = 0;     // TotaleEsatte
-    int voto = 0;       // as the certificate would show it
+    int risposte = 0;      // operations judged at least once
+    int esatte = 0;        // TotaleEsatte
+    int voto = 0;          // as the certificate would show it
     std::string giudizio;
-    std::array<long, 4> tempi{}; // the four exercise times, in seconds (0 for one not reached)
+    std::array<long, 4> tempi{};              // the four exercise times, in seconds (0 for one not reached)
     std::vector<OperazioneSvolta> operazioni; // in order of their slot, only those judged
 };
 
