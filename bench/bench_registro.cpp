@@ -1,0 +1,107 @@
+// Figures of the results register, printed (not timed tests):
+//  - one practice written (one row and forty, one transaction) against a one-row transaction on the same
+//    file with the same settings (WAL, synchronous=FULL): the cost of a practice is its commit's fsync;
+//  - ten thousand practices written back to back through the worker, and sent to a private PostgreSQL
+//    server: practices per second, and the send's rate against the local write's.
+#include "PraticheDiProva.h"
+#include "ServerPostgres.h"
+#include "register/ArchivioLocale.h"
+#include "register/Scrittore.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+using namespace numerella;
+
+namespace {
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void unaPraticaControUnaRiga(const QString& file, int volte)
+{
+    ArchivioLocale a;
+    if (!a.apri(file))
+        return;
+    QSqlQuery q(a.connessione());
+    q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS riga_di_prova (x INTEGER)"));
+    std::vector<double> pratica, riga;
+    for (int i = 0; i < volte; ++i) {
+        const PraticaRegistrata p = prova::pratica();
+        QElapsedTimer t;
+        t.start();
+        a.scrivi(p, true);
+        pratica.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        a.connessione().transaction();
+        q.prepare(QStringLiteral("INSERT INTO riga_di_prova (x) VALUES (?)"));
+        q.addBindValue(i);
+        q.exec();
+        a.connessione().commit();
+        riga.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::printf("one practice (1 + 40 rows): median %.3f ms; one-row transaction: median %.3f ms; ratio %.2f\n",
+                mediana(pratica), mediana(riga), mediana(pratica) / mediana(riga));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int quante = argc > 1 ? std::atoi(argv[1]) : 10000;
+    QTemporaryDir cartella;
+    unaPraticaControUnaRiga(cartella.filePath(QStringLiteral("una.sqlite")), 301);
+
+    prova::ServerPostgres server;
+    const bool conServer = server.avvia();
+    if (!conServer)
+        std::printf("no private server: %s\n", qPrintable(server.errore()));
+    const QString file = cartella.filePath(QStringLiteral("registro.sqlite"));
+    QList<PraticaRegistrata> pratiche;
+    for (int i = 0; i < quante; ++i)
+        pratiche << prova::pratica(QStringLiteral("B%1").arg(i), 1 + i % 40);
+
+    // Written on the PC only (the outbox filled as with a server set, so that the next step sends them).
+    QElapsedTimer t;
+    t.start();
+    {
+        ConfigurazioneRegistro c{file, 0, {}};
+        auto s = avviaScrittore(c);
+        for (const PraticaRegistrata& p : pratiche)
+            s->consegna(p);
+        s->termina(3600000);
+    }
+    const double locale = t.nsecsElapsed() / 1e9;
+    std::printf("%d practices written on the PC through the worker: %.1f s, %.0f practices/s\n", quante, locale,
+                quante / locale);
+    if (!conServer)
+        return 0;
+    // The same practices again, now with the server set: each is written (here: found already written,
+    // so nothing) and put in the outbox only when new; so fill the outbox by hand, then time the sending.
+    {
+        ArchivioLocale a;
+        a.apri(file);
+        QSqlQuery q(a.connessione());
+        q.exec(QStringLiteral("INSERT INTO da_inviare (pratica) SELECT id FROM pratica"));
+    }
+    t.restart();
+    {
+        auto s = avviaScrittore({file, 0, server.configurazione()});
+        s->termina(3600000);
+    }
+    const double inviate = t.nsecsElapsed() / 1e9;
+    std::printf("%d practices sent to the private server: %.1f s, %.0f practices/s (%s on the server); send "
+                "rate / local rate = %.2f\n",
+                quante, inviate, quante / inviate,
+                qPrintable(server.psql(QStringLiteral("SELECT count(*) FROM pratiche"))),
+                (quante / inviate) / (quante / locale));
+    return 0;
+}
