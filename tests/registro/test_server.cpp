@@ -39,6 +39,7 @@ private slots:
     void ruoliSeparati();
     void utenteRifiutato();
     void serverFermoPoiDiNuovoSu();
+    void erroreDelServerTenutoPerLInsegnante();
 
 private:
     prova::ServerPostgres m_server;
@@ -218,6 +219,41 @@ void TestServer::serverFermoPoiDiNuovoSu()
         operazioni += int(p.operazioni.size());
     QCOMPARE(m_server.psql(QStringLiteral("SELECT count(*) FROM operazioni")).toInt(), operazioni);
     QVERIFY(stato().second.isEmpty()); // the last send went through
+    QVERIFY(scrittore->termina(30000));
+}
+
+// The server answers with an error halfway through a practice (its operations refused): the practice is not
+// half there, it waits on the PC with the server's text, and arrives whole once the server takes it.
+void TestServer::erroreDelServerTenutoPerLInsegnante()
+{
+    QVERIFY2(m_server.psqlFile(QStringLiteral(NUMERELLA_SCRIPT_SQL)), qPrintable(m_server.errore()));
+    bool ok = false;
+    m_server.psql(QStringLiteral("REVOKE INSERT ON operazione FROM numerella_pc"), QStringLiteral("postgres"), &ok);
+    QVERIFY(ok);
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(QStringLiteral("registro.sqlite"));
+    auto scrittore =
+        avviaScrittore({file, 365, m_server.configurazione(QStringLiteral("numerella_pc"))}, PauseRegistro{100, 400});
+    const PraticaRegistrata p = prova::pratica(QStringLiteral("Attesa"), 40);
+    scrittore->consegna(p);
+    ArchivioLocale locale;
+    QVERIFY(locale.apri(file));
+    auto stato = [&] {
+        QSqlQuery q(locale.connessione());
+        q.exec(QStringLiteral("SELECT in_attesa, ultimo_errore FROM stato_invio"));
+        q.next();
+        return std::pair(q.value(0).toInt(), q.value(1).toString());
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(stato().second.contains(QStringLiteral("operazione")), 60000);
+    QVERIFY2(stato().second.contains(QStringLiteral("permission denied")), qPrintable(stato().second));
+    QCOMPARE(stato().first, 1);
+    QCOMPARE(m_server.psql(QStringLiteral("SELECT count(*) FROM pratica")), QStringLiteral("0"));
+    m_server.psql(QStringLiteral("GRANT INSERT ON operazione TO numerella_pc"), QStringLiteral("postgres"), &ok);
+    QVERIFY(ok);
+    QTRY_COMPARE_WITH_TIMEOUT(stato().first, 0, 60000);
+    QCOMPARE(m_server.psql(QStringLiteral("SELECT count(*), (SELECT count(*) FROM operazione) FROM pratica")),
+             QStringLiteral("1|40"));
+    QVERIFY(stato().second.isEmpty());
     QVERIFY(scrittore->termina(30000));
 }
 
