@@ -5,6 +5,7 @@
 //    server: practices per second, and the send's rate against the local write's.
 #include "PraticheDiProva.h"
 #include "ServerPostgres.h"
+#include "platform/RegistroRisultati.h"
 #include "register/ArchivioLocale.h"
 #include "register/Scrittore.h"
 
@@ -51,6 +52,31 @@ void unaPraticaControUnaRiga(const QString& file, int volte)
                 mediana(pratica), mediana(riga), mediana(pratica) / mediana(riga));
 }
 
+// What the GUI thread pays when the fortieth answer is judged with the register on: the listener stamps and
+// copies the practice and posts it to the worker, which writes meanwhile.
+void consegnaSulThreadGrafico(const QString& file, int volte)
+{
+    RegistroRisultati registro([file] { return avviaScrittore({file, 0, {}}); });
+    Resoconto r;
+    r.nome = "Giulia";
+    r.modo = "Trova la somma";
+    r.completa = true;
+    r.risposte = 40;
+    for (int n = 1; n <= 40; ++n)
+        r.operazioni.push_back({n, 10L + n, 200L - n, 1, std::to_string(210), "210", true, 3,
+                                std::to_string(n) + ") 11 + 199 = 210   ESATTO"});
+    std::vector<double> tempi;
+    for (int i = 0; i < volte; ++i) {
+        registro.domandaMostrata(Modulo1{});
+        QElapsedTimer t;
+        t.start();
+        registro.praticaFinita(r);
+        tempi.push_back(t.nsecsElapsed() / 1e3);
+    }
+    registro.termina(600000);
+    std::printf("a finished practice handed over on the GUI thread: median %.1f us\n", mediana(tempi));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -59,6 +85,9 @@ int main(int argc, char** argv)
     const int quante = argc > 1 ? std::atoi(argv[1]) : 10000;
     QTemporaryDir cartella;
     unaPraticaControUnaRiga(cartella.filePath(QStringLiteral("una.sqlite")), 301);
+    consegnaSulThreadGrafico(cartella.filePath(QStringLiteral("consegna.sqlite")), 301);
+    if (quante == 0)
+        return 0;
 
     prova::ServerPostgres server;
     const bool conServer = server.avvia();
