@@ -20,6 +20,8 @@ bool lettoreSchermoAttivo()
         QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
                                        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     domanda << QStringLiteral("org.a11y.Status") << QStringLiteral("ScreenReaderEnabled");
+    // Asking must not start the accessibility bus: where it does not run, no screen reader does.
+    domanda.setAutoStartService(false);
     // Without an accessibility bus the call fails at once; a bus that does not answer is given half a second.
     const QDBusMessage risposta = sessione.call(domanda, QDBus::Block, 500);
     if (risposta.type() != QDBusMessage::ReplyMessage || risposta.arguments().isEmpty())
