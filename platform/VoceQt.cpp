@@ -72,8 +72,9 @@ void VoceQt::pronuncia(const std::string& frase)
 {
     if (m_muta)
         return;
-    if (m_motore->state() == QTextToSpeech::Speaking || m_motore->state() == QTextToSpeech::Paused)
-        m_motore->stop();
+    // Stopped whatever the state says: the service tells the engine that a sentence has begun some time
+    // after it has, and a sentence not yet begun waits in the service's queue; both must give way.
+    m_motore->stop();
     m_motore->say(QString::fromStdString(frase));
 }
 

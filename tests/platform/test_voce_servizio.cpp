@@ -133,8 +133,14 @@ private slots:
         voce.pronuncia("Hai eseguito quattro esercizi. Vuoi visualizzare le operazioni eseguite? Se rispondi no "
                        "l'esercizio sar\u00e0 perso. Hai eseguito quattro esercizi.");
         QVERIFY(attendi([&] { return registrazione.secondiDiSuono() > 0; }, motore, registrazione));
+        // From here on the word is said, then the voice is ready: after the long sentence if it was not cut.
+        QList<QTextToSpeech::State> stati;
+        connect(motore, &QTextToSpeech::stateChanged, this, [&](QTextToSpeech::State s) { stati << s; });
         voce.pronuncia("Esatto");
-        QVERIFY(attendi([&] { return motore->state() == QTextToSpeech::Ready; }, motore, registrazione));
+        QVERIFY(attendi([&] { return stati.contains(QTextToSpeech::Speaking); }, motore, registrazione));
+        QVERIFY(
+            attendi([&] { return stati.lastIndexOf(QTextToSpeech::Ready) > stati.indexOf(QTextToSpeech::Speaking); },
+                    motore, registrazione));
         QVERIFY2(registrazione.secondiDiSuono() < 3.0,
                  qPrintable(QStringLiteral("%1 s of sound recorded").arg(registrazione.secondiDiSuono())));
     }
