@@ -1,11 +1,10 @@
 #include "platform/VoceDaModulo.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QDir>
 #include <QFileInfo>
-#include <QLibraryInfo>
 #include <QStandardPaths>
 #include <QtDebug>
 
@@ -53,9 +52,11 @@ void VoceDaModulo::pronuncia(const std::string& frase)
 QString diagnosiVoce(const QString& percorsoModulo)
 {
     const QString pacchetto = QStringLiteral("Manca %1: installare il pacchetto %2.");
-    const QString plugin = QDir(QLibraryInfo::path(QLibraryInfo::PluginsPath))
-                               .filePath(QStringLiteral("texttospeech/libqtexttospeech_speechd.so"));
-    if (!QFileInfo::exists(plugin))
+    // Qt looks for its plugins in each of its library folders.
+    bool plugin = false;
+    for (const QString& cartella : QCoreApplication::libraryPaths())
+        plugin = plugin || QFileInfo::exists(cartella + QStringLiteral("/texttospeech/libqtexttospeech_speechd.so"));
+    if (!plugin)
         return pacchetto.arg(QStringLiteral("il collegamento di Qt con speech-dispatcher"),
                              QStringLiteral("qt6-speech-speechd-plugin"));
     if (QStandardPaths::findExecutable(QStringLiteral("speech-dispatcher")).isEmpty())
