@@ -1,18 +1,17 @@
 // Cost of the voice, printed as figures (run it under tests/platform/con-voce, or on a desktop with
 // speech-dispatcher):
-//  - at start, with the voice on: reading the settings and making the voice and its reader, against
-//    nothing; Qt TextToSpeech must not be loaded yet;
+//  - at start (bench_voce_avvio, which links no Qt TextToSpeech, as the program): reading the settings and
+//    making the voice and its reader; Qt TextToSpeech is not loaded before the first question;
 //  - the first question said: the module loaded, the engine made (speech-dispatcher started when it is
 //    not running) and the question handed over, up to the engine's Speaking state;
 //  - a later question: from the question on screen to the engine's Speaking state, against the time to
 //    show a question in the exercise window (the next operation pressed and the window drawn).
 #include "FakeCore.h"
 #include "FakePlatform.h"
+#include "FakePrinter.h"
 #include "platform/GestoreFinestre.h"
-#include "platform/Impostazioni.h"
 #include "platform/Moduli.h"
 #include "platform/Servizi.h"
-#include "platform/VoceDaModulo.h"
 #include "platform/VoceQt.h"
 #include "windows/Registro.h"
 #include "windows/exercise/FrmOperativoMeno.h"
@@ -20,7 +19,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QLineEdit>
 #include <QPluginLoader>
 #include <QPushButton>
@@ -34,12 +32,6 @@
 using namespace numerella;
 
 namespace {
-
-bool caricata(const char* libreria)
-{
-    QFile mappe(QStringLiteral("/proc/self/maps"));
-    return mappe.open(QIODevice::ReadOnly) && mappe.readAll().contains(libreria);
-}
 
 double mediana(std::vector<double> v)
 {
@@ -75,20 +67,6 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QString modulo = QStringLiteral(NUMERELLA_MODULO_VOCE);
-
-    // At start, with the voice on.
-    std::vector<double> avvio;
-    for (int i = 0; i < 101; ++i) {
-        QElapsedTimer t;
-        t.start();
-        const ImpostazioniVoce impostazioni = leggiImpostazioni().voce;
-        auto voce = std::make_unique<VoceDaModulo>(modulo, impostazioni.velocita);
-        auto lettore = std::make_unique<LettoreVoce>(*voce);
-        avvio.push_back(double(t.nsecsElapsed()) / 1e3);
-    }
-    std::printf("start-up, voice on (settings read, voice and reader made), median of 101: %.1f us\n", mediana(avvio));
-    std::printf("Qt TextToSpeech loaded before the first question: %s\n",
-                caricata("libQt6TextToSpeech") ? "yes" : "no");
 
     // The first question: the module, the engine, the service.
     QElapsedTimer t;
