@@ -26,7 +26,9 @@ class VoceQt : public Voce
 {
 public:
     // The Italian voice of speech-dispatcher's engine at the rate velocita (-1 to 1). Without the service or
-    // an Italian voice the voice is silent, told once on the standard error.
+    // an Italian voice the voice is silent, told once on the standard error. Making it takes seconds (the
+    // service started, thousands of voices listed): the program makes it on a thread of its own
+    // (VoceInFilo.h), where it then lives.
     explicit VoceQt(double velocita);
     ~VoceQt() override;
 

@@ -1,5 +1,6 @@
 // The voice module: the Italian voice of speech-dispatcher on Qt TextToSpeech.
 #include "platform/Moduli.h"
+#include "platform/VoceInFilo.h"
 #include "platform/VoceQt.h"
 
 #include <QObject>
@@ -13,7 +14,11 @@ class ModuloVoceQt : public QObject, public ModuloVoce
     Q_INTERFACES(numerella::ModuloVoce)
 
 public:
-    std::unique_ptr<Voce> creaVoce(double velocita) override { return std::make_unique<VoceQt>(velocita); }
+    // The engine is made and speaks on the voice's own thread: the window never waits for the service.
+    std::unique_ptr<Voce> creaVoce(double velocita) override
+    {
+        return std::make_unique<VoceInFilo>([velocita] { return std::make_unique<VoceQt>(velocita); });
+    }
     QString diagnosi() override { return VoceQt(0).mancanza(); }
 };
 

@@ -4,13 +4,16 @@
 #include "core/Drill.h"
 #include "core/Tabelle.h"
 #include "platform/VoceDaModulo.h"
+#include "platform/VoceInFilo.h"
 #include "platform/VoceQt.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
+#include <QMutex>
 #include <QProcess>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -62,6 +65,43 @@ QStringList detto(const std::vector<std::string>& frasi)
         l << QString::fromStdString(f);
     return l;
 }
+
+// What a voice made on its own thread went through, told to the test's thread: the thread it was made on,
+// the sentences it was asked to say, the thread it was destroyed on.
+struct Diario
+{
+    QMutex mutex;
+    QThread* fatta = nullptr;
+    QThread* distrutta = nullptr;
+    QStringList frasi;
+    QSemaphore dette; // one for each sentence
+};
+
+class VoceDiario : public Voce
+{
+public:
+    explicit VoceDiario(Diario& d) : m_d(d)
+    {
+        QMutexLocker b(&m_d.mutex);
+        m_d.fatta = QThread::currentThread();
+    }
+    ~VoceDiario() override
+    {
+        QMutexLocker b(&m_d.mutex);
+        m_d.distrutta = QThread::currentThread();
+    }
+    void pronuncia(const std::string& frase) override
+    {
+        {
+            QMutexLocker b(&m_d.mutex);
+            m_d.frasi << QString::fromStdString(frase);
+        }
+        m_d.dette.release();
+    }
+
+private:
+    Diario& m_d;
+};
 
 } // namespace
 
@@ -185,6 +225,49 @@ private slots:
         senzaModulo.pronuncia("Errato");
         QVERIFY(senzaModulo.moduloProvato());
         QVERIFY(!senzaModulo.attiva());
+    }
+
+    // The voice is made and speaks on a thread of its own. The sentences handed over while it is being made
+    // are not queued: only the latest is said once it is ready; later ones are said in turn. It is destroyed
+    // on its thread.
+    void filoProprio()
+    {
+        Diario d;
+        QSemaphore via;
+        auto voce = std::make_unique<VoceInFilo>([&]() -> std::unique_ptr<Voce> {
+            via.acquire(); // the engine being made
+            return std::make_unique<VoceDiario>(d);
+        });
+        voce->pronuncia("uno");
+        voce->pronuncia("due");
+        voce->pronuncia("tre");
+        via.release();
+        QVERIFY(d.dette.tryAcquire(1, 30000));
+        voce->pronuncia("quattro");
+        QVERIFY(d.dette.tryAcquire(1, 30000));
+        voce.reset();
+        QCOMPARE(d.frasi, (QStringList{"tre", "quattro"}));
+        QVERIFY(d.fatta && d.fatta != QThread::currentThread());
+        QCOMPARE(d.distrutta, d.fatta);
+    }
+
+    // Closed while the engine is still being made: the thread is joined once the voice is made, the voice
+    // is destroyed on its thread, and the sentence handed over is never said.
+    void chiusaMentreNasce()
+    {
+        Diario d;
+        QSemaphore iniziata;
+        auto voce = std::make_unique<VoceInFilo>([&]() -> std::unique_ptr<Voce> {
+            iniziata.release();
+            QThread::msleep(200);
+            return std::make_unique<VoceDiario>(d);
+        });
+        voce->pronuncia("Quanto fa sette pi\u00f9 cinque?");
+        QVERIFY(iniziata.tryAcquire(1, 30000));
+        voce.reset();
+        QVERIFY(d.frasi.isEmpty());
+        QVERIFY(d.fatta && d.fatta != QThread::currentThread());
+        QCOMPARE(d.distrutta, d.fatta);
     }
 
     // AT-SPI's own flag, on a private session bus with the accessibility bus running: the voice sees a

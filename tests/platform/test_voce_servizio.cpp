@@ -1,6 +1,7 @@
 // The voice through the real speech service: speech-dispatcher with espeak-ng, playing into the null sink of
 // a private PulseAudio server whose monitor the test records (run by the con-voce launcher).
 #include "platform/VoceDaModulo.h"
+#include "platform/VoceInFilo.h"
 #include "platform/VoceQt.h"
 
 #include <QDeadlineTimer>
@@ -91,6 +92,32 @@ bool attendi(const std::function<bool()>& fatto, QTextToSpeech* motore, Registra
     return true;
 }
 
+// The real voice, made on the thread of a VoceInFilo, telling the test's thread (queued, through the
+// receiver's thread) its engine's states and each sentence it hands to the engine.
+class VoceRiferita : public Voce
+{
+public:
+    VoceRiferita(QObject* ricevente, QList<QTextToSpeech::State>& stati, QStringList& frasi)
+        : m_ricevente(ricevente), m_frasi(frasi)
+    {
+        if (QTextToSpeech* motore = m_voce.motore())
+            QObject::connect(motore, &QTextToSpeech::stateChanged, ricevente,
+                             [&stati](QTextToSpeech::State s) { stati << s; });
+    }
+    bool muta() const { return !m_voce.motore(); }
+    void pronuncia(const std::string& frase) override
+    {
+        QMetaObject::invokeMethod(
+            m_ricevente, [&frasi = m_frasi, f = QString::fromStdString(frase)] { frasi << f; }, Qt::QueuedConnection);
+        m_voce.pronuncia(frase);
+    }
+
+private:
+    VoceQt m_voce{0};
+    QObject* m_ricevente;
+    QStringList& m_frasi;
+};
+
 } // namespace
 
 class TestVoceServizio : public QObject
@@ -118,6 +145,46 @@ private slots:
         QVERIFY(attendi([&] { return stati.constLast() == QTextToSpeech::Ready; }, motore, registrazione));
         QVERIFY2(attendi([&] { return registrazione.secondiDiSuono() >= 0.5; }, motore, registrazione),
                  qPrintable(QStringLiteral("%1 s of sound recorded").arg(registrazione.secondiDiSuono())));
+    }
+
+    // The voice on its own thread, handed a long sentence and then the question while its engine is still
+    // being made: only the question reaches the engine, and it is heard.
+    void inFiloSoloLUltima()
+    {
+        Registrazione registrazione;
+        registrazione.avvia();
+        QList<QTextToSpeech::State> stati;
+        QStringList frasi;
+        bool muta = false;
+        VoceInFilo voce([&]() -> std::unique_ptr<Voce> {
+            auto v = std::make_unique<VoceRiferita>(this, stati, frasi);
+            muta = v->muta();
+            return v;
+        });
+        voce.pronuncia("Hai eseguito quattro esercizi. Vuoi visualizzare le operazioni eseguite? Se rispondi no "
+                       "l'esercizio sar\u00e0 perso. Hai eseguito quattro esercizi.");
+        voce.pronuncia("Quanto fa sette pi\u00f9 cinque?");
+        // The engine's states and the sentences come as queued calls: the test's loop takes them in.
+        QVERIFY(QTest::qWaitFor([&] { return stati.contains(QTextToSpeech::Speaking); }, kAttesaMassima));
+        QVERIFY(!muta);
+        QVERIFY(QTest::qWaitFor(
+            [&] { return stati.lastIndexOf(QTextToSpeech::Ready) > stati.indexOf(QTextToSpeech::Speaking); },
+            kAttesaMassima));
+        QCOMPARE(frasi, QStringList{QStringLiteral("Quanto fa sette pi\u00f9 cinque?")});
+        QVERIFY(QTest::qWaitFor([&] { return registrazione.secondiDiSuono() >= 0.5; }, kAttesaMassima));
+        QVERIFY2(registrazione.secondiDiSuono() < 3.0,
+                 qPrintable(QStringLiteral("%1 s of sound recorded").arg(registrazione.secondiDiSuono())));
+    }
+
+    // The program closed while the module's voice is still making its engine: the voice is destroyed and its
+    // thread joined, nothing hangs (the sanitizers watch the engine's end on its own thread).
+    void chiusaMentreNasce()
+    {
+        for (int i = 0; i < 3; ++i) {
+            VoceDaModulo voce(QStringLiteral(NUMERELLA_MODULO_VOCE), 0, [] { return false; });
+            voce.pronuncia("Quanto fa sette pi\u00f9 cinque?");
+            QVERIFY(voce.attiva());
+        }
     }
 
     // A new sentence cuts the one being said short: a long sentence stopped as soon as it sounds, for a short
