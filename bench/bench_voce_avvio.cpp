@@ -1,6 +1,8 @@
 // The voice at start, as the program has it (linking no Qt TextToSpeech): reading the settings and making
 // the voice and its reader, whether Qt TextToSpeech is loaded before the first question, and the first
-// question handed to the voice through its module (module loaded, engine made, sentence handed over).
+// question handed to the voice through its module (screen reader asked, module loaded, the voice's thread
+// started, sentence handed over: the engine is made on the voice's thread), and the voice closed while its
+// engine is still being made.
 #include "platform/Impostazioni.h"
 #include "platform/VoceDaModulo.h"
 
@@ -48,8 +50,13 @@ int main(int argc, char** argv)
     QElapsedTimer t;
     t.start();
     lettore->domandaMostrata(r);
-    std::printf("first question handed over (screen reader asked, module loaded, engine made): %.1f ms; "
+    std::printf("first question handed over (screen reader asked, module loaded, voice's thread started): %.2f ms; "
                 "voice active %s, Qt TextToSpeech loaded %s\n",
                 double(t.nsecsElapsed()) / 1e6, voce->attiva() ? "yes" : "no", ttsCaricato() ? "yes" : "no");
+    t.restart();
+    lettore.reset();
+    voce.reset();
+    std::printf("voice closed while its engine is being made (thread joined): %.1f ms\n",
+                double(t.nsecsElapsed()) / 1e6);
     return 0;
 }
