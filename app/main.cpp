@@ -12,6 +12,7 @@
 #include "platform/RegistroRisultati.h"
 #include "platform/Servizi.h"
 #include "platform/ServiziQt.h"
+#include "platform/VoceDaModulo.h"
 #include "windows/Registro.h"
 #include "windows/start/FrmInizio.h"
 #include "windows/start/frmSfondo.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -75,6 +77,7 @@ int main(int argc, char** argv)
     // Sound and printing are modules loaded when the program first plays or prints.
     const QString moduloSuono = numerella::percorsoModulo(cartellaProgramma, QStringLiteral(NUMERELLA_MODULO_SUONO));
     const QString moduloStampa = numerella::percorsoModulo(cartellaProgramma, QStringLiteral(NUMERELLA_MODULO_STAMPA));
+    const QString moduloVoce = numerella::percorsoModulo(cartellaProgramma, QStringLiteral(NUMERELLA_MODULO_VOCE));
     numerella::SuonoDaModulo suono(moduloSuono);
     numerella::MessaggiQt messaggi;
     app.impostaMessaggi(&messaggi);
@@ -97,11 +100,25 @@ int main(int argc, char** argv)
     finestre.impostaServizi(servizi);
     numerella::registraFinestre(finestre);
 
+    // --- The voice ([voce] attiva, off by default): it reads the practice aloud; its module (Qt TextToSpeech)
+    // is loaded the first time it speaks. Off, nothing of it exists.
+    std::unique_ptr<numerella::VoceDaModulo> voce;
+    std::unique_ptr<numerella::LettoreVoce> lettore;
+    if (const numerella::ImpostazioniVoce impostazioniVoce = numerella::leggiImpostazioni().voce;
+        impostazioniVoce.attiva) {
+        voce = std::make_unique<numerella::VoceDaModulo>(moduloVoce, impostazioniVoce.velocita);
+        lettore = std::make_unique<numerella::LettoreVoce>(*voce);
+        servizi.ripetiDomanda = [&registro, &lettore] { lettore->domandaRipetuta(registro); };
+        // TODO(merge): the practice (core/Pratica.h) tells the voice its moments:
+        // pratica.aggiungiOsservatore(*lettore);
+    }
+    // --- end of the voice
+
     finestre.carica<numerella::frmSfondo>();
     if (qEnvironmentVariableIsSet(numerella::kVariabileProvaAvvio) &&
         !numerella::provaAvvio(finestre.caricata<numerella::FrmInizio>(),
                                QDir(cartellaSuono).filePath(QStringLiteral("positivo.wav")),
-                               {moduloSuono, moduloStampa}))
+                               {moduloSuono, moduloStampa, moduloVoce}))
         return EXIT_FAILURE;
     const int esito = app.exec();
     // TODO(merge with core/Pratica.h): pratica.termina(); // the practice left unfinished goes to its listeners

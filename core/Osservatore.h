@@ -53,6 +53,8 @@ public:
     // A text the pupil meets in a box or on the certificate, which a voice may read (the end-of-practice
     // question, the certificate's grade line).
     virtual void testoMostrato(const std::string&) {}
+    // The pupil asked to hear the question on screen again (the repeat key); nothing on screen changed.
+    virtual void domandaRipetuta(const Modulo1&) {}
 };
 
 } // namespace numerella

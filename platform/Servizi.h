@@ -5,6 +5,7 @@
 #include "platform/Interfacce.h"
 #include "platform/Stampante.h"
 
+#include <functional>
 #include <string>
 
 namespace numerella {
@@ -23,6 +24,9 @@ struct Servizi
     FabbricaStampante& stampanti;
     GestoreFinestre& finestre;
     std::string cartellaProgramma;
+    // The pupil asks to hear the question on screen again (the exercise window's F5); whoever reads the
+    // practice aloud answers. Empty: the key does nothing.
+    std::function<void()> ripetiDomanda = {};
 };
 
 } // namespace numerella

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
+#include <QShortcut>
 #include <initializer_list>
 #include <utility>
 
@@ -51,6 +52,13 @@ void FrmOperativoMeno::collegaGestori()
     connect(m_risultato, &TxtRisultato::textChanged, this, &FrmOperativoMeno::TxtRisultato_Change);
     connect(m_risultato, &TxtRisultato::cliccato, this, &FrmOperativoMeno::TxtRisultato_Click);
     m_risultato->impostaGestoreTasto([this](int& KeyAscii) { TxtRisultato_KeyPress(KeyAscii); });
+    connect(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this, &FrmOperativoMeno::tastoRipeti);
+}
+
+void FrmOperativoMeno::tastoRipeti()
+{
+    if (s.ripetiDomanda)
+        s.ripetiDomanda();
 }
 
 ContestoDrill FrmOperativoMeno::contesto() const

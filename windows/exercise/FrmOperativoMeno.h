@@ -68,6 +68,8 @@ private:
     void TxtRisultato_Change();
     void TxtRisultato_KeyPress(int& KeyAscii);
     void TxtRisultato_Click();
+    // F5: the question on screen asked for again (Servizi::ripetiDomanda); nothing on screen changes.
+    void tastoRipeti();
 
     // The load handler run again to restart a practice, after "No" at its end: the next exercise is
     // pressed in code (it starts exercise 1 and draws), then the load handler draws once more.

@@ -1,0 +1,21 @@
+#pragma once
+// What a voice says of the exercise: the question on screen as an Italian sentence, the verdict as a
+// word, a text of a box or of the certificate as it reads. Numbers are written as words (NumeriInLettere.h).
+#include "core/Modulo1.h"
+
+#include <string>
+
+namespace numerella {
+
+// The question on screen, the box as a question: shape 1 "Quanto fa sette più cinque?", shape 2 "Quale
+// numero più cinque fa dodici?", shape 3 "Sette più quale numero fa dodici?". Empty for any other shape.
+std::string fraseDomanda(const Modulo1& r);
+
+// The verdict word as the screen spells it ("E S A T T O") said as a word: "Esatto".
+std::string fraseEsito(const std::string& esito);
+
+// A text of a box or of the certificate: each line (lines end at character 13) is a sentence that starts
+// with a capital, blanks are folded, words in capitals are said as words, numbers as words.
+std::string fraseTesto(const std::string& testo);
+
+} // namespace numerella
