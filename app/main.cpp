@@ -5,8 +5,11 @@
 #include "core/Modulo1.h"
 #include "platform/Applicazione.h"
 #include "platform/CaricatoreModuli.h"
+#include "platform/FineSegnalata.h"
 #include "platform/Finestra.h"
 #include "platform/GestoreFinestre.h"
+#include "platform/Impostazioni.h"
+#include "platform/RegistroRisultati.h"
 #include "platform/Servizi.h"
 #include "platform/ServiziQt.h"
 #include "windows/Registro.h"
@@ -79,6 +82,12 @@ int main(int argc, char** argv)
     numerella::AvviatoreQt avviatore;
     // The printer is looked for only when something is printed.
     numerella::FabbricaStampanteDaModulo stampanti(messaggi, moduloStampa);
+    // Results register: off unless the settings turn it on; its module is loaded at the first question.
+    numerella::FineSegnalata fineSegnalata; // SIGTERM, SIGHUP: a clean end, as after the last window
+    const auto registroRisultati = numerella::RegistroRisultati::daImpostazioni(
+        numerella::leggiImpostazioni(),
+        numerella::percorsoModulo(cartellaProgramma, QStringLiteral(NUMERELLA_MODULO_REGISTRO)));
+    // TODO(merge with core/Pratica.h): if (registroRisultati) pratica.aggiungiOsservatore(*registroRisultati);
     numerella::TerminazioneQt terminazione;
     numerella::GestoreFinestre finestre(terminazione);
     // The chime is played from this folder: beside the program in a build tree, the data folder once installed.
@@ -94,5 +103,9 @@ int main(int argc, char** argv)
                                QDir(cartellaSuono).filePath(QStringLiteral("positivo.wav")),
                                {moduloSuono, moduloStampa}))
         return EXIT_FAILURE;
-    return app.exec();
+    const int esito = app.exec();
+    // TODO(merge with core/Pratica.h): pratica.termina(); // the practice left unfinished goes to its listeners
+    if (registroRisultati)
+        registroRisultati->termina(); // the register finishes its writing
+    return esito;
 }

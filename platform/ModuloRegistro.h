@@ -1,0 +1,22 @@
+#pragma once
+// The results register lives in a module of the program's own (register/, on Qt SQL), loaded at its
+// first use, so that the pupil's program links no Qt SQL. RegistroRisultati.h is the program's side.
+#include "register/PraticaRegistrata.h"
+
+#include <QtPlugin>
+#include <memory>
+
+namespace numerella {
+
+class ModuloRegistro
+{
+public:
+    virtual ~ModuloRegistro() = default;
+    // Starts the register's worker thread: it opens the store, deletes what is too old, sends what waits.
+    virtual std::unique_ptr<ScrittoreRegistro> creaScrittore(const ConfigurazioneRegistro& configurazione) = 0;
+};
+
+} // namespace numerella
+
+#define NUMERELLA_MODULO_REGISTRO_IID "it.numerella.Numerella.ModuloRegistro/1"
+Q_DECLARE_INTERFACE(numerella::ModuloRegistro, NUMERELLA_MODULO_REGISTRO_IID)

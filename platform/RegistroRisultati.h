@@ -1,0 +1,65 @@
+#pragma once
+// The program's side of the results register: a listener of the practice's moments that stamps what the
+// core cannot know (the practice's UUID, the computer, the user account, the wall-clock start and end)
+// and hands a copy of each finished or unfinished practice to the register's worker without waiting.
+// The register module (ModuloRegistro.h) is loaded when the first question of the day appears, so never
+// before the first window is shown; with the register off none of this exists and no file is opened.
+#include "core/Osservatore.h"
+#include "platform/Impostazioni.h"
+#include "register/PraticaRegistrata.h"
+
+#include <QDateTime>
+#include <functional>
+#include <memory>
+
+namespace numerella {
+
+// What the listener reads from the world, behind functions that tests replace.
+struct TimbriRegistro
+{
+    std::function<QDateTime()> adesso;
+    std::function<QString()> nuovoId;
+    QString computer;
+    QString utente;
+    static TimbriRegistro veri();
+};
+
+class RegistroRisultati : public OsservatorePratica
+{
+public:
+    using FabbricaScrittore = std::function<std::unique_ptr<ScrittoreRegistro>()>;
+    RegistroRisultati(FabbricaScrittore fabbrica, TimbriRegistro timbri = TimbriRegistro::veri());
+    ~RegistroRisultati() override;
+
+    // The register the settings ask for, through the module at `percorsoModulo`; nullptr when it is off.
+    static std::unique_ptr<RegistroRisultati> daImpostazioni(const Impostazioni& impostazioni,
+                                                             const QString& percorsoModulo);
+
+    void domandaMostrata(const Modulo1&) override;
+    void praticaFinita(const Resoconto& resoconto) override;
+    void praticaIncompiuta(const Resoconto& resoconto) override;
+
+    // At the program's end, after the practice's own end: lets the worker finish its writing.
+    bool termina(int millisecondi = 5000);
+    // True once the writer has been asked for (the module loaded).
+    bool avviato() const { return m_avviato; }
+
+    // The practice as it will be kept: the core's copy with the stamps.
+    PraticaRegistrata registrata(const Resoconto& resoconto);
+
+private:
+    void consegna(const Resoconto& resoconto);
+    ScrittoreRegistro* scrittore();
+
+    FabbricaScrittore m_fabbrica;
+    TimbriRegistro m_timbri;
+    std::unique_ptr<ScrittoreRegistro> m_scrittore;
+    bool m_avviato = false;
+    // The practice under way: its id and start, made when its first question appeared.
+    QString m_id;
+    QString m_inizio;
+};
+
+ConfigurazioneRegistro configurazioneRegistro(const Impostazioni& impostazioni);
+
+} // namespace numerella

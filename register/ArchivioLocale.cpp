@@ -1,0 +1,269 @@
+#include "register/ArchivioLocale.h"
+#include "register/Schema.h"
+
+#include <QAtomicInt>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QVariant>
+
+namespace numerella {
+
+QString percorsoArchivioPredefinito()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("numerella/registro.sqlite"));
+}
+
+namespace {
+
+// A text as a bound value: an empty one is stored as '' (a null QString would be bound as NULL).
+QVariant testo(const QString& s)
+{
+    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
+}
+
+QString nomeConnessione()
+{
+    static QAtomicInt contatore;
+    return QStringLiteral("numerella-registro-%1").arg(contatore.fetchAndAddRelaxed(1));
+}
+
+} // namespace
+
+ArchivioLocale::ArchivioLocale() : m_nome(nomeConnessione()) {}
+
+ArchivioLocale::~ArchivioLocale()
+{
+    chiudi();
+}
+
+bool ArchivioLocale::aperto() const
+{
+    return m_db.isValid() && m_db.isOpen();
+}
+
+void ArchivioLocale::chiudi()
+{
+    if (m_db.isValid()) {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_nome);
+    }
+}
+
+bool ArchivioLocale::fallisci(const QString& testo)
+{
+    m_errore = testo;
+    chiudi();
+    return false;
+}
+
+bool ArchivioLocale::apri(const QString& percorso)
+{
+    chiudi();
+    m_percorso = percorso;
+    m_errore.clear();
+    m_spostato.clear();
+    const QFileInfo info(percorso);
+    if (!QDir().mkpath(info.absolutePath()))
+        return fallisci(QStringLiteral("cartella non creabile: %1").arg(info.absolutePath()));
+    if (prepara() && sano() && migraSqlite(m_db, &m_errore))
+        return true;
+    // A file that SQLite cannot read as a store, or whose check fails: moved aside, a new one begun.
+    if (!info.exists() || m_errore.contains(QStringLiteral("versione dell'archivio")))
+        return fallisci(m_errore);
+    const bool corrotto = m_errore.contains(QStringLiteral("not a database"), Qt::CaseInsensitive) ||
+                          m_errore.contains(QStringLiteral("malformed"), Qt::CaseInsensitive) ||
+                          m_errore.contains(QStringLiteral("integrit"), Qt::CaseInsensitive) ||
+                          m_errore.contains(QStringLiteral("corrupt"), Qt::CaseInsensitive);
+    if (!corrotto)
+        return fallisci(m_errore);
+    chiudi();
+    const QString nuovo = percorso + QStringLiteral(".corrotto-") +
+                          QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH-mm-ss"));
+    if (!QFile::rename(percorso, nuovo))
+        return fallisci(QStringLiteral("archivio guasto e non spostabile: %1").arg(percorso));
+    for (const char* coda : {"-wal", "-shm"})
+        QFile::remove(percorso + QLatin1String(coda));
+    m_spostato = nuovo;
+    if (prepara() && sano() && migraSqlite(m_db, &m_errore))
+        return true;
+    return fallisci(m_errore);
+}
+
+// Opens the connection with the settings every connection needs.
+bool ArchivioLocale::prepara()
+{
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nome);
+    m_db.setDatabaseName(m_percorso);
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
+    if (!m_db.open()) {
+        m_errore = m_db.lastError().text();
+        return false;
+    }
+    QSqlQuery q(m_db);
+    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"})
+        if (!q.exec(QLatin1String(sql))) {
+            m_errore = q.lastError().text();
+            return false;
+        }
+    return true;
+}
+
+// A quick check that the file is a store SQLite can read whole.
+bool ArchivioLocale::sano()
+{
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next()) {
+        m_errore = q.lastError().text();
+        return false;
+    }
+    if (q.value(0).toString() != QStringLiteral("ok")) {
+        m_errore = QStringLiteral("integrity: ") + q.value(0).toString();
+        return false;
+    }
+    return true;
+}
+
+bool ArchivioLocale::scrivi(const PraticaRegistrata& p, bool daInviare)
+{
+    if (!aperto())
+        return false;
+    if (!m_db.transaction()) {
+        m_errore = m_db.lastError().text();
+        return false;
+    }
+    auto annulla = [&](const QSqlQuery& q) {
+        m_errore = q.lastError().text();
+        m_db.rollback();
+        return false;
+    };
+    QSqlQuery q(m_db);
+    q.prepare(
+        QStringLiteral("INSERT INTO pratica (id, nome, computer, utente, inizio, fine, fascia, modo, completa,"
+                       " risposte, esatte, voto, giudizio, tempo1, tempo2, tempo3, tempo4)"
+                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO NOTHING"));
+    for (const QVariant& v : {testo(p.id), testo(p.nome), testo(p.computer), testo(p.utente), testo(p.inizio),
+                              testo(p.fine), QVariant(p.fascia), testo(p.modo), QVariant(p.completa ? 1 : 0),
+                              QVariant(p.risposte), QVariant(p.esatte), QVariant(p.voto), testo(p.giudizio)})
+        q.addBindValue(v);
+    for (qint64 t : p.tempi)
+        q.addBindValue(t);
+    if (!q.exec())
+        return annulla(q);
+    if (q.numRowsAffected() == 0) // written before: whole, by its own transaction
+        return m_db.commit();
+    q.prepare(QStringLiteral("INSERT INTO operazione (pratica, numero, primo, secondo, forma, attesa, data, esatta,"
+                             " secondi, riga) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (const OperazioneRegistrata& o : p.operazioni) {
+        for (const QVariant& v :
+             {testo(p.id), QVariant(o.numero), QVariant(o.primo), QVariant(o.secondo), QVariant(o.forma),
+              testo(o.attesa), testo(o.data), QVariant(o.esatta ? 1 : 0), QVariant(o.secondi), testo(o.riga)})
+            q.addBindValue(v);
+        if (!q.exec())
+            return annulla(q);
+    }
+    if (daInviare) {
+        q.prepare(QStringLiteral("INSERT INTO da_inviare (pratica) VALUES (?)"));
+        q.addBindValue(p.id);
+        if (!q.exec())
+            return annulla(q);
+    }
+    if (!m_db.commit()) {
+        m_errore = m_db.lastError().text();
+        m_db.rollback();
+        return false;
+    }
+    return true;
+}
+
+std::optional<PraticaRegistrata> ArchivioLocale::leggi(const QString& id)
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT id, nome, computer, utente, inizio, fine, fascia, modo, completa, risposte,"
+                             " esatte, voto, giudizio, tempo1, tempo2, tempo3, tempo4 FROM pratica WHERE id = ?"));
+    q.addBindValue(id);
+    if (!q.exec() || !q.next())
+        return std::nullopt;
+    PraticaRegistrata p;
+    p.id = q.value(0).toString();
+    p.nome = q.value(1).toString();
+    p.computer = q.value(2).toString();
+    p.utente = q.value(3).toString();
+    p.inizio = q.value(4).toString();
+    p.fine = q.value(5).toString();
+    p.fascia = q.value(6).toInt();
+    p.modo = q.value(7).toString();
+    p.completa = q.value(8).toInt() == 1;
+    p.risposte = q.value(9).toInt();
+    p.esatte = q.value(10).toInt();
+    p.voto = q.value(11).toInt();
+    p.giudizio = q.value(12).toString();
+    for (int i = 0; i < 4; ++i)
+        p.tempi[i] = q.value(13 + i).toLongLong();
+    q.prepare(QStringLiteral("SELECT numero, primo, secondo, forma, attesa, data, esatta, secondi, riga"
+                             " FROM operazione WHERE pratica = ? ORDER BY numero"));
+    q.addBindValue(id);
+    if (!q.exec())
+        return std::nullopt;
+    while (q.next())
+        p.operazioni.append({q.value(0).toInt(), q.value(1).toLongLong(), q.value(2).toLongLong(), q.value(3).toInt(),
+                             q.value(4).toString(), q.value(5).toString(), q.value(6).toInt() == 1,
+                             q.value(7).toLongLong(), q.value(8).toString()});
+    return p;
+}
+
+QStringList ArchivioLocale::inAttesa(int quante)
+{
+    QStringList ids;
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT pratica FROM da_inviare ORDER BY rowid LIMIT ?"));
+    q.addBindValue(quante);
+    if (q.exec())
+        while (q.next())
+            ids << q.value(0).toString();
+    return ids;
+}
+
+bool ArchivioLocale::inviata(const QString& id)
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("DELETE FROM da_inviare WHERE pratica = ?"));
+    q.addBindValue(id);
+    if (!q.exec()) {
+        m_errore = q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+bool ArchivioLocale::annotaInvio(const QString& errore)
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("UPDATE invio SET ultimo_errore = ?, ultimo_tentativo = ? WHERE chiave = 1"));
+    q.addBindValue(errore.isEmpty() ? QVariant() : QVariant(errore));
+    q.addBindValue(istanteIso(QDateTime::currentDateTime()));
+    return q.exec();
+}
+
+int ArchivioLocale::eliminaPiuVecchie(int giorni)
+{
+    if (giorni <= 0)
+        return 0;
+    QSqlQuery q(m_db);
+    // julianday() reads the offset of the ISO text, so practices of any time zone compare rightly.
+    q.prepare(QStringLiteral("DELETE FROM pratica WHERE julianday(inizio) < julianday('now') - ?"));
+    q.addBindValue(giorni);
+    if (!q.exec()) {
+        m_errore = q.lastError().text();
+        return -1;
+    }
+    return q.numRowsAffected();
+}
+
+} // namespace numerella

@@ -1,0 +1,130 @@
+#include "register/ArchivioServer.h"
+#include "register/Schema.h"
+
+#include <QAtomicInt>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace numerella {
+
+namespace {
+
+// A text as a bound value: an empty one is stored as '' (a null QString would be bound as NULL).
+QVariant testo(const QString& s)
+{
+    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
+}
+
+QString nomeConnessione()
+{
+    static QAtomicInt contatore;
+    return QStringLiteral("numerella-server-%1").arg(contatore.fetchAndAddRelaxed(1));
+}
+
+QString testoErrore(const QSqlError& e)
+{
+    QString t = e.text().trimmed();
+    return t.isEmpty() ? QStringLiteral("errore sconosciuto del server") : t;
+}
+
+} // namespace
+
+ArchivioServer::ArchivioServer() : m_nome(nomeConnessione()) {}
+
+ArchivioServer::~ArchivioServer()
+{
+    chiudi();
+}
+
+bool ArchivioServer::aperto() const
+{
+    return m_db.isValid() && m_db.isOpen();
+}
+
+void ArchivioServer::chiudi()
+{
+    if (m_db.isValid()) {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_nome);
+    }
+}
+
+bool ArchivioServer::apri(const ConfigurazioneServer& server, int secondi)
+{
+    chiudi();
+    m_errore.clear();
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_nome);
+    if (!m_db.isValid()) {
+        m_errore = QStringLiteral("driver PostgreSQL di Qt assente (libqt6sql6-psql)");
+        chiudi();
+        return false;
+    }
+    m_db.setHostName(server.host.trimmed());
+    m_db.setPort(server.porta);
+    m_db.setDatabaseName(server.database);
+    if (!server.utente.isEmpty())
+        m_db.setUserName(server.utente);
+    // Options go to libpq as they are: sslmode unchanged, and a server that does not answer is given up
+    // after a while rather than keeping the worker waiting.
+    QStringList opzioni{QStringLiteral("connect_timeout=%1").arg(qMax(1, secondi))};
+    if (!server.sslmode.isEmpty() && !server.sslmode.contains(u';') && !server.sslmode.contains(u' '))
+        opzioni << QStringLiteral("sslmode=") + server.sslmode;
+    m_db.setConnectOptions(opzioni.join(u';'));
+    if (!m_db.open()) {
+        m_errore = testoErrore(m_db.lastError());
+        chiudi();
+        return false;
+    }
+    if (!migraPostgres(m_db, &m_errore)) {
+        chiudi();
+        return false;
+    }
+    return true;
+}
+
+bool ArchivioServer::invia(const PraticaRegistrata& p)
+{
+    if (!aperto() && m_errore.isEmpty())
+        m_errore = QStringLiteral("non connesso");
+    if (!aperto())
+        return false;
+    auto annulla = [&](const QSqlError& e) {
+        m_errore = testoErrore(e);
+        m_db.rollback();
+        return false;
+    };
+    if (!m_db.transaction())
+        return annulla(m_db.lastError());
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("INSERT INTO pratica (id, nome, computer, utente, inizio, fine, fascia, modo, completa,"
+                             " risposte, esatte, voto, giudizio, tempo1, tempo2, tempo3, tempo4) VALUES (CAST(? AS"
+                             " uuid), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO NOTHING"));
+    for (const QVariant& v : {testo(p.id), testo(p.nome), testo(p.computer), testo(p.utente), testo(p.inizio),
+                              testo(p.fine), QVariant(p.fascia), testo(p.modo), QVariant(p.completa ? 1 : 0),
+                              QVariant(p.risposte), QVariant(p.esatte), QVariant(p.voto), testo(p.giudizio)})
+        q.addBindValue(v);
+    for (qint64 t : p.tempi)
+        q.addBindValue(t);
+    if (!q.exec())
+        return annulla(q.lastError());
+    if (q.numRowsAffected() > 0) {
+        q.prepare(QStringLiteral("INSERT INTO operazione (pratica, numero, primo, secondo, forma, attesa, data,"
+                                 " esatta, secondi, riga) VALUES (CAST(? AS uuid), ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        for (const OperazioneRegistrata& o : p.operazioni) {
+            for (const QVariant& v :
+                 {testo(p.id), QVariant(o.numero), QVariant(o.primo), QVariant(o.secondo), QVariant(o.forma),
+                  testo(o.attesa), testo(o.data), QVariant(o.esatta ? 1 : 0), QVariant(o.secondi), testo(o.riga)})
+                q.addBindValue(v);
+            if (!q.exec())
+                return annulla(q.lastError());
+        }
+    }
+    if (!m_db.commit())
+        return annulla(m_db.lastError());
+    m_errore.clear();
+    return true;
+}
+
+} // namespace numerella

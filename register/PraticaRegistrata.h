@@ -1,0 +1,102 @@
+#pragma once
+// The results register: what it keeps of one practice, how it is configured, and the writer that the
+// pupil's program hands practices to. Qt Core only: the pupil's program includes this without Qt SQL.
+//
+// Library API (numerella_registro, register/):
+//   ArchivioLocale archivio;                          // the SQLite store on the PC (ArchivioLocale.h)
+//   archivio.apri(percorsoArchivioPredefinito());     // opens, moves a corrupt file aside, migrates
+//   archivio.scrivi(pratica);                         // one practice in one transaction; the same id twice
+//                                                     // changes nothing
+//   The public face is two views, on the PC and on the server alike (Schema.h):
+//     pratiche(id, nome, computer, inizio, fine, fascia, modo, completa, risposte, esatte, voto, giudizio)
+//     operazioni(pratica, numero, primo, secondo, forma, attesa, data, esatta, secondi, riga)
+//   Also readable: table pratica (utente, tempo1..tempo4 beside the views' columns) and view stato_invio
+//   (in_attesa: practices waiting for the server; ultimo_errore: the server's last error text, NULL when
+//   the last send went through; ultimo_tentativo).
+//   ArchivioServer (ArchivioServer.h): the same store on the school's PostgreSQL server.
+//   avviaScrittore(configurazione) (Scrittore.h): a worker thread that writes and sends without blocking.
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <array>
+
+namespace numerella {
+
+struct OperazioneRegistrata
+{
+    int numero = 0; // 1 to 40
+    qint64 primo = 0;
+    qint64 secondo = 0;
+    int forma = 0;  // 1: a + b = ?   2: ? + a = s   3: a + ? = s
+    QString attesa; // the expected answer
+    QString data;   // the answer as typed
+    bool esatta = false;
+    qint64 secondi = 0;
+    QString riga; // the log line as the review window shows it
+
+    friend bool operator==(const OperazioneRegistrata&, const OperazioneRegistrata&) = default;
+};
+
+struct PraticaRegistrata
+{
+    QString id;       // a random UUID, without braces, made when the practice's first question appeared
+    QString nome;     // as typed
+    QString computer; // host name
+    QString utente;   // user account
+    QString inizio;   // ISO 8601 local time with offset, e.g. 2026-03-02T09:15:07+01:00
+    QString fine;
+    int fascia = 0; // range code 1 to 6
+    QString modo;   // the mode's caption
+    bool completa = false;
+    int risposte = 0;
+    int esatte = 0;
+    int voto = 0;
+    QString giudizio;
+    std::array<qint64, 4> tempi{}; // the four exercise times, in seconds
+    QList<OperazioneRegistrata> operazioni;
+
+    friend bool operator==(const PraticaRegistrata&, const PraticaRegistrata&) = default;
+};
+
+// Where the school's server is; an empty host means no server.
+struct ConfigurazioneServer
+{
+    QString host; // a name, an address, or a folder holding the Unix socket
+    int porta = 5432;
+    QString database = QStringLiteral("numerella");
+    QString utente;
+    QString sslmode = QStringLiteral("prefer");
+    bool attivo() const { return !host.trimmed().isEmpty(); }
+};
+
+struct ConfigurazioneRegistro
+{
+    QString percorso;         // the SQLite file; empty: percorsoArchivioPredefinito()
+    int conservaGiorni = 365; // older practices are deleted at start; 0 keeps them for ever
+    ConfigurazioneServer server;
+};
+
+// Takes practices from the GUI thread and writes them on a thread of its own: first to the PC's store,
+// then, when a server is configured, to the server. No call blocks but termina().
+class ScrittoreRegistro
+{
+public:
+    virtual ~ScrittoreRegistro() = default;
+    // Hands over a copy; returns at once.
+    virtual void consegna(const PraticaRegistrata& pratica) = 0;
+    // At the program's end: waits, at most `millisecondi`, until everything handed over is written on the
+    // PC and, when the server answers, sent; then stops the thread. False when something is left unwritten.
+    virtual bool termina(int millisecondi) = 0;
+};
+
+// A wall-clock moment as ISO 8601 local time with its offset: 2026-03-02T09:15:07+01:00.
+inline QString istanteIso(const QDateTime& t)
+{
+    return t.toOffsetFromUtc(t.offsetFromUtc()).toString(Qt::ISODate);
+}
+
+// $XDG_DATA_HOME/numerella/registro.sqlite (~/.local/share/numerella/registro.sqlite by default).
+QString percorsoArchivioPredefinito();
+
+} // namespace numerella

@@ -1,0 +1,196 @@
+#include "register/Schema.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace numerella {
+
+namespace {
+
+// The views are the register's public face: their names and columns stay as they are.
+const QString kVistaPratiche = QStringLiteral(
+    "CREATE VIEW pratiche AS SELECT id, nome, computer, inizio, fine, fascia, modo, completa, risposte, esatte, "
+    "voto, giudizio FROM pratica");
+const QString kVistaOperazioni = QStringLiteral(
+    "CREATE VIEW operazioni AS SELECT pratica, numero, primo, secondo, forma, attesa, data, esatta, secondi, riga "
+    "FROM operazione");
+
+} // namespace
+
+const QList<QStringList>& migrazioniSqlite()
+{
+    static const QList<QStringList> migrazioni{
+        // 1: practices, their operations, the outbox of what waits for the server, the views.
+        {QStringLiteral("CREATE TABLE pratica ("
+                        " id TEXT PRIMARY KEY NOT NULL, nome TEXT NOT NULL, computer TEXT NOT NULL,"
+                        " utente TEXT NOT NULL, inizio TEXT NOT NULL, fine TEXT NOT NULL,"
+                        " fascia INTEGER NOT NULL, modo TEXT NOT NULL,"
+                        " completa INTEGER NOT NULL CHECK (completa IN (0, 1)),"
+                        " risposte INTEGER NOT NULL, esatte INTEGER NOT NULL, voto INTEGER NOT NULL,"
+                        " giudizio TEXT NOT NULL, tempo1 INTEGER NOT NULL, tempo2 INTEGER NOT NULL,"
+                        " tempo3 INTEGER NOT NULL, tempo4 INTEGER NOT NULL)"),
+         QStringLiteral("CREATE TABLE operazione ("
+                        " pratica TEXT NOT NULL REFERENCES pratica(id) ON DELETE CASCADE,"
+                        " numero INTEGER NOT NULL CHECK (numero BETWEEN 1 AND 40),"
+                        " primo INTEGER NOT NULL, secondo INTEGER NOT NULL, forma INTEGER NOT NULL,"
+                        " attesa TEXT NOT NULL, data TEXT NOT NULL,"
+                        " esatta INTEGER NOT NULL CHECK (esatta IN (0, 1)), secondi INTEGER NOT NULL,"
+                        " riga TEXT NOT NULL, PRIMARY KEY (pratica, numero))"),
+         QStringLiteral("CREATE TABLE da_inviare (pratica TEXT PRIMARY KEY NOT NULL"
+                        " REFERENCES pratica(id) ON DELETE CASCADE)"),
+         QStringLiteral("CREATE TABLE invio (chiave INTEGER PRIMARY KEY CHECK (chiave = 1),"
+                        " ultimo_errore TEXT, ultimo_tentativo TEXT)"),
+         QStringLiteral("INSERT INTO invio (chiave) VALUES (1)"), kVistaPratiche, kVistaOperazioni},
+        // 2: the practices by their start (deletion of old ones, the teacher's lists) and the outbox's state.
+        {QStringLiteral("CREATE INDEX pratica_inizio ON pratica (inizio)"),
+         QStringLiteral("CREATE VIEW stato_invio AS SELECT (SELECT count(*) FROM da_inviare) AS in_attesa,"
+                        " ultimo_errore, ultimo_tentativo FROM invio WHERE chiave = 1")},
+    };
+    return migrazioni;
+}
+
+const QList<QStringList>& migrazioniPostgres()
+{
+    static const QList<QStringList> migrazioni{
+        {QStringLiteral("CREATE TABLE pratica ("
+                        " id uuid PRIMARY KEY, nome text NOT NULL, computer text NOT NULL,"
+                        " utente text NOT NULL, inizio text NOT NULL, fine text NOT NULL,"
+                        " fascia integer NOT NULL, modo text NOT NULL,"
+                        " completa integer NOT NULL CHECK (completa IN (0, 1)),"
+                        " risposte integer NOT NULL, esatte integer NOT NULL, voto integer NOT NULL,"
+                        " giudizio text NOT NULL, tempo1 bigint NOT NULL, tempo2 bigint NOT NULL,"
+                        " tempo3 bigint NOT NULL, tempo4 bigint NOT NULL,"
+                        " ricevuta timestamptz NOT NULL DEFAULT now())"),
+         QStringLiteral("CREATE TABLE operazione ("
+                        " pratica uuid NOT NULL REFERENCES pratica(id) ON DELETE CASCADE,"
+                        " numero integer NOT NULL CHECK (numero BETWEEN 1 AND 40),"
+                        " primo bigint NOT NULL, secondo bigint NOT NULL, forma integer NOT NULL,"
+                        " attesa text NOT NULL, data text NOT NULL,"
+                        " esatta integer NOT NULL CHECK (esatta IN (0, 1)), secondi bigint NOT NULL,"
+                        " riga text NOT NULL, PRIMARY KEY (pratica, numero))"),
+         QStringLiteral(
+             "CREATE VIEW pratiche AS SELECT id::text AS id, nome, computer, inizio, fine, fascia, modo, completa,"
+             " risposte, esatte, voto, giudizio FROM pratica"),
+         QStringLiteral("CREATE VIEW operazioni AS SELECT pratica::text AS pratica, numero, primo, secondo, forma,"
+                        " attesa, data, esatta, secondi, riga FROM operazione")},
+        {QStringLiteral("CREATE INDEX pratica_inizio ON pratica (inizio)")},
+    };
+    return migrazioni;
+}
+
+namespace {
+
+bool esegui(QSqlQuery& q, const QString& sql, QString* errore)
+{
+    if (q.exec(sql))
+        return true;
+    if (errore)
+        *errore = q.lastError().text();
+    return false;
+}
+
+} // namespace
+
+int versioneSqlite(QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+        return -1;
+    return q.value(0).toInt();
+}
+
+bool migraSqlite(QSqlDatabase& db, QString* errore, int fino)
+{
+    if (fino < 0)
+        fino = versioneSchema();
+    QSqlQuery q(db);
+    // BEGIN IMMEDIATE: of several processes opening a new file together, one migrates, the others wait
+    // (busy timeout) and then find it done.
+    if (!esegui(q, QStringLiteral("BEGIN IMMEDIATE"), errore))
+        return false;
+    const int da = versioneSqlite(db);
+    if (da < 0 || da > versioneSchema()) {
+        if (errore)
+            *errore = QStringLiteral("versione dell'archivio sconosciuta: %1").arg(da);
+        esegui(q, QStringLiteral("ROLLBACK"), nullptr);
+        return false;
+    }
+    for (int n = da + 1; n <= fino; ++n)
+        for (const QString& sql : migrazioniSqlite().at(n - 1))
+            if (!esegui(q, sql, errore)) {
+                esegui(q, QStringLiteral("ROLLBACK"), nullptr);
+                return false;
+            }
+    if (fino > da && !esegui(q, QStringLiteral("PRAGMA user_version = %1").arg(fino), errore)) {
+        esegui(q, QStringLiteral("ROLLBACK"), nullptr);
+        return false;
+    }
+    return esegui(q, QStringLiteral("COMMIT"), errore);
+}
+
+int versionePostgres(QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT to_regclass('versione_schema') IS NOT NULL")) || !q.next())
+        return -1;
+    if (!q.value(0).toBool())
+        return 0;
+    if (!q.exec(QStringLiteral("SELECT coalesce(max(versione), 0) FROM versione_schema")) || !q.next())
+        return -1;
+    return q.value(0).toInt();
+}
+
+bool migraPostgres(QSqlDatabase& db, QString* errore, int fino)
+{
+    if (fino < 0)
+        fino = int(migrazioniPostgres().size());
+    // Read first without a lock: a PC whose role may only insert finds the schema made for it.
+    const int attuale = versionePostgres(db);
+    if (attuale >= fino)
+        return true;
+    if (!db.transaction()) {
+        if (errore)
+            *errore = db.lastError().text();
+        return false;
+    }
+    QSqlQuery q(db);
+    auto annulla = [&] {
+        db.rollback();
+        return false;
+    };
+    // One PC migrates at a time; the others then find the work done.
+    if (!esegui(q, QStringLiteral("SELECT pg_advisory_xact_lock(7361526)"), errore))
+        return annulla();
+    if (!esegui(q,
+                QStringLiteral("CREATE TABLE IF NOT EXISTS versione_schema (versione integer PRIMARY KEY,"
+                               " applicata timestamptz NOT NULL DEFAULT now())"),
+                errore))
+        return annulla();
+    const int da = versionePostgres(db);
+    if (da < 0 || da > int(migrazioniPostgres().size())) {
+        if (errore)
+            *errore = QStringLiteral("versione del registro sul server sconosciuta: %1").arg(da);
+        return annulla();
+    }
+    for (int n = da + 1; n <= fino; ++n) {
+        for (const QString& sql : migrazioniPostgres().at(n - 1))
+            if (!esegui(q, sql, errore))
+                return annulla();
+        q.prepare(QStringLiteral("INSERT INTO versione_schema (versione) VALUES (?)"));
+        q.addBindValue(n);
+        if (!q.exec()) {
+            if (errore)
+                *errore = q.lastError().text();
+            return annulla();
+        }
+    }
+    if (!db.commit()) {
+        if (errore)
+            *errore = db.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+} // namespace numerella

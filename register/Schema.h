@@ -1,0 +1,30 @@
+#pragma once
+// The register's schema as numbered migrations, for SQLite (the PC's store; its version in
+// PRAGMA user_version) and PostgreSQL (the school's server; its version in table versione_schema).
+// Migration n brings a store from version n-1 to n; each runs in one transaction with its version.
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace numerella {
+
+// The statements of each migration, the first at index 0 (migration 1).
+const QList<QStringList>& migrazioniSqlite();
+const QList<QStringList>& migrazioniPostgres();
+inline int versioneSchema()
+{
+    return int(migrazioniSqlite().size());
+}
+
+// The version the store is at: PRAGMA user_version, or versione_schema's largest (0 when it has none).
+int versioneSqlite(QSqlDatabase& db);
+int versionePostgres(QSqlDatabase& db);
+
+// Brings the store up to `fino` (the latest by default). False with the reason in `errore` when a
+// migration fails (it is then rolled back whole) or when the store is newer than this program knows.
+bool migraSqlite(QSqlDatabase& db, QString* errore, int fino = -1);
+// On PostgreSQL, several PCs may start together: the migrations run under one advisory lock. A role that
+// may not create tables finds them made by registro-postgresql.sql.
+bool migraPostgres(QSqlDatabase& db, QString* errore, int fino = -1);
+
+} // namespace numerella

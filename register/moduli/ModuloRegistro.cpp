@@ -1,0 +1,24 @@
+// The register module: the store and its worker on Qt SQL.
+#include "platform/ModuloRegistro.h"
+#include "register/Scrittore.h"
+
+#include <QObject>
+
+namespace numerella {
+
+class ModuloRegistroSql : public QObject, public ModuloRegistro
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID NUMERELLA_MODULO_REGISTRO_IID)
+    Q_INTERFACES(numerella::ModuloRegistro)
+
+public:
+    std::unique_ptr<ScrittoreRegistro> creaScrittore(const ConfigurazioneRegistro& configurazione) override
+    {
+        return avviaScrittore(configurazione);
+    }
+};
+
+} // namespace numerella
+
+#include "ModuloRegistro.moc"

@@ -1,0 +1,320 @@
+// The register's store on the PC, on real SQLite files in a temporary folder: what goes in comes out of
+// the public views field by field, once; the schema's way up from every older version; a corrupt file.
+#include "PraticheDiProva.h"
+#include "register/ArchivioLocale.h"
+#include "register/Schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace numerella;
+
+class TestArchivio : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_cartella.emplace();
+        QVERIFY(m_cartella->isValid());
+        m_file = m_cartella->filePath(QStringLiteral("numerella/registro.sqlite"));
+    }
+
+    void viste_data();
+    void viste();
+    void scritturaDoppiaNonCambiaNulla();
+    void impostazioniDellaConnessione();
+    void migrazioni_data();
+    void migrazioni();
+    void versioneFuturaNonToccata();
+    void fileCorrottoSpostato_data();
+    void fileCorrottoSpostato();
+    void eliminaLeVecchie();
+
+private:
+    QList<QVariantList> righe(QSqlDatabase& db, const QString& sql, const QString& id)
+    {
+        QSqlQuery q(db);
+        q.prepare(sql);
+        q.addBindValue(id);
+        if (!q.exec())
+            qWarning() << q.lastError().text();
+        QList<QVariantList> r;
+        while (q.next()) {
+            QVariantList riga;
+            for (int i = 0; i < q.record().count(); ++i)
+                riga << q.value(i);
+            r << riga;
+        }
+        return r;
+    }
+
+    std::optional<QTemporaryDir> m_cartella;
+    QString m_file;
+};
+
+void TestArchivio::viste_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<int>("risposte");
+    QTest::addRow("completa") << QStringLiteral("Giulia") << 40;
+    QTest::addRow("incompiuta") << QStringLiteral("Luca") << 13;
+    QTest::addRow("una sola risposta") << QStringLiteral("Ada") << 1;
+    QTest::addRow("apici e punto e virgola") << QStringLiteral("O'Brien\"; DROP TABLE pratica; --") << 40;
+    QTest::addRow("accenti ed emoji") << QStringLiteral("Niccolò Ümit 😀🧮") << 7;
+}
+
+void TestArchivio::viste()
+{
+    QFETCH(QString, nome);
+    QFETCH(int, risposte);
+    ArchivioLocale a;
+    QVERIFY2(a.apri(m_file), qPrintable(a.errore()));
+    const PraticaRegistrata p = prova::pratica(nome, risposte);
+    QVERIFY2(a.scrivi(p), qPrintable(a.errore()));
+
+    const auto pratiche = righe(a.connessione(),
+                                QStringLiteral("SELECT id, nome, computer, inizio, fine, fascia, modo, completa,"
+                                               " risposte, esatte, voto, giudizio FROM pratiche WHERE id = ?"),
+                                p.id);
+    QCOMPARE(pratiche.size(), 1);
+    const QVariantList& r = pratiche.constFirst();
+    QCOMPARE(r.at(0).toString(), p.id);
+    QCOMPARE(r.at(1).toString(), nome);
+    QCOMPARE(r.at(2).toString(), p.computer);
+    QCOMPARE(r.at(3).toString(), QStringLiteral("2026-03-02T09:15:07+01:00"));
+    QCOMPARE(r.at(4).toString(), QStringLiteral("2026-03-02T09:31:40+01:00"));
+    QCOMPARE(r.at(5).toInt(), 3);
+    QCOMPARE(r.at(6).toString(), p.modo);
+    QCOMPARE(r.at(7).toInt(), risposte == 40 ? 1 : 0);
+    QCOMPARE(r.at(8).toInt(), risposte);
+    QCOMPARE(r.at(9).toInt(), p.esatte);
+    QCOMPARE(r.at(10).toInt(), p.voto);
+    QCOMPARE(r.at(11).toString(), p.giudizio);
+
+    const auto operazioni = righe(a.connessione(),
+                                  QStringLiteral("SELECT pratica, numero, primo, secondo, forma, attesa, data, esatta,"
+                                                 " secondi, riga FROM operazioni WHERE pratica = ? ORDER BY numero"),
+                                  p.id);
+    QCOMPARE(operazioni.size(), risposte);
+    for (int i = 0; i < risposte; ++i) {
+        const OperazioneRegistrata& o = p.operazioni.at(i);
+        const QVariantList& r = operazioni.at(i);
+        QCOMPARE(r.at(0).toString(), p.id);
+        QCOMPARE(r.at(1).toInt(), o.numero);
+        QCOMPARE(r.at(2).toLongLong(), o.primo);
+        QCOMPARE(r.at(3).toLongLong(), o.secondo);
+        QCOMPARE(r.at(4).toInt(), o.forma);
+        QCOMPARE(r.at(5).toString(), o.attesa);
+        QCOMPARE(r.at(6).toString(), o.data);
+        QCOMPARE(r.at(7).toInt(), o.esatta ? 1 : 0);
+        QCOMPARE(r.at(8).toLongLong(), o.secondi);
+        QCOMPARE(r.at(9).toString(), o.riga);
+    }
+    // The account and the four times are in the table beside the view.
+    const auto tempi =
+        righe(a.connessione(),
+              QStringLiteral("SELECT utente, tempo1, tempo2, tempo3, tempo4 FROM pratica WHERE id = ?"), p.id);
+    QCOMPARE(tempi.constFirst(), (QVariantList{p.utente, p.tempi[0], p.tempi[1], p.tempi[2], p.tempi[3]}));
+    QCOMPARE(a.leggi(p.id), std::optional(p));
+}
+
+void TestArchivio::scritturaDoppiaNonCambiaNulla()
+{
+    ArchivioLocale a;
+    QVERIFY(a.apri(m_file));
+    const PraticaRegistrata p = prova::pratica(QStringLiteral("Giulia"), 40);
+    QVERIFY(a.scrivi(p, true));
+    PraticaRegistrata altra = prova::pratica(QStringLiteral("Altro nome"), 5, p.id);
+    QVERIFY(a.scrivi(p, true));
+    QVERIFY(a.scrivi(altra, true));
+    QCOMPARE(a.leggi(p.id), std::optional(p));
+    QSqlQuery q(a.connessione());
+    QVERIFY(q.exec(QStringLiteral("SELECT (SELECT count(*) FROM pratiche), (SELECT count(*) FROM operazioni),"
+                                  " (SELECT in_attesa FROM stato_invio)")));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 1);
+    QCOMPARE(q.value(1).toInt(), 40);
+    QCOMPARE(q.value(2).toInt(), 1);
+    QCOMPARE(a.inAttesa(), QStringList{p.id});
+    QVERIFY(a.inviata(p.id));
+    QVERIFY(a.inAttesa().isEmpty());
+    QVERIFY(a.annotaInvio(QStringLiteral("FATAL: password authentication failed")));
+    QVERIFY(q.exec(QStringLiteral("SELECT in_attesa, ultimo_errore FROM stato_invio")) && q.next());
+    QCOMPARE(q.value(0).toInt(), 0);
+    QCOMPARE(q.value(1).toString(), QStringLiteral("FATAL: password authentication failed"));
+}
+
+void TestArchivio::impostazioniDellaConnessione()
+{
+    ArchivioLocale a;
+    QVERIFY(a.apri(m_file));
+    QSqlQuery q(a.connessione());
+    const QList<std::pair<const char*, QVariant>> attese{
+        {"PRAGMA journal_mode", QStringLiteral("wal")},
+        {"PRAGMA synchronous", 2}, // FULL
+        {"PRAGMA foreign_keys", 1},
+        {"PRAGMA busy_timeout", 30000},
+        {"PRAGMA user_version", versioneSchema()},
+    };
+    for (const auto& [sql, atteso] : attese) {
+        QVERIFY2(q.exec(QLatin1String(sql)) && q.next(), sql);
+        QCOMPARE(q.value(0).toString(), atteso.toString());
+    }
+}
+
+void TestArchivio::migrazioni_data()
+{
+    QTest::addColumn<int>("da");
+    for (int v = 0; v < versioneSchema(); ++v)
+        QTest::addRow("dalla versione %d", v) << v;
+}
+
+// A store left at an older version, with a practice in it when it had the tables: opened, it is brought up
+// to the latest, keeps what it had, and takes new practices.
+void TestArchivio::migrazioni()
+{
+    QFETCH(int, da);
+    const PraticaRegistrata vecchia = prova::pratica(QStringLiteral("Vecchia"), 40);
+    {
+        QDir().mkpath(QFileInfo(m_file).absolutePath());
+        auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("vecchia"));
+        db.setDatabaseName(m_file);
+        QVERIFY(db.open());
+        QString errore;
+        QVERIFY2(migraSqlite(db, &errore, da), qPrintable(errore));
+        QCOMPARE(versioneSqlite(db), da);
+        if (da >= 1) {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("INSERT INTO pratica VALUES (?, 'Vecchia', 'pc', 'u', '2026-01-01T08:00:00+01:00',"
+                                     " '2026-01-01T08:20:00+01:00', 1, 'm', 1, 40, 30, 8, 'Distinto', 1, 2, 3, 4)"));
+            q.addBindValue(vecchia.id);
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO da_inviare VALUES ('%1')").arg(vecchia.id)));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("vecchia"));
+
+    ArchivioLocale a;
+    QVERIFY2(a.apri(m_file), qPrintable(a.errore()));
+    QVERIFY(a.fileSpostato().isEmpty());
+    QCOMPARE(versioneSqlite(a.connessione()), versioneSchema());
+    QSqlQuery q(a.connessione());
+    QVERIFY(q.exec(QStringLiteral("SELECT count(*), (SELECT in_attesa FROM stato_invio) FROM pratiche")) && q.next());
+    QCOMPARE(q.value(0).toInt(), da >= 1 ? 1 : 0);
+    QCOMPARE(q.value(1).toInt(), da >= 1 ? 1 : 0);
+    const PraticaRegistrata nuova = prova::pratica(QStringLiteral("Nuova"), 40);
+    QVERIFY(a.scrivi(nuova));
+    QCOMPARE(a.leggi(nuova.id), std::optional(nuova));
+    QVERIFY(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("ok"));
+}
+
+void TestArchivio::versioneFuturaNonToccata()
+{
+    {
+        QDir().mkpath(QFileInfo(m_file).absolutePath());
+        auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("futura"));
+        db.setDatabaseName(m_file);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 99")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("futura"));
+    ArchivioLocale a;
+    QVERIFY(!a.apri(m_file));
+    QVERIFY(QFile::exists(m_file)); // a newer program's store is left alone, not moved aside
+    QVERIFY(a.fileSpostato().isEmpty());
+}
+
+void TestArchivio::fileCorrottoSpostato_data()
+{
+    QTest::addColumn<QByteArray>("contenuto");
+    QTest::addRow("testo") << QByteArray("questo non e' un archivio\n").repeated(200);
+    QTest::addRow("pagine rovinate") << QByteArray(); // filled below from a real store
+}
+
+void TestArchivio::fileCorrottoSpostato()
+{
+    QFETCH(QByteArray, contenuto);
+    QString idVecchio;
+    if (contenuto.isEmpty()) {
+        // A real store with many practices, whose middle pages are overwritten.
+        {
+            ArchivioLocale a;
+            QVERIFY(a.apri(m_file));
+            for (int i = 0; i < 30; ++i)
+                QVERIFY(a.scrivi(prova::pratica()));
+            QSqlQuery q(a.connessione());
+            QVERIFY(q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+        }
+        QFile f(m_file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.size() > 16384);
+        f.seek(4096);
+        f.write(QByteArray(f.size() - 8192, '\x5a'));
+    } else {
+        QDir().mkpath(QFileInfo(m_file).absolutePath());
+        QFile f(m_file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(contenuto);
+    }
+    const QByteArray prima = [&] {
+        QFile f(m_file);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+
+    ArchivioLocale a;
+    QVERIFY2(a.apri(m_file), qPrintable(a.errore()));
+    QVERIFY(!a.fileSpostato().isEmpty());
+    QVERIFY(QFileInfo(a.fileSpostato()).fileName().startsWith(QStringLiteral("registro.sqlite.corrotto-")));
+    QFile spostato(a.fileSpostato());
+    QVERIFY(spostato.open(QIODevice::ReadOnly));
+    QCOMPARE(spostato.readAll(), prima); // kept as it was, for whoever may rescue it
+    const PraticaRegistrata p = prova::pratica();
+    QVERIFY(a.scrivi(p));
+    QCOMPARE(a.leggi(p.id), std::optional(p));
+}
+
+void TestArchivio::eliminaLeVecchie()
+{
+    ArchivioLocale a;
+    QVERIFY(a.apri(m_file));
+    const QDateTime adesso = QDateTime::currentDateTime();
+    QStringList tenute;
+    // Ages in days, and offsets that put the same instant in other zones' words.
+    for (const auto& [giorni, offset] : QList<std::pair<int, int>>{{0, 0}, {29, 3600}, {31, -5 * 3600}, {400, 0}}) {
+        PraticaRegistrata p = prova::pratica();
+        p.inizio = adesso.addDays(-giorni).toOffsetFromUtc(offset).toString(Qt::ISODate);
+        QVERIFY(a.scrivi(p, true));
+        if (giorni < 30)
+            tenute << p.id;
+    }
+    QCOMPARE(a.eliminaPiuVecchie(0), 0);
+    QCOMPARE(a.eliminaPiuVecchie(30), 2);
+    QSqlQuery q(a.connessione());
+    QVERIFY(q.exec(QStringLiteral("SELECT id FROM pratiche ORDER BY inizio DESC")));
+    QStringList rimaste;
+    while (q.next())
+        rimaste << q.value(0).toString();
+    std::sort(rimaste.begin(), rimaste.end());
+    std::sort(tenute.begin(), tenute.end());
+    QCOMPARE(rimaste, tenute);
+    // Their operations and their places in the outbox went with them.
+    QVERIFY(q.exec(QStringLiteral("SELECT (SELECT count(*) FROM operazioni), (SELECT count(*) FROM da_inviare)")));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 80);
+    QCOMPARE(q.value(1).toInt(), 2);
+}
+
+QTEST_GUILESS_MAIN(TestArchivio)
+#include "test_archivio.moc"

@@ -1,0 +1,216 @@
+// The register's worker thread on real SQLite files: it writes what it is handed, keeps in memory and
+// tries again what cannot be written, deletes what is past its days at start; and the program's listener
+// stamps each practice and reaches the worker through the real module.
+#include "PraticheDiProva.h"
+#include "platform/Impostazioni.h"
+#include "platform/RegistroRisultati.h"
+#include "register/ArchivioLocale.h"
+#include "register/Scrittore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace numerella;
+
+namespace {
+
+int conta(const QString& file, const QString& sql = QStringLiteral("SELECT count(*) FROM pratiche"))
+{
+    ArchivioLocale a;
+    if (!QFile::exists(file) || !a.apri(file))
+        return -1;
+    QSqlQuery q(a.connessione());
+    return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
+}
+
+Resoconto resoconto(int risposte)
+{
+    Resoconto r;
+    r.nome = "Zoë l'\"ape\"; 🐝";
+    r.fascia = 2;
+    r.modo = "Trova un addendo";
+    r.completa = risposte == 40;
+    r.risposte = risposte;
+    r.esatte = risposte / 2;
+    r.voto = r.completa ? 6 : 0;
+    r.giudizio = r.completa ? "Sufficiente" : "";
+    r.tempi = {61, risposte > 10 ? 70 : 0, 0, 0};
+    for (int n = 1; n <= risposte; ++n)
+        r.operazioni.push_back({n, 3L * n, 100L - n, 2, std::to_string(103 + 2 * n), n % 2 ? "1" : "2", n % 2 == 0,
+                                long(n), std::to_string(n) + ") riga"});
+    return r;
+}
+
+} // namespace
+
+class TestScrittore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_cartella.emplace();
+        m_file = m_cartella->filePath(QStringLiteral("dati/numerella/registro.sqlite"));
+    }
+
+    void scriveTuttoPrimaDiTerminare()
+    {
+        auto s = avviaScrittore({m_file, 365, {}});
+        QList<PraticaRegistrata> pratiche;
+        for (int i = 0; i < 25; ++i) {
+            pratiche << prova::pratica(QStringLiteral("P%1").arg(i), 1 + i % 40);
+            s->consegna(pratiche.constLast());
+        }
+        QVERIFY(s->termina(30000));
+        ArchivioLocale a;
+        QVERIFY(a.apri(m_file));
+        for (const PraticaRegistrata& p : pratiche)
+            QCOMPARE(a.leggi(p.id), std::optional(p));
+        QCOMPARE(conta(m_file, QStringLiteral("SELECT in_attesa FROM stato_invio")), 0); // no server: no outbox
+    }
+
+    // The store's folder cannot be made (a file stands where it should be; a folder without permission when
+    // the tests do not run as root): the practices stay in memory and are written once it can be.
+    void cartellaNonScrivibile_data()
+    {
+        QTest::addColumn<bool>("permessi");
+        QTest::addRow("un file al posto della cartella") << false;
+        if (geteuid() != 0)
+            QTest::addRow("cartella senza permesso di scrittura") << true;
+    }
+
+    void cartellaNonScrivibile()
+    {
+        QFETCH(bool, permessi);
+        const QString cartella = QFileInfo(m_file).absolutePath();
+        const QString genitore = QFileInfo(cartella).absolutePath();
+        QVERIFY(QDir().mkpath(genitore));
+        if (permessi) {
+            QVERIFY(QFile::setPermissions(genitore, QFile::ReadOwner | QFile::ExeOwner));
+        } else {
+            QFile ostacolo(cartella);
+            QVERIFY(ostacolo.open(QIODevice::WriteOnly));
+        }
+        auto s = avviaScrittore({m_file, 365, {}}, PauseRegistro{50, 200});
+        const PraticaRegistrata a = prova::pratica(QStringLiteral("Prima"), 40);
+        const PraticaRegistrata b = prova::pratica(QStringLiteral("Seconda"), 3);
+        s->consegna(a);
+        s->consegna(b);
+        QTest::qWait(300); // several tries fail meanwhile
+        QVERIFY(!QFile::exists(m_file));
+        if (permessi)
+            QVERIFY(QFile::setPermissions(genitore, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        else
+            QVERIFY(QFile::remove(cartella));
+        QTRY_COMPARE_WITH_TIMEOUT(conta(m_file), 2, 20000);
+        QVERIFY(s->termina(30000));
+        ArchivioLocale archivio;
+        QVERIFY(archivio.apri(m_file));
+        QCOMPARE(archivio.leggi(a.id), std::optional(a));
+        QCOMPARE(archivio.leggi(b.id), std::optional(b));
+    }
+
+    void eliminaLeVecchieAllAvvio()
+    {
+        const QDateTime adesso = QDateTime::currentDateTime();
+        PraticaRegistrata vecchia = prova::pratica(QStringLiteral("Vecchia"));
+        vecchia.inizio = istanteIso(adesso.addDays(-11));
+        PraticaRegistrata recente = prova::pratica(QStringLiteral("Recente"));
+        recente.inizio = istanteIso(adesso.addDays(-9));
+        {
+            ArchivioLocale a;
+            QVERIFY(a.apri(m_file));
+            QVERIFY(a.scrivi(vecchia) && a.scrivi(recente));
+        }
+        auto s = avviaScrittore({m_file, 10, {}});
+        QVERIFY(s->termina(30000));
+        QCOMPARE(conta(m_file), 1);
+        QCOMPARE(conta(m_file, QStringLiteral("SELECT count(*) FROM pratiche WHERE nome = 'Recente'")), 1);
+    }
+
+    // The listener: nothing is loaded before the first question; the id and start are made then, the end
+    // when the practice is handed over; a new practice gets a new id.
+    void ascoltatoreTimbra()
+    {
+        QList<PraticaRegistrata> consegnate;
+        struct Finto : ScrittoreRegistro
+        {
+            QList<PraticaRegistrata>* dove;
+            void consegna(const PraticaRegistrata& p) override { dove->append(p); }
+            bool termina(int) override { return true; }
+        };
+        int fabbricati = 0;
+        QDateTime ora(QDate(2026, 3, 2), QTime(9, 15, 7), QTimeZone(3600));
+        int ids = 0;
+        RegistroRisultati registro(
+            [&]() -> std::unique_ptr<ScrittoreRegistro> {
+                ++fabbricati;
+                auto f = std::make_unique<Finto>();
+                f->dove = &consegnate;
+                return f;
+            },
+            {[&] { return ora; }, [&] { return QStringLiteral("id-%1").arg(++ids); }, QStringLiteral("pc7"),
+             QStringLiteral("alunno")});
+        QCOMPARE(fabbricati, 0);
+        Modulo1 m;
+        registro.domandaMostrata(m);
+        QCOMPARE(fabbricati, 1);
+        ora = ora.addSecs(60);
+        registro.domandaMostrata(m); // the second question: the same practice
+        ora = ora.addSecs(900);
+        registro.praticaFinita(resoconto(40));
+        ora = ora.addSecs(30);
+        registro.domandaMostrata(m);
+        ora = ora.addSecs(120);
+        registro.praticaIncompiuta(resoconto(4));
+        QCOMPARE(fabbricati, 1);
+        QCOMPARE(consegnate.size(), 2);
+        const PraticaRegistrata& a = consegnate.at(0);
+        QCOMPARE(a.id, QStringLiteral("id-1"));
+        QCOMPARE(a.inizio, QStringLiteral("2026-03-02T09:15:07+01:00"));
+        QCOMPARE(a.fine, QStringLiteral("2026-03-02T09:31:07+01:00"));
+        QCOMPARE(a.computer, QStringLiteral("pc7"));
+        QCOMPARE(a.utente, QStringLiteral("alunno"));
+        QCOMPARE(a.nome, QStringLiteral("Zoë l'\"ape\"; 🐝"));
+        QCOMPARE(a.modo, QStringLiteral("Trova un addendo"));
+        QVERIFY(a.completa);
+        QCOMPARE(a.operazioni.size(), 40);
+        QCOMPARE(a.operazioni.at(39).riga, QStringLiteral("40) riga"));
+        QCOMPARE(a.operazioni.at(1).esatta, true);
+        const PraticaRegistrata& b = consegnate.at(1);
+        QCOMPARE(b.id, QStringLiteral("id-2"));
+        QCOMPARE(b.inizio, QStringLiteral("2026-03-02T09:31:37+01:00"));
+        QVERIFY(!b.completa);
+        QCOMPARE(b.risposte, 4);
+        QCOMPARE(b.tempi, (std::array<qint64, 4>{61, 0, 0, 0}));
+    }
+
+    // The program's way: settings, the real module, the worker, the file.
+    void perIlModulo()
+    {
+        Impostazioni imp;
+        QVERIFY(!RegistroRisultati::daImpostazioni(imp, QStringLiteral(NUMERELLA_MODULO_REGISTRO)));
+        imp.registro.attivo = true;
+        qputenv("XDG_DATA_HOME", m_cartella->filePath(QStringLiteral("dati")).toUtf8());
+        auto registro = RegistroRisultati::daImpostazioni(imp, QStringLiteral(NUMERELLA_MODULO_REGISTRO));
+        QVERIFY(registro);
+        QVERIFY(!registro->avviato());
+        QVERIFY(!QFile::exists(m_file));
+        registro->domandaMostrata(Modulo1{});
+        registro->praticaIncompiuta(resoconto(9));
+        QVERIFY(registro->termina(30000));
+        QCOMPARE(conta(m_file), 1);
+        QCOMPARE(conta(m_file, QStringLiteral("SELECT count(*) FROM operazioni")), 9);
+    }
+
+private:
+    std::optional<QTemporaryDir> m_cartella;
+    QString m_file;
+};
+
+QTEST_GUILESS_MAIN(TestScrittore)
+#include "test_scrittore.moc"
