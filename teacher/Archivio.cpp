@@ -1,5 +1,7 @@
 #include "teacher/Archivio.h"
 
+#include "register/PraticaRegistrata.h"
+
 #include <QAtomicInteger>
 #include <QDir>
 #include <QFileInfo>
@@ -18,10 +20,14 @@ namespace numerella::docente {
 
 namespace {
 
-// The store's tables beyond its two views: the four exercise times of each practice, the table of the
-// practices themselves (deleting from it deletes their operations and times too) and the outbox.
-const QString kSecondiDellaPratica =
-    QStringLiteral("(SELECT coalesce(sum(t.secondi), 0) FROM tempi t WHERE t.pratica = p.id)");
+// Beyond its two views the store lets readers see its table pratica, which holds the four exercise times
+// (tempo1..tempo4) beside the views' columns, and deleting from which deletes a practice's operations and
+// place in the outbox too; and the view stato_invio of the outbox. On the server the table's key is a
+// uuid, which the view shows as text.
+const QString kSecondiSqlite =
+    QStringLiteral("(SELECT t.tempo1 + t.tempo2 + t.tempo3 + t.tempo4 FROM pratica t WHERE t.id = p.id)");
+const QString kSecondiPostgres =
+    QStringLiteral("(SELECT t.tempo1 + t.tempo2 + t.tempo3 + t.tempo4 FROM pratica t WHERE t.id = p.id::uuid)");
 
 const QString kColonnePratica = QStringLiteral(
     "p.id, p.nome, p.computer, p.inizio, p.fine, p.fascia, p.modo, p.completa, p.risposte, p.esatte, p.voto, "
@@ -66,8 +72,12 @@ Pratica praticaDa(const QSqlQuery& q)
 
 QString Archivio::percorsoLocale()
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-        .filePath(QStringLiteral("numerella/registro.sqlite"));
+    return percorsoArchivioPredefinito();
+}
+
+QString Archivio::secondiDellaPratica() const
+{
+    return m_server ? kSecondiPostgres : kSecondiSqlite;
 }
 
 Archivio Archivio::locale(const QString& percorso)
@@ -160,6 +170,10 @@ bool Archivio::apri()
         if (!db.open())
             return fallito(QStringLiteral("Il registro di questo computer non si può aprire"),
                            db.lastError().databaseText());
+        // Deleting a practice deletes its operations and its place in the outbox only with the foreign
+        // keys on, which SQLite sets for each connection.
+        QSqlQuery chiavi(db);
+        chiavi.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
     }
     // A store that opens but whose views cannot be read (a damaged file, another kind of file, a server
     // without the register's tables) is told as such.
@@ -199,7 +213,7 @@ QVector<Alunno> Archivio::alunni(const Periodo& periodo)
     q.prepare(QStringLiteral("SELECT trim(p.nome), count(*), sum(p.completa), max(p.inizio), "
                              "sum(CASE WHEN p.completa = 1 THEN p.voto ELSE 0 END), "
                              "max(CASE WHEN p.completa = 1 THEN p.voto END), sum(p.risposte), sum(") +
-              kSecondiDellaPratica +
+              secondiDellaPratica() +
               QStringLiteral(") FROM pratiche p WHERE p.inizio >= :da AND p.inizio < :a GROUP BY trim(p.nome)"));
     q.bindValue(QStringLiteral(":da"), daTesto(periodo));
     q.bindValue(QStringLiteral(":a"), aTesto(periodo));
@@ -209,20 +223,22 @@ QVector<Alunno> Archivio::alunni(const Periodo& periodo)
         return elenco;
     }
     QHash<QString, int> posto;
-    QHash<QString, int> piuPratiche;
+    // The spelling shown: the one of most practices; among equals, the one of the latest practice.
+    QHash<QString, std::pair<int, QString>> spelling;
     while (q.next()) {
         const QString nome = q.value(0).toString();
         const int tutte = q.value(1).toInt();
+        const QString ultima = q.value(3).toString();
         const QString chiave = nome.toCaseFolded();
         auto it = posto.find(chiave);
         if (it == posto.end()) {
             it = posto.insert(chiave, int(elenco.size()));
             elenco.append(Alunno{});
-            elenco.last().nome = nome;
-            piuPratiche.insert(chiave, tutte);
-        } else if (tutte > piuPratiche.value(chiave)) {
+        }
+        const std::pair<int, QString> peso{tutte, ultima};
+        if (elenco[*it].varianti.isEmpty() || peso > spelling.value(chiave)) {
             elenco[*it].nome = nome;
-            piuPratiche[chiave] = tutte;
+            spelling.insert(chiave, peso);
         }
         Alunno& a = elenco[*it];
         a.varianti.append(nome);
@@ -245,7 +261,7 @@ QVector<Pratica> Archivio::pratiche(const QStringList& varianti, const Periodo& 
     QVector<Pratica> elenco;
     QSqlQuery q(QSqlDatabase::database(m_connessione, false));
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT ") + kColonnePratica + kSecondiDellaPratica +
+    q.prepare(QStringLiteral("SELECT ") + kColonnePratica + secondiDellaPratica() +
               QStringLiteral(" FROM pratiche p WHERE trim(p.nome) = :nome AND p.inizio >= :da AND p.inizio < :a "
                              "ORDER BY p.inizio, p.id"));
     for (const QString& nome : varianti) {
@@ -270,7 +286,7 @@ std::optional<DettaglioPratica> Archivio::pratica(const QString& id)
     m_errore.clear();
     const QSqlDatabase db = QSqlDatabase::database(m_connessione, false);
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT ") + kColonnePratica + kSecondiDellaPratica +
+    q.prepare(QStringLiteral("SELECT ") + kColonnePratica + secondiDellaPratica() +
               QStringLiteral(" FROM pratiche p WHERE p.id = :id"));
     q.bindValue(QStringLiteral(":id"), id);
     if (!q.exec()) {
@@ -299,14 +315,11 @@ std::optional<DettaglioPratica> Archivio::pratica(const QString& id)
                              o.value(7).toLongLong(), o.value(8).toString()});
 
     QSqlQuery t(db);
-    t.prepare(QStringLiteral("SELECT esercizio, secondi FROM tempi WHERE pratica = :id"));
+    t.prepare(QStringLiteral("SELECT tempo1, tempo2, tempo3, tempo4 FROM pratica WHERE id = :id"));
     t.bindValue(QStringLiteral(":id"), id);
-    if (t.exec())
-        while (t.next()) {
-            const int k = t.value(0).toInt();
-            if (k >= 1 && k <= 4)
-                d.tempi[std::size_t(k - 1)] = t.value(1).toLongLong();
-        }
+    if (t.exec() && t.next())
+        for (int k = 0; k < 4; ++k)
+            d.tempi[std::size_t(k)] = t.value(k).toLongLong();
     return d;
 }
 
@@ -412,10 +425,10 @@ StatoInvio Archivio::statoInvio()
     if (m_server)
         return stato;
     QSqlQuery q(QSqlDatabase::database(m_connessione, false));
-    if (q.exec(QStringLiteral("SELECT count(*) FROM da_inviare")) && q.next())
+    if (q.exec(QStringLiteral("SELECT in_attesa, ultimo_errore FROM stato_invio")) && q.next()) {
         stato.inAttesa = q.value(0).toInt();
-    if (q.exec(QStringLiteral("SELECT errore FROM stato_invio")) && q.next())
-        stato.ultimoErrore = q.value(0).toString();
+        stato.ultimoErrore = q.value(1).toString();
+    }
     return stato;
 }
 
@@ -424,7 +437,7 @@ bool Archivio::perOgniPratica(const Periodo& periodo, const std::function<bool(c
     m_errore.clear();
     QSqlQuery q(QSqlDatabase::database(m_connessione, false));
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT ") + kColonnePratica + kSecondiDellaPratica +
+    q.prepare(QStringLiteral("SELECT ") + kColonnePratica + secondiDellaPratica() +
               QStringLiteral(" FROM pratiche p WHERE p.inizio >= :da AND p.inizio < :a ORDER BY p.inizio, p.id"));
     q.bindValue(QStringLiteral(":da"), daTesto(periodo));
     q.bindValue(QStringLiteral(":a"), aTesto(periodo));

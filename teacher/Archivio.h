@@ -124,6 +124,8 @@ public:
 private:
     Archivio() = default;
     bool fallito(const QString& cosa, const QString& dettaglio);
+    // The sum of a practice's four exercise times, as an SQL expression over the view's row p.
+    QString secondiDellaPratica() const;
 
     QString m_connessione;
     QString m_percorso;
