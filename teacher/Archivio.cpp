@@ -20,27 +20,36 @@ namespace numerella::docente {
 
 namespace {
 
-// Beyond its two views the store lets readers see its table pratica, which holds the four exercise times
-// (tempo1..tempo4) beside the views' columns, and deleting from which deletes a practice's operations and
-// place in the outbox too; and the view stato_invio of the outbox. On the server the table's key is a
-// uuid, which the view shows as text.
-const QString kSecondiSqlite =
-    QStringLiteral("(SELECT t.tempo1 + t.tempo2 + t.tempo3 + t.tempo4 FROM pratica t WHERE t.id = p.id)");
-const QString kSecondiPostgres =
-    QStringLiteral("(SELECT t.tempo1 + t.tempo2 + t.tempo3 + t.tempo4 FROM pratica t WHERE t.id = p.id::uuid)");
-
-const QString kColonnePratica = QStringLiteral(
+// Beyond its two views the store lets readers see its table pratica: the views' columns of a practice and
+// its four exercise times (tempo1..tempo4). The lists read it directly: the times come with the row instead
+// of one look-up per practice. Deleting from it deletes a practice's operations and its place in the
+// outbox too. On the server its key is a uuid, which the views show as text.
+const QString kColonneSqlite = QStringLiteral(
     "p.id, p.nome, p.computer, p.inizio, p.fine, p.fascia, p.modo, p.completa, p.risposte, p.esatte, p.voto, "
-    "p.giudizio, ");
+    "p.giudizio, p.tempo1 + p.tempo2 + p.tempo3 + p.tempo4 FROM pratica p");
+const QString kColonnePostgres = QStringLiteral(
+    "p.id::text, p.nome, p.computer, p.inizio, p.fine, p.fascia, p.modo, p.completa, p.risposte, p.esatte, p.voto, "
+    "p.giudizio, p.tempo1 + p.tempo2 + p.tempo3 + p.tempo4 FROM pratica p");
 
-// The bounds of a period as texts that compare with the ISO 8601 start of a practice.
-QString daTesto(const Periodo& periodo)
+// The conditions of a period on a practice p, with only the bounds it has (so that a list of every
+// practice reads no index of the start), and their values.
+QString condizioniPeriodo(const Periodo& periodo)
 {
-    return periodo.da.isValid() ? periodo.da.toString(Qt::ISODate) : QStringLiteral("0000");
+    QString c;
+    if (periodo.da.isValid())
+        c += QStringLiteral(" AND p.inizio >= :da");
+    if (periodo.a.isValid())
+        c += QStringLiteral(" AND p.inizio < :a");
+    return c;
 }
-QString aTesto(const Periodo& periodo)
+
+void legaPeriodo(QSqlQuery& q, const Periodo& periodo)
 {
-    return periodo.a.isValid() ? periodo.a.addDays(1).toString(Qt::ISODate) : QStringLiteral("9999");
+    // The start is ISO 8601 text: a day's first moment compares below any time of that day.
+    if (periodo.da.isValid())
+        q.bindValue(QStringLiteral(":da"), periodo.da.toString(Qt::ISODate));
+    if (periodo.a.isValid())
+        q.bindValue(QStringLiteral(":a"), periodo.a.addDays(1).toString(Qt::ISODate));
 }
 
 QString nuovaConnessione()
@@ -75,9 +84,9 @@ QString Archivio::percorsoLocale()
     return percorsoArchivioPredefinito();
 }
 
-QString Archivio::secondiDellaPratica() const
+QString Archivio::colonnePratica() const
 {
-    return m_server ? kSecondiPostgres : kSecondiSqlite;
+    return m_server ? kColonnePostgres : kColonneSqlite;
 }
 
 Archivio Archivio::locale(const QString& percorso)
@@ -193,9 +202,8 @@ qint64 Archivio::contaPratiche(const Periodo& periodo)
 {
     m_errore.clear();
     QSqlQuery q(QSqlDatabase::database(m_connessione, false));
-    q.prepare(QStringLiteral("SELECT count(*) FROM pratiche p WHERE p.inizio >= :da AND p.inizio < :a"));
-    q.bindValue(QStringLiteral(":da"), daTesto(periodo));
-    q.bindValue(QStringLiteral(":a"), aTesto(periodo));
+    q.prepare(QStringLiteral("SELECT count(*) FROM pratiche p WHERE 1 = 1") + condizioniPeriodo(periodo));
+    legaPeriodo(q, periodo);
     if (!q.exec() || !q.next()) {
         fallito(QStringLiteral("Lettura del registro non riuscita"), q.lastError().databaseText());
         return -1;
@@ -212,11 +220,10 @@ QVector<Alunno> Archivio::alunni(const Periodo& periodo)
     // with Unicode's case folding (SQLite's lower() knows ASCII only).
     q.prepare(QStringLiteral("SELECT trim(p.nome), count(*), sum(p.completa), max(p.inizio), "
                              "sum(CASE WHEN p.completa = 1 THEN p.voto ELSE 0 END), "
-                             "max(CASE WHEN p.completa = 1 THEN p.voto END), sum(p.risposte), sum(") +
-              secondiDellaPratica() +
-              QStringLiteral(") FROM pratiche p WHERE p.inizio >= :da AND p.inizio < :a GROUP BY trim(p.nome)"));
-    q.bindValue(QStringLiteral(":da"), daTesto(periodo));
-    q.bindValue(QStringLiteral(":a"), aTesto(periodo));
+                             "max(CASE WHEN p.completa = 1 THEN p.voto END), sum(p.risposte), "
+                             "sum(p.tempo1 + p.tempo2 + p.tempo3 + p.tempo4) FROM pratica p WHERE 1 = 1") +
+              condizioniPeriodo(periodo) + QStringLiteral(" GROUP BY trim(p.nome)"));
+    legaPeriodo(q, periodo);
     QVector<Alunno> elenco;
     if (!q.exec()) {
         fallito(QStringLiteral("Lettura degli alunni non riuscita"), q.lastError().databaseText());
@@ -261,13 +268,11 @@ QVector<Pratica> Archivio::pratiche(const QStringList& varianti, const Periodo& 
     QVector<Pratica> elenco;
     QSqlQuery q(QSqlDatabase::database(m_connessione, false));
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT ") + kColonnePratica + secondiDellaPratica() +
-              QStringLiteral(" FROM pratiche p WHERE trim(p.nome) = :nome AND p.inizio >= :da AND p.inizio < :a "
-                             "ORDER BY p.inizio, p.id"));
+    q.prepare(QStringLiteral("SELECT ") + colonnePratica() + QStringLiteral(" WHERE trim(p.nome) = :nome") +
+              condizioniPeriodo(periodo) + QStringLiteral(" ORDER BY p.inizio, p.id"));
     for (const QString& nome : varianti) {
         q.bindValue(QStringLiteral(":nome"), nome);
-        q.bindValue(QStringLiteral(":da"), daTesto(periodo));
-        q.bindValue(QStringLiteral(":a"), aTesto(periodo));
+        legaPeriodo(q, periodo);
         if (!q.exec()) {
             fallito(QStringLiteral("Lettura delle pratiche non riuscita"), q.lastError().databaseText());
             return {};
@@ -286,8 +291,8 @@ std::optional<DettaglioPratica> Archivio::pratica(const QString& id)
     m_errore.clear();
     const QSqlDatabase db = QSqlDatabase::database(m_connessione, false);
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT ") + kColonnePratica + secondiDellaPratica() +
-              QStringLiteral(" FROM pratiche p WHERE p.id = :id"));
+    q.prepare(QStringLiteral("SELECT ") + colonnePratica() +
+              (m_server ? QStringLiteral(" WHERE p.id::text = :id") : QStringLiteral(" WHERE p.id = :id")));
     q.bindValue(QStringLiteral(":id"), id);
     if (!q.exec()) {
         fallito(QStringLiteral("Lettura della pratica non riuscita"), q.lastError().databaseText());
@@ -329,16 +334,17 @@ QVector<SommaSbagliata> Archivio::sbagliate(const QStringList& varianti, const P
     QSqlQuery q(QSqlDatabase::database(m_connessione, false));
     q.setForwardOnly(true);
     const QString perAlunno = varianti.isEmpty() ? QString() : QStringLiteral(" AND trim(p.nome) = :nome");
-    q.prepare(QStringLiteral("SELECT o.primo, o.secondo, o.forma, count(*), sum(1 - o.esatta) "
-                             "FROM operazioni o JOIN pratiche p ON p.id = o.pratica "
-                             "WHERE p.inizio >= :da AND p.inizio < :a") +
-              perAlunno + QStringLiteral(" GROUP BY o.primo, o.secondo, o.forma HAVING sum(1 - o.esatta) > 0"));
+    const QString condizioni = condizioniPeriodo(periodo) + perAlunno;
+    // The class over the whole register needs no practice: the operations alone.
+    q.prepare(QStringLiteral("SELECT o.primo, o.secondo, o.forma, count(*), sum(1 - o.esatta) FROM operazioni o") +
+              (condizioni.isEmpty() ? QString()
+                                    : QStringLiteral(" JOIN pratiche p ON p.id = o.pratica WHERE 1 = 1") + condizioni) +
+              QStringLiteral(" GROUP BY o.primo, o.secondo, o.forma HAVING sum(1 - o.esatta) > 0"));
     // One pass per spelling of the pupil's name (one pass for the class), joined by operation.
     std::map<std::tuple<qint64, qint64, int>, SommaSbagliata> somme;
     const QStringList passi = varianti.isEmpty() ? QStringList{QString()} : varianti;
     for (const QString& nome : passi) {
-        q.bindValue(QStringLiteral(":da"), daTesto(periodo));
-        q.bindValue(QStringLiteral(":a"), aTesto(periodo));
+        legaPeriodo(q, periodo);
         if (!varianti.isEmpty())
             q.bindValue(QStringLiteral(":nome"), nome);
         if (!q.exec()) {
@@ -437,10 +443,9 @@ bool Archivio::perOgniPratica(const Periodo& periodo, const std::function<bool(c
     m_errore.clear();
     QSqlQuery q(QSqlDatabase::database(m_connessione, false));
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT ") + kColonnePratica + secondiDellaPratica() +
-              QStringLiteral(" FROM pratiche p WHERE p.inizio >= :da AND p.inizio < :a ORDER BY p.inizio, p.id"));
-    q.bindValue(QStringLiteral(":da"), daTesto(periodo));
-    q.bindValue(QStringLiteral(":a"), aTesto(periodo));
+    q.prepare(QStringLiteral("SELECT ") + colonnePratica() + QStringLiteral(" WHERE 1 = 1") +
+              condizioniPeriodo(periodo) + QStringLiteral(" ORDER BY p.inizio, p.id"));
+    legaPeriodo(q, periodo);
     if (!q.exec())
         return fallito(QStringLiteral("Lettura delle pratiche non riuscita"), q.lastError().databaseText());
     while (q.next())

@@ -124,8 +124,8 @@ public:
 private:
     Archivio() = default;
     bool fallito(const QString& cosa, const QString& dettaglio);
-    // The sum of a practice's four exercise times, as an SQL expression over the view's row p.
-    QString secondiDellaPratica() const;
+    // The columns of a practice (those of the view pratiche and the sum of its times) and their source, p.
+    QString colonnePratica() const;
 
     QString m_connessione;
     QString m_percorso;

@@ -28,6 +28,8 @@ public:
     // The pupils in the order and filter shown.
     QVector<Alunno> mostrati() const;
     std::optional<Alunno> scelto() const;
+    // Every pupil read, whatever the filter and however many rows the view has fetched.
+    int totale() const { return int(m_alunni.size()); }
 
     ModelloTabella& modello() { return m_modello; }
     QTableView* tabella() const { return m_tabella; }
