@@ -85,7 +85,8 @@ int main(int argc, char** argv)
         return numerella::docente::esportaDaRigaDiComando(riga.value(esporta), periodo, riga.isSet(locale));
 
     QGuiApplication::setDesktopFileName(QStringLiteral(NUMERELLA_ID_REGISTRO));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(NUMERELLA_ID_REGISTRO)));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(NUMERELLA_ID_REGISTRO),
+                                                 QIcon(QStringLiteral(":/numerella/icona-registro.svg"))));
     numerella::MessaggiQt messaggi;
     numerella::FabbricaStampanteQt stampanti(messaggi);
     numerella::docente::FinestraRegistro finestra({messaggi, stampanti, {}, {}, {}, {}});
