@@ -53,7 +53,7 @@ QChart* nuovoGrafico(const QMap<int, QList<QPointF>>& punti)
     asseX->setTitleText(QStringLiteral("Giorno"));
     auto* asseY = new QValueAxis;
     asseY->setRange(0, 10);
-    asseY->setTickCount(11);
+    asseY->setTickCount(6);
     asseY->setLabelFormat(QStringLiteral("%d"));
     asseY->setTitleText(QStringLiteral("Voto"));
     grafico->addAxis(asseX, Qt::AlignBottom);

@@ -24,6 +24,7 @@ QDateEdit* campoData(QWidget* genitore, const QString& nome, const QString& desc
     d->setMinimumDate(kSenzaLimite);
     d->setSpecialValueText(QStringLiteral("nessun limite"));
     d->setDate(kSenzaLimite);
+    d->setMinimumWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("nessun limite")) + 48);
     d->setAccessibleDescription(descrizione);
     return d;
 }
@@ -77,6 +78,8 @@ VistaAlunni::VistaAlunni(QWidget* genitore) : QWidget(genitore), m_modello(intes
     m_tabella->setSelectionMode(QAbstractItemView::SingleSelection);
     m_tabella->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tabella->horizontalHeader()->setStretchLastSection(true);
+    m_tabella->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_tabella->setWordWrap(false);
     m_tabella->verticalHeader()->hide();
 
     auto* colonna = new QVBoxLayout(this);

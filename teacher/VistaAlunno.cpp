@@ -20,7 +20,7 @@ QVector<Cella> celle(const Pratica& p)
     const QDateTime quando = QDateTime::fromString(p.inizio, Qt::ISODateWithMs);
     return {{quando.isValid() ? quando.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : p.inizio, p.inizio},
             {QString::number(p.fascia), p.fascia},
-            {p.modo, {}},
+            {p.modo.trimmed(), {}},
             {QStringLiteral("%1 su %2").arg(p.esatte).arg(p.risposte), p.esatte},
             {QString::number(p.voto), p.voto},
             {p.giudizio, {}},
@@ -52,17 +52,21 @@ VistaAlunno::VistaAlunno(QWidget* genitore)
     m_tabella->setSelectionMode(QAbstractItemView::SingleSelection);
     m_tabella->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tabella->horizontalHeader()->setStretchLastSection(true);
+    m_tabella->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_tabella->setWordWrap(false);
     m_tabella->verticalHeader()->hide();
 
     m_grafico = new QChartView(this);
     m_grafico->setObjectName(QStringLiteral("GraficoVoti"));
     m_grafico->setAccessibleName(QStringLiteral("Grafico dei voti"));
     m_grafico->setRenderHint(QPainter::Antialiasing);
-    m_grafico->setMinimumHeight(220);
+    m_grafico->setMinimumHeight(260);
 
     auto* divisore = new QSplitter(Qt::Vertical, this);
     divisore->addWidget(m_tabella);
     divisore->addWidget(m_grafico);
+    divisore->setStretchFactor(0, 1);
+    divisore->setStretchFactor(1, 1);
     auto* colonna = new QVBoxLayout(this);
     colonna->addWidget(m_titolo);
     colonna->addWidget(divisore, 1);

@@ -76,7 +76,9 @@ void VistaSbagliate::mostra(Lettore* lettore, const std::optional<Alunno>& alunn
             for (int i = 0; i < m_somme.size(); ++i) {
                 const SommaSbagliata& s = m_somme[i];
                 const double quota = s.chieste > 0 ? 100.0 * s.sbagliate / s.chieste : 0;
-                righe.append({{testoOperazione(s.primo, s.secondo, s.forma), i},
+                // The first column sorts by rank (a text, so that it stays aligned as text).
+                righe.append({{testoOperazione(s.primo, s.secondo, s.forma),
+                               QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'))},
                               {QString::number(s.sbagliate), s.sbagliate},
                               {QString::number(s.chieste), s.chieste},
                               {italiano.toString(quota, 'f', 0), quota}});
