@@ -1,92 +1,136 @@
-// Opening the teacher's program's views on a store: the time from the window's creation until the Pupils
-// list is filled ("alunni"), or until the pupil with the most practices is shown with its chart
-// ("alunno"), and the process's peak resident memory (VmHWM). One measure a run, in a fresh process, so
-// that the memory is this store's alone (scripts/misura-registro compares stores).
-//   bench_registro FILE alunni|alunno
-#include "platform/Interfacce.h"
-#include "platform/Stampante.h"
-#include "teacher/FinestraRegistro.h"
-#include "teacher/VistaAlunni.h"
-#include "teacher/VistaAlunno.h"
+// Figures of the results register, printed (not timed tests):
+//  - one practice written (one row and forty, one transaction) against a one-row transaction on the same
+//    file with the same settings (WAL, synchronous=FULL): the cost of a practice is its commit's fsync;
+//  - ten thousand practices written back to back through the worker, and sent to a private PostgreSQL
+//    server: practices per second, and the send's rate against the local write's.
+#include "PraticheDiProva.h"
+#include "ServerPostgres.h"
+#include "platform/RegistroRisultati.h"
+#include "register/ArchivioLocale.h"
+#include "register/Scrittore.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTableView>
-#include <QTimer>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 using namespace numerella;
-using namespace numerella::docente;
 
 namespace {
 
-class Silenzio : public Messaggi
+double mediana(std::vector<double> v)
 {
-public:
-    int mostra(const QString& testo, int, const QString&) override
-    {
-        std::fprintf(stderr, "%s\n", qPrintable(testo));
-        return Ok;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void unaPraticaControUnaRiga(const QString& file, int volte)
+{
+    ArchivioLocale a;
+    if (!a.apri(file))
+        return;
+    QSqlQuery q(a.connessione());
+    q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS riga_di_prova (x INTEGER)"));
+    std::vector<double> pratica, riga;
+    for (int i = 0; i < volte; ++i) {
+        const PraticaRegistrata p = prova::pratica();
+        QElapsedTimer t;
+        t.start();
+        a.scrivi(p, true);
+        pratica.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        a.connessione().transaction();
+        q.prepare(QStringLiteral("INSERT INTO riga_di_prova (x) VALUES (?)"));
+        q.addBindValue(i);
+        q.exec();
+        a.connessione().commit();
+        riga.push_back(t.nsecsElapsed() / 1e6);
     }
-};
+    std::printf("one practice (1 + 40 rows): median %.3f ms; one-row transaction: median %.3f ms; ratio %.2f\n",
+                mediana(pratica), mediana(riga), mediana(pratica) / mediana(riga));
+}
 
-class NessunaStampante : public FabbricaStampante
+// What the GUI thread pays when the fortieth answer is judged with the register on: the listener stamps and
+// copies the practice and posts it to the worker, which writes meanwhile.
+void consegnaSulThreadGrafico(const QString& file, int volte)
 {
-public:
-    QStringList elencoFont() override { return {}; }
-    std::unique_ptr<Stampante> crea(const QString&) override { return {}; }
-};
-
-long vmHwmKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& riga : f.readAll().split('\n'))
-        if (riga.startsWith("VmHWM:"))
-            return riga.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
+    RegistroRisultati registro([file] { return avviaScrittore({file, 0, {}}); });
+    Resoconto r;
+    r.nome = "Giulia";
+    r.modo = "Trova la somma";
+    r.completa = true;
+    r.risposte = 40;
+    for (int n = 1; n <= 40; ++n)
+        r.operazioni.push_back({n, 10L + n, 200L - n, 1, std::to_string(210), "210", true, 3,
+                                std::to_string(n) + ") 11 + 199 = 210   ESATTO"});
+    std::vector<double> tempi;
+    for (int i = 0; i < volte; ++i) {
+        registro.domandaMostrata(Modulo1{});
+        QElapsedTimer t;
+        t.start();
+        registro.praticaFinita(r);
+        tempi.push_back(t.nsecsElapsed() / 1e3);
+    }
+    registro.termina(600000);
+    std::printf("a finished practice handed over on the GUI thread: median %.1f us\n", mediana(tempi));
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    const QStringList a = app.arguments();
-    if (a.size() < 3)
-        return 2;
-    const QString file = a[1];
-    const bool alunno = a[2] == u"alunno";
-    Silenzio messaggi;
-    NessunaStampante stampanti;
-    QElapsedTimer orologio;
-    orologio.start();
-    FinestraRegistro finestra({messaggi, stampanti, {}, {}, {}, {}});
-    finestra.show();
-    qint64 alunni = -1;
-    QObject::connect(finestra.alunni(), &VistaAlunni::caricata, &finestra, [&] {
-        alunni = orologio.elapsed();
-        if (!alunno) {
-            QTimer::singleShot(0, &app, &QCoreApplication::quit);
-            return;
-        }
-        // The pupil with the most practices.
-        ModelloTabella& m = finestra.alunni()->modello();
-        m.sort(1, Qt::DescendingOrder);
-        orologio.restart();
-        emit finestra.alunni()->tabella()->activated(m.index(0, 0));
-    });
-    QObject::connect(finestra.alunno(), &VistaAlunno::caricata, &finestra,
-                     [&] { QTimer::singleShot(0, &app, &QCoreApplication::quit); });
-    finestra.apriArchivio([file] { return Archivio::locale(file); });
-    app.exec();
-    const qint64 fine = orologio.elapsed();
-    if (alunno)
-        std::printf("alunno %lld ms (%lld pratiche) VmHWM %ld kB\n", fine,
-                    qlonglong(finestra.alunno()->pratiche().size()), vmHwmKb());
-    else
-        std::printf("alunni %lld ms (%d alunni) VmHWM %ld kB\n", alunni, finestra.alunni()->totale(), vmHwmKb());
+    QCoreApplication app(argc, argv);
+    const int quante = argc > 1 ? std::atoi(argv[1]) : 10000;
+    QTemporaryDir cartella;
+    unaPraticaControUnaRiga(cartella.filePath(QStringLiteral("una.sqlite")), 301);
+    consegnaSulThreadGrafico(cartella.filePath(QStringLiteral("consegna.sqlite")), 301);
+    if (quante == 0)
+        return 0;
+
+    prova::ServerPostgres server;
+    const bool conServer = server.avvia();
+    if (!conServer)
+        std::printf("no private server: %s\n", qPrintable(server.errore()));
+    const QString file = cartella.filePath(QStringLiteral("registro.sqlite"));
+    QList<PraticaRegistrata> pratiche;
+    for (int i = 0; i < quante; ++i)
+        pratiche << prova::pratica(QStringLiteral("B%1").arg(i), 1 + i % 40);
+
+    // Written on the PC only (the outbox filled as with a server set, so that the next step sends them).
+    QElapsedTimer t;
+    t.start();
+    {
+        ConfigurazioneRegistro c{file, 0, {}};
+        auto s = avviaScrittore(c);
+        for (const PraticaRegistrata& p : pratiche)
+            s->consegna(p);
+        s->termina(3600000);
+    }
+    const double locale = t.nsecsElapsed() / 1e9;
+    std::printf("%d practices written on the PC through the worker: %.1f s, %.0f practices/s\n", quante, locale,
+                quante / locale);
+    if (!conServer)
+        return 0;
+    // The same practices again, now with the server set: each is written (here: found already written,
+    // so nothing) and put in the outbox only when new; so fill the outbox by hand, then time the sending.
+    {
+        ArchivioLocale a;
+        a.apri(file);
+        QSqlQuery q(a.connessione());
+        q.exec(QStringLiteral("INSERT INTO da_inviare (pratica) SELECT id FROM pratica"));
+    }
+    t.restart();
+    {
+        auto s = avviaScrittore({file, 0, server.configurazione()});
+        s->termina(3600000);
+    }
+    const double inviate = t.nsecsElapsed() / 1e9;
+    std::printf("%d practices sent to the private server: %.1f s, %.0f practices/s (%s on the server); send "
+                "rate / local rate = %.2f\n",
+                quante, inviate, quante / inviate,
+                qPrintable(server.psql(QStringLiteral("SELECT count(*) FROM pratiche"))),
+                (quante / inviate) / (quante / locale));
     return 0;
 }

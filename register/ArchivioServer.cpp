@@ -98,9 +98,11 @@ bool ArchivioServer::invia(const PraticaRegistrata& p)
     if (!m_db.transaction())
         return annulla(m_db.lastError());
     QSqlQuery q(m_db);
+    // The id is the table's only key, so a practice already there is skipped. No conflict target: naming
+    // one would need SELECT on it, and a PC's role may only insert.
     q.prepare(QStringLiteral("INSERT INTO pratica (id, nome, computer, utente, inizio, fine, fascia, modo, completa,"
                              " risposte, esatte, voto, giudizio, tempo1, tempo2, tempo3, tempo4) VALUES (CAST(? AS"
-                             " uuid), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO NOTHING"));
+                             " uuid), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"));
     for (const QVariant& v : {testo(p.id), testo(p.nome), testo(p.computer), testo(p.utente), testo(p.inizio),
                               testo(p.fine), QVariant(p.fascia), testo(p.modo), QVariant(p.completa ? 1 : 0),
                               QVariant(p.risposte), QVariant(p.esatte), QVariant(p.voto), testo(p.giudizio)})

@@ -1,6 +1,6 @@
 #pragma once
 // The register on the school's PostgreSQL server, through Qt's PostgreSQL driver. The PCs only insert,
-// each practice once: ON CONFLICT (id) DO NOTHING, the practice's UUID as the key. The password, when the
+// each practice once: ON CONFLICT DO NOTHING on the practice's UUID, the table's one key. The password, when the
 // server asks for one, comes from libpq's own ways (~/.pgpass, PGPASSFILE), never from the settings.
 #include "register/PraticaRegistrata.h"
 

@@ -85,7 +85,9 @@ bool Lavoratore::scriviInMemoria()
 void Lavoratore::guastoScrittura(const QString& testo)
 {
     if (testo != m_ultimoGuastoScrittura)
-        avvisa(QStringLiteral("pratiche tenute in memoria (%1), riprovo: %2").arg(m_inMemoria.size()).arg(testo));
+        avvisa(QStringLiteral("archivio non scrivibile, %1 pratiche tenute in memoria, riprovo: %2")
+                   .arg(m_inMemoria.size())
+                   .arg(testo));
     m_ultimoGuastoScrittura = testo;
     m_pausaScrittura = raddoppia(m_pausaScrittura, m_pause);
     if (!fretta)

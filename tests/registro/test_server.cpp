@@ -1,0 +1,261 @@
+// The register on a private PostgreSQL server started by the test: what the PCs send comes out of the
+// server's views field by field, once however often it is sent; the schema's way up; the roles of
+// registro-postgresql.sql; and the worker that keeps practices on the PC while the server is down.
+#include "PraticheDiProva.h"
+#include "ServerPostgres.h"
+#include "register/ArchivioLocale.h"
+#include "register/ArchivioServer.h"
+#include "register/Schema.h"
+#include "register/Scrittore.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace numerella;
+
+class TestServer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY2(m_server.avvia(), qPrintable(m_server.errore())); }
+    void init()
+    {
+        // Each test begins on an empty database.
+        bool ok = false;
+        m_server.psql(QStringLiteral("DROP SCHEMA public CASCADE; CREATE SCHEMA public;"
+                                     " GRANT ALL ON SCHEMA public TO PUBLIC;"
+                                     " DROP ROLE IF EXISTS numerella_pc; DROP ROLE IF EXISTS numerella_insegnante"),
+                      QStringLiteral("postgres"), &ok);
+        QVERIFY2(ok, qPrintable(m_server.errore()));
+    }
+
+    void vistePerCampo_data();
+    void vistePerCampo();
+    void migrazioni_data();
+    void migrazioni();
+    void ruoliSeparati();
+    void utenteRifiutato();
+    void serverFermoPoiDiNuovoSu();
+    void erroreDelServerTenutoPerLInsegnante();
+
+private:
+    prova::ServerPostgres m_server;
+};
+
+void TestServer::vistePerCampo_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<int>("risposte");
+    QTest::addRow("completa") << QStringLiteral("Giulia") << 40;
+    QTest::addRow("incompiuta") << QStringLiteral("Zoë 'l\"ape'; 🐝") << 6;
+}
+
+void TestServer::vistePerCampo()
+{
+    QFETCH(QString, nome);
+    QFETCH(int, risposte);
+    ArchivioServer s;
+    QVERIFY2(s.apri(m_server.configurazione()), qPrintable(s.errore()));
+    const PraticaRegistrata p = prova::pratica(nome, risposte);
+    QVERIFY2(s.invia(p), qPrintable(s.errore()));
+    QVERIFY2(s.invia(p), qPrintable(s.errore())); // sent again: nothing changes
+    QSqlQuery q(s.connessione());
+    q.prepare(QStringLiteral("SELECT id, nome, computer, inizio, fine, fascia, modo, completa, risposte, esatte, voto,"
+                             " giudizio FROM pratiche"));
+    QVERIFY(q.exec() && q.next());
+    const QVariantList attesa{p.id,       p.nome,   p.computer, p.inizio,  p.fine, p.fascia, int(p.completa),
+                              p.risposte, p.esatte, p.voto,     p.giudizio};
+    QVariantList letta;
+    for (int i = 0; i < 12; ++i)
+        if (i != 6)
+            letta << q.value(i);
+    QCOMPARE(q.value(6).toString(), p.modo);
+    QCOMPARE(letta.size(), attesa.size());
+    for (int i = 0; i < attesa.size(); ++i)
+        QCOMPARE(letta.at(i).toString(), attesa.at(i).toString());
+    QVERIFY(!q.next());
+    QVERIFY(q.exec(QStringLiteral("SELECT pratica, numero, primo, secondo, forma, attesa, data, esatta, secondi, riga"
+                                  " FROM operazioni ORDER BY numero")));
+    int n = 0;
+    while (q.next()) {
+        const OperazioneRegistrata& o = p.operazioni.at(n++);
+        QCOMPARE(q.value(0).toString(), p.id);
+        QCOMPARE(q.value(1).toInt(), o.numero);
+        QCOMPARE(q.value(2).toLongLong(), o.primo);
+        QCOMPARE(q.value(3).toLongLong(), o.secondo);
+        QCOMPARE(q.value(4).toInt(), o.forma);
+        QCOMPARE(q.value(5).toString(), o.attesa);
+        QCOMPARE(q.value(6).toString(), o.data);
+        QCOMPARE(q.value(7).toInt(), o.esatta ? 1 : 0);
+        QCOMPARE(q.value(8).toLongLong(), o.secondi);
+        QCOMPARE(q.value(9).toString(), o.riga);
+    }
+    QCOMPARE(n, risposte);
+    QVERIFY(q.exec(QStringLiteral("SELECT utente, tempo1, tempo2, tempo3, tempo4 FROM pratica")) && q.next());
+    QCOMPARE(q.value(0).toString(), p.utente);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(q.value(1 + i).toLongLong(), p.tempi[i]);
+}
+
+void TestServer::migrazioni_data()
+{
+    QTest::addColumn<int>("da");
+    for (int v = 0; v < int(migrazioniPostgres().size()); ++v)
+        QTest::addRow("dalla versione %d", v) << v;
+}
+
+void TestServer::migrazioni()
+{
+    QFETCH(int, da);
+    const PraticaRegistrata vecchia = prova::pratica(QStringLiteral("Vecchia"));
+    {
+        ArchivioServer s;
+        auto db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("vecchio"));
+        const ConfigurazioneServer c = m_server.configurazione();
+        db.setHostName(c.host);
+        db.setPort(c.porta);
+        db.setDatabaseName(c.database);
+        db.setUserName(c.utente);
+        QVERIFY(db.open());
+        QString errore;
+        QVERIFY2(migraPostgres(db, &errore, da), qPrintable(errore));
+        QCOMPARE(versionePostgres(db), da);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("vecchio"));
+    if (da >= 1) {
+        bool ok = false;
+        m_server.psql(
+            QStringLiteral("INSERT INTO pratica (id, nome, computer, utente, inizio, fine, fascia, modo,"
+                           " completa, risposte, esatte, voto, giudizio, tempo1, tempo2, tempo3, tempo4)"
+                           " VALUES ('%1', 'Vecchia', 'pc', 'u', 'i', 'f', 1, 'm', 1, 40, 30, 8, 'D', 1, 2, 3, 4)")
+                .arg(vecchia.id),
+            QStringLiteral("postgres"), &ok);
+        QVERIFY2(ok, qPrintable(m_server.errore()));
+    }
+    ArchivioServer s;
+    QVERIFY2(s.apri(m_server.configurazione()), qPrintable(s.errore()));
+    QCOMPARE(versionePostgres(s.connessione()), int(migrazioniPostgres().size()));
+    QVERIFY(s.invia(prova::pratica()));
+    QCOMPARE(m_server.psql(QStringLiteral("SELECT count(*) FROM pratiche")), QString::number(da >= 1 ? 2 : 1));
+}
+
+// The script for schools that keep roles apart: the PCs' role adds practices and nothing else; the
+// teacher's reads and deletes.
+void TestServer::ruoliSeparati()
+{
+    QVERIFY2(m_server.psqlFile(QStringLiteral(NUMERELLA_SCRIPT_SQL)), qPrintable(m_server.errore()));
+    QVERIFY2(m_server.psqlFile(QStringLiteral(NUMERELLA_SCRIPT_SQL)), qPrintable(m_server.errore())); // again
+    const PraticaRegistrata p = prova::pratica();
+    {
+        ArchivioServer pc;
+        QVERIFY2(pc.apri(m_server.configurazione(QStringLiteral("numerella_pc"))), qPrintable(pc.errore()));
+        QCOMPARE(versionePostgres(pc.connessione()), int(migrazioniPostgres().size()));
+        QVERIFY2(pc.invia(p), qPrintable(pc.errore()));
+        QVERIFY2(pc.invia(p), qPrintable(pc.errore()));
+    }
+    bool ok = true;
+    for (const char* vietata : {"SELECT count(*) FROM pratiche", "DELETE FROM pratica", "UPDATE pratica SET voto = 10",
+                                "DROP TABLE operazione"}) {
+        m_server.psql(QLatin1String(vietata), QStringLiteral("numerella_pc"), &ok);
+        QVERIFY2(!ok, vietata);
+    }
+    const QString insegnante = QStringLiteral("numerella_insegnante");
+    QCOMPARE(m_server.psql(QStringLiteral("SELECT nome, count(o.numero) FROM pratiche p JOIN operazioni o ON"
+                                          " o.pratica = p.id GROUP BY nome"),
+                           insegnante),
+             QStringLiteral("Giulia|40"));
+    m_server.psql(QStringLiteral("UPDATE pratica SET voto = 10"), insegnante, &ok);
+    QVERIFY(!ok);
+    m_server.psql(QStringLiteral("DELETE FROM pratica"), insegnante, &ok);
+    QVERIFY2(ok, qPrintable(m_server.errore()));
+    QCOMPARE(m_server.psql(QStringLiteral("SELECT count(*) FROM operazioni"), insegnante), QStringLiteral("0"));
+}
+
+void TestServer::utenteRifiutato()
+{
+    ArchivioServer s;
+    QVERIFY(!s.apri(m_server.configurazione(QStringLiteral("nessuno"))));
+    QVERIFY2(s.errore().contains(QStringLiteral("nessuno")), qPrintable(s.errore()));
+}
+
+// The server stops while practices are written, then starts again: each arrives once, and meanwhile the
+// PC's store holds them with the server's error for the teacher's program.
+void TestServer::serverFermoPoiDiNuovoSu()
+{
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(QStringLiteral("registro.sqlite"));
+    auto scrittore = avviaScrittore({file, 365, m_server.configurazione()}, PauseRegistro{100, 400});
+    QList<PraticaRegistrata> pratiche;
+    auto consegna = [&](int quante) {
+        for (int i = 0; i < quante; ++i) {
+            pratiche << prova::pratica(QStringLiteral("P%1").arg(pratiche.size()), 1 + pratiche.size() % 40);
+            scrittore->consegna(pratiche.constLast());
+        }
+    };
+    auto sulServer = [&] { return m_server.psql(QStringLiteral("SELECT count(*) FROM pratiche")).toInt(); };
+    consegna(5);
+    QTRY_COMPARE_WITH_TIMEOUT(sulServer(), 5, 60000);
+    QVERIFY(m_server.ferma());
+    consegna(7);
+    ArchivioLocale locale;
+    QVERIFY(locale.apri(file));
+    auto stato = [&] {
+        QSqlQuery q(locale.connessione());
+        q.exec(QStringLiteral("SELECT in_attesa, ultimo_errore FROM stato_invio"));
+        q.next();
+        return std::pair(q.value(0).toInt(), q.value(1).toString());
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(stato().first == 7 && !stato().second.isEmpty(), 60000);
+    QVERIFY2(m_server.avvia(), qPrintable(m_server.errore()));
+    QTRY_COMPARE_WITH_TIMEOUT(stato().first, 0, 60000);
+    QCOMPARE(sulServer(), 12);
+    QCOMPARE(m_server.psql(QStringLiteral("SELECT count(DISTINCT id) FROM pratiche")), QStringLiteral("12"));
+    int operazioni = 0;
+    for (const PraticaRegistrata& p : pratiche)
+        operazioni += int(p.operazioni.size());
+    QCOMPARE(m_server.psql(QStringLiteral("SELECT count(*) FROM operazioni")).toInt(), operazioni);
+    QVERIFY(stato().second.isEmpty()); // the last send went through
+    QVERIFY(scrittore->termina(30000));
+}
+
+// The server answers with an error halfway through a practice (its operations refused): the practice is not
+// half there, it waits on the PC with the server's text, and arrives whole once the server takes it.
+void TestServer::erroreDelServerTenutoPerLInsegnante()
+{
+    QVERIFY2(m_server.psqlFile(QStringLiteral(NUMERELLA_SCRIPT_SQL)), qPrintable(m_server.errore()));
+    bool ok = false;
+    m_server.psql(QStringLiteral("REVOKE INSERT ON operazione FROM numerella_pc"), QStringLiteral("postgres"), &ok);
+    QVERIFY(ok);
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(QStringLiteral("registro.sqlite"));
+    auto scrittore =
+        avviaScrittore({file, 365, m_server.configurazione(QStringLiteral("numerella_pc"))}, PauseRegistro{100, 400});
+    const PraticaRegistrata p = prova::pratica(QStringLiteral("Attesa"), 40);
+    scrittore->consegna(p);
+    ArchivioLocale locale;
+    QVERIFY(locale.apri(file));
+    auto stato = [&] {
+        QSqlQuery q(locale.connessione());
+        q.exec(QStringLiteral("SELECT in_attesa, ultimo_errore FROM stato_invio"));
+        q.next();
+        return std::pair(q.value(0).toInt(), q.value(1).toString());
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(stato().second.contains(QStringLiteral("operazione")), 60000);
+    QVERIFY2(stato().second.contains(QStringLiteral("permission denied")), qPrintable(stato().second));
+    QCOMPARE(stato().first, 1);
+    QCOMPARE(m_server.psql(QStringLiteral("SELECT count(*) FROM pratica")), QStringLiteral("0"));
+    m_server.psql(QStringLiteral("GRANT INSERT ON operazione TO numerella_pc"), QStringLiteral("postgres"), &ok);
+    QVERIFY(ok);
+    QTRY_COMPARE_WITH_TIMEOUT(stato().first, 0, 60000);
+    QCOMPARE(m_server.psql(QStringLiteral("SELECT count(*), (SELECT count(*) FROM operazione) FROM pratica")),
+             QStringLiteral("1|40"));
+    QVERIFY(stato().second.isEmpty());
+    QVERIFY(scrittore->termina(30000));
+}
+
+QTEST_GUILESS_MAIN(TestServer)
+#include "test_server.moc"
