@@ -323,6 +323,8 @@ void FinestraRegistro::apriArchivio(std::function<Archivio()> fabbrica)
 {
     m_aperto = false;
     m_stato->setText(QStringLiteral("Apertura del registro..."));
+    // The Pupils view keeps the reader for its reloads: it lets go of the old one before it goes.
+    m_alunni->carica(nullptr);
     m_lettore = std::make_unique<Lettore>(std::move(fabbrica));
     m_lettore->chiedi<Apertura>(this, &apriEConta, [this](Apertura r) {
         m_suServer = r.suServer;

@@ -60,6 +60,7 @@ private slots:
     void cancellaUnAlunno();
     void registroSpento();
     void archivioIlleggibile();
+    void registroMessoDaParte();
     void serverCheNonRisponde();
     void impostazioni();
 
@@ -280,6 +281,20 @@ void TestFinestraRegistro::archivioIlleggibile()
     m_messaggi->errori.clear();
     QCOMPARE(m_finestra->statoTesto(), QStringLiteral("Nessun registro aperto"));
     QCOMPARE(QFileInfo(percorso).size(), 4096);
+}
+
+void TestFinestraRegistro::registroMessoDaParte()
+{
+    // The register found a damaged file, moved it aside and began a new one: the teacher is told.
+    const QString spostato = Archivio::percorsoLocale() + QStringLiteral(".corrotto-2026-12-01T08.00.00");
+    QFile f(spostato);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("guasto");
+    f.close();
+    apri();
+    QVERIFY2(m_finestra->statoTesto().contains(QStringLiteral("Un registro danneggiato è stato messo da parte come "
+                                                              "registro.sqlite.corrotto-2026-12-01T08.00.00")),
+             qPrintable(m_finestra->statoTesto()));
 }
 
 void TestFinestraRegistro::serverCheNonRisponde()
