@@ -58,6 +58,7 @@ private slots:
     void esportaLaTabella();
     void cancellaUnAlunno_data();
     void cancellaUnAlunno();
+    void cancellaLeVecchie();
     void registroSpento();
     void archivioIlleggibile();
     void registroMessoDaParte();
@@ -72,6 +73,7 @@ private:
     std::unique_ptr<prova::FabbricaStampanteFinta> m_stampanti;
     std::unique_ptr<FinestraRegistro> m_finestra;
     QString m_fileCsv;
+    QDate m_giorno;
 };
 
 void TestFinestraRegistro::init()
@@ -93,7 +95,7 @@ void TestFinestraRegistro::init()
     m_finestra = std::make_unique<FinestraRegistro>(ServiziRegistro{*m_messaggi,
                                                                     *m_stampanti,
                                                                     [this](const QString&) { return m_fileCsv; },
-                                                                    [] { return QDate(); },
+                                                                    [this] { return m_giorno; },
                                                                     {},
                                                                     [](QWidget*) { return false; }});
 }
@@ -240,6 +242,30 @@ void TestFinestraRegistro::cancellaUnAlunno()
     Archivio a = Archivio::locale(Archivio::percorsoLocale());
     QVERIFY(a.apri());
     QCOMPARE(a.contaPratiche(), risposta == Messaggi::Si ? 3 : 7);
+}
+
+void TestFinestraRegistro::cancellaLeVecchie()
+{
+    apri();
+    // Nothing before the first practice: said, nothing asked.
+    m_giorno = QDate(2026, 9, 1);
+    bool detto = false;
+    m_messaggi->aspetta(QStringLiteral("Non ci sono pratiche iniziate prima del 01/09/2026."), Messaggi::SoloOk, {},
+                        Messaggi::Ok, [&detto] { detto = true; });
+    m_finestra->cancellaVecchie();
+    QTRY_VERIFY_WITH_TIMEOUT(detto, 20000);
+    // Before the 3rd of October: Anna's first practice and Nicolò's first.
+    m_giorno = QDate(2026, 10, 3);
+    m_messaggi->aspetta(QStringLiteral("Vuoi cancellare le 2 pratiche iniziate prima del 03/10/2026?") + kA_capo +
+                            QStringLiteral("Le pratiche cancellate non si possono recuperare."),
+                        Messaggi::SiNoInformazione, QStringLiteral("Cancella le pratiche"), Messaggi::Si);
+    QSignalSpy caricata(m_finestra->alunni(), &VistaAlunni::caricata);
+    m_finestra->cancellaVecchie();
+    QTRY_COMPARE_WITH_TIMEOUT(caricata.size(), 1, 20000);
+    Archivio a = Archivio::locale(Archivio::percorsoLocale());
+    QVERIFY(a.apri());
+    QCOMPARE(a.contaPratiche(), 5);
+    QCOMPARE(a.contaPratiche({{}, QDate(2026, 10, 2)}), 0);
 }
 
 void TestFinestraRegistro::registroSpento()
