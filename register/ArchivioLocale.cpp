@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QThread>
 #include <QVariant>
 
 namespace numerella {
@@ -70,12 +71,13 @@ bool ArchivioLocale::apri(const QString& percorso)
     m_errore.clear();
     m_spostato.clear();
     const QFileInfo info(percorso);
+    const bool esisteva = info.exists();
     if (!QDir().mkpath(info.absolutePath()))
         return fallisci(QStringLiteral("cartella non creabile: %1").arg(info.absolutePath()));
-    if (prepara() && sano() && migraSqlite(m_db, &m_errore))
+    if (apriUnaVolta())
         return true;
     // A file that SQLite cannot read as a store, or whose check fails: moved aside, a new one begun.
-    if (!info.exists() || m_errore.contains(QStringLiteral("versione dell'archivio")))
+    if (!esisteva || m_errore.contains(QStringLiteral("versione dell'archivio")))
         return fallisci(m_errore);
     const bool corrotto = m_errore.contains(QStringLiteral("not a database"), Qt::CaseInsensitive) ||
                           m_errore.contains(QStringLiteral("malformed"), Qt::CaseInsensitive) ||
@@ -91,9 +93,25 @@ bool ArchivioLocale::apri(const QString& percorso)
     for (const char* coda : {"-wal", "-shm"})
         QFile::remove(percorso + QLatin1String(coda));
     m_spostato = nuovo;
-    if (prepara() && sano() && migraSqlite(m_db, &m_errore))
+    if (apriUnaVolta())
         return true;
     return fallisci(m_errore);
+}
+
+// Opens, checks and migrates. Another process may be making or migrating the same file at this moment:
+// SQLite then says it is busy or locked, and the open is tried again a few times.
+bool ArchivioLocale::apriUnaVolta()
+{
+    for (int prova = 1;; ++prova) {
+        if (prepara() && sano() && migraSqlite(m_db, &m_errore))
+            return true;
+        const bool transitorio = m_errore.contains(QStringLiteral("locked"), Qt::CaseInsensitive) ||
+                                 m_errore.contains(QStringLiteral("busy"), Qt::CaseInsensitive);
+        if (!transitorio || prova == 20)
+            return false;
+        chiudi();
+        QThread::msleep(10 * prova);
+    }
 }
 
 // Opens the connection with the settings every connection needs.
@@ -109,7 +127,7 @@ bool ArchivioLocale::prepara()
     QSqlQuery q(m_db);
     for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"})
         if (!q.exec(QLatin1String(sql))) {
-            m_errore = q.lastError().text();
+            m_errore = QLatin1String(sql) + QStringLiteral(": ") + q.lastError().text();
             return false;
         }
     return true;
@@ -120,7 +138,7 @@ bool ArchivioLocale::sano()
 {
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next()) {
-        m_errore = q.lastError().text();
+        m_errore = QStringLiteral("quick_check: ") + q.lastError().text();
         return false;
     }
     if (q.value(0).toString() != QStringLiteral("ok")) {

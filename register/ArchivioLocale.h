@@ -46,6 +46,7 @@ public:
     int eliminaPiuVecchie(int giorni);
 
 private:
+    bool apriUnaVolta();
     bool prepara();
     bool sano();
     bool fallisci(const QString& testo);

@@ -110,7 +110,13 @@ bool migraSqlite(QSqlDatabase& db, QString* errore, int fino)
     if (!esegui(q, QStringLiteral("BEGIN IMMEDIATE"), errore))
         return false;
     const int da = versioneSqlite(db);
-    if (da < 0 || da > versioneSchema()) {
+    if (da < 0) {
+        if (errore)
+            *errore = QStringLiteral("user_version illeggibile: ") + db.lastError().text();
+        esegui(q, QStringLiteral("ROLLBACK"), nullptr);
+        return false;
+    }
+    if (da > versioneSchema()) {
         if (errore)
             *errore = QStringLiteral("versione dell'archivio sconosciuta: %1").arg(da);
         esegui(q, QStringLiteral("ROLLBACK"), nullptr);

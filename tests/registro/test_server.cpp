@@ -237,7 +237,8 @@ void TestServer::erroreDelServerTenutoPerLInsegnante()
     const PraticaRegistrata p = prova::pratica(QStringLiteral("Attesa"), 40);
     scrittore->consegna(p);
     ArchivioLocale locale;
-    QVERIFY(locale.apri(file));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(file), 60000); // made by the worker
+    QVERIFY2(locale.apri(file), qPrintable(locale.errore()));
     auto stato = [&] {
         QSqlQuery q(locale.connessione());
         q.exec(QStringLiteral("SELECT in_attesa, ultimo_errore FROM stato_invio"));
