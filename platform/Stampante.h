@@ -28,6 +28,8 @@ public:
     virtual void stampaRiga(const QString& testo) = 0;
     // Prints the image of a window as it looks on the screen.
     virtual void stampaImmagine(QWidget* finestra) = 0;
+    // Goes on on a new sheet, at the top-left of its printable area (for documents longer than a page).
+    virtual void nuovaPagina() {}
     // Ends the document: the page goes to the printer. False (after telling the pupil) when it failed.
     virtual bool fineDocumento() = 0;
 };

@@ -106,6 +106,16 @@ void StampanteQt::stampaImmagine(QWidget* finestra)
     m_pittore.drawImage(posto, immagine);
 }
 
+void StampanteQt::nuovaPagina()
+{
+    if (!pronta())
+        return;
+    // A failed new page leaves the printer in its error state, which the end of the document reports.
+    m_printer->newPage();
+    m_x = 0;
+    m_y = 0;
+}
+
 bool StampanteQt::fineDocumento()
 {
     if (m_finita)

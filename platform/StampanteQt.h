@@ -37,6 +37,7 @@ public:
     void impostaY(int twips) override { m_y = twips; }
     void stampaRiga(const QString& testo) override;
     void stampaImmagine(QWidget* finestra) override;
+    void nuovaPagina() override;
     bool fineDocumento() override;
 
 private:

@@ -1,0 +1,96 @@
+// numerella-registro, the teacher's program: the register's window, or with --esporta a CSV file of the
+// practices without a window.
+#include "platform/ServiziQt.h"
+#include "platform/StampanteQt.h"
+#include "teacher/Esportazione.h"
+#include "teacher/FinestraRegistro.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// True when the command line needs no window (--esporta, --help, --version).
+bool senzaFinestra(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        for (const char* opzione : {"-h", "--help", "--help-all", "-?", "-v", "--version", "--esporta"})
+            if (qstrcmp(argv[i], opzione) == 0 || QByteArray(argv[i]).startsWith("--esporta="))
+                return true;
+    return false;
+}
+
+// Qt's own texts (dialog buttons, the calendar, the context menus) in Italian.
+void traduciQt(QCoreApplication& app)
+{
+    auto* traduttore = new QTranslator(&app);
+    if (traduttore->load(QLocale(QLocale::Italian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(traduttore);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication::setApplicationName(QStringLiteral("numerella-registro"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(NUMERELLA_VERSIONE));
+    std::unique_ptr<QCoreApplication> app;
+    if (senzaFinestra(argc, argv))
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    else
+        app = std::make_unique<QApplication>(argc, argv);
+    traduciQt(*app);
+
+    QCommandLineParser riga;
+    riga.setApplicationDescription(QStringLiteral("Registro di NUMERELLA.1: le pratiche degli alunni, i grafici, "
+                                                  "l'elenco della classe e l'esportazione in CSV."));
+    riga.addHelpOption();
+    riga.addVersionOption();
+    const QCommandLineOption esporta(QStringLiteral("esporta"),
+                                     QStringLiteral("Esporta le pratiche in CSV nel file (- per lo standard output)."),
+                                     QStringLiteral("file"));
+    const QCommandLineOption da(QStringLiteral("da"), QStringLiteral("Solo le pratiche da questo giorno (AAAA-MM-GG)."),
+                                QStringLiteral("giorno"));
+    const QCommandLineOption a(QStringLiteral("a"),
+                               QStringLiteral("Solo le pratiche fino a questo giorno (AAAA-MM-GG)."),
+                               QStringLiteral("giorno"));
+    const QCommandLineOption locale(QStringLiteral("locale"),
+                                    QStringLiteral("Legge il registro di questo computer anche quando le impostazioni "
+                                                   "nominano un server."));
+    riga.addOptions({esporta, da, a, locale});
+    riga.process(*app);
+    if (!riga.positionalArguments().isEmpty()) {
+        std::fprintf(stderr, "numerella-registro: argomento inatteso: %s\n",
+                     qPrintable(riga.positionalArguments().constFirst()));
+        return 2;
+    }
+    numerella::docente::Periodo periodo;
+    for (const auto& [opzione, giorno] : {std::pair{&da, &periodo.da}, std::pair{&a, &periodo.a}}) {
+        if (!riga.isSet(*opzione))
+            continue;
+        *giorno = numerella::docente::leggiGiorno(riga.value(*opzione));
+        if (!giorno->isValid()) {
+            std::fprintf(stderr, "numerella-registro: giorno non valido per --%s: %s (si scrive AAAA-MM-GG)\n",
+                         qPrintable(opzione->names().constFirst()), qPrintable(riga.value(*opzione)));
+            return 2;
+        }
+    }
+    if (riga.isSet(esporta))
+        return numerella::docente::esportaDaRigaDiComando(riga.value(esporta), periodo, riga.isSet(locale));
+
+    QGuiApplication::setDesktopFileName(QStringLiteral(NUMERELLA_ID_REGISTRO));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(NUMERELLA_ID_REGISTRO),
+                                                 QIcon(QStringLiteral(":/numerella/icona-registro.svg"))));
+    numerella::MessaggiQt messaggi;
+    numerella::FabbricaStampanteQt stampanti(messaggi);
+    numerella::docente::FinestraRegistro finestra({messaggi, stampanti, {}, {}, {}, {}});
+    finestra.show();
+    finestra.avvia(riga.isSet(locale));
+    return app->exec();
+}

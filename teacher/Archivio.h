@@ -1,0 +1,138 @@
+#pragma once
+// The register as the teacher reads it: the views pratiche and operazioni of the PC's SQLite file or of
+// the school's PostgreSQL server, through one Qt SQL connection that belongs to the thread that opened it.
+// Every value is bound; aggregates are computed by the database. Nothing here changes a practice: the only
+// writes are deletions the teacher asks for.
+#include "platform/Impostazioni.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <array>
+#include <functional>
+#include <optional>
+
+class QIODevice;
+
+namespace numerella::docente {
+
+// A range of days, both included; an invalid date leaves that end open.
+struct Periodo
+{
+    QDate da, a;
+};
+
+// One pupil: the names that differ only by case and outer blanks are one pupil.
+struct Alunno
+{
+    QString nome;         // the variant with most practices
+    QStringList varianti; // every spelling, trimmed, as stored
+    int complete = 0;
+    int incompiute = 0;
+    QString ultima;       // start of the latest practice, ISO 8601
+    double sommaVoti = 0; // over complete practices
+    int migliore = -1;    // best grade of a complete practice; -1 when none
+    qint64 secondi = 0;   // the exercise times, summed
+    qint64 risposte = 0;  // operations answered
+    double media() const { return complete > 0 ? sommaVoti / complete : -1; }
+    double secondiPerOperazione() const { return risposte > 0 ? double(secondi) / double(risposte) : -1; }
+};
+
+struct Pratica
+{
+    QString id, nome, computer, inizio, fine;
+    int fascia = 0;
+    QString modo;
+    bool completa = false;
+    int risposte = 0, esatte = 0, voto = 0;
+    QString giudizio;
+    qint64 secondi = 0; // the four exercise times, summed
+};
+
+struct Operazione
+{
+    int numero = 0;
+    qint64 primo = 0, secondo = 0;
+    int forma = 0;
+    QString attesa, data;
+    bool esatta = false;
+    qint64 secondi = 0;
+    QString riga;
+};
+
+struct DettaglioPratica
+{
+    Pratica pratica;
+    QVector<Operazione> operazioni; // by number
+    std::array<qint64, 4> tempi{};  // the four exercise times, 0 for one not reached
+};
+
+// An operation asked (the two numbers and the shape), how often and how often missed.
+struct SommaSbagliata
+{
+    qint64 primo = 0, secondo = 0;
+    int forma = 0;
+    int chieste = 0, sbagliate = 0;
+};
+
+// What waits to be sent to the server from this PC.
+struct StatoInvio
+{
+    int inAttesa = 0;
+    QString ultimoErrore;
+};
+
+class Archivio
+{
+public:
+    // The PC's store, the file at `percorso`. The file is never created here.
+    static Archivio locale(const QString& percorso);
+    // The school's server as the settings name it.
+    static Archivio server(const ImpostazioniServer& server);
+    // The PC's store of this user: $XDG_DATA_HOME/numerella/registro.sqlite.
+    static QString percorsoLocale();
+
+    Archivio(Archivio&&) noexcept;
+    Archivio& operator=(Archivio&&) noexcept;
+    ~Archivio();
+
+    // Opens the connection in the calling thread and checks that the views can be read. On failure
+    // errore() says why in Italian.
+    bool apri();
+    bool aperto() const { return m_aperto; }
+    bool suServer() const { return m_server; }
+    QString errore() const { return m_errore; }
+    // Where the data comes from, for the status bar.
+    QString descrizione() const;
+
+    qint64 contaPratiche(const Periodo& periodo = {});
+    QVector<Alunno> alunni(const Periodo& periodo = {});
+    // A pupil's practices, the oldest first.
+    QVector<Pratica> pratiche(const QStringList& varianti, const Periodo& periodo = {});
+    std::optional<DettaglioPratica> pratica(const QString& id);
+    // The operations missed most often, by the class (no names) or by one pupil.
+    QVector<SommaSbagliata> sbagliate(const QStringList& varianti, const Periodo& periodo, int quante = 30);
+    // Deletes a pupil's practices, or those begun before a day; the number deleted, -1 on failure.
+    int cancellaAlunno(const QStringList& varianti);
+    int cancellaPrimaDi(const QDate& giorno);
+    // The PC's outbox; empty on the server.
+    StatoInvio statoInvio();
+    // Streams every practice of the period, in the order of their start, to `riga` (false stops).
+    bool perOgniPratica(const Periodo& periodo, const std::function<bool(const Pratica&)>& riga);
+
+private:
+    Archivio() = default;
+    bool fallito(const QString& cosa, const QString& dettaglio);
+    // The columns of a practice (those of the view pratiche and the sum of its times) and their source, p.
+    QString colonnePratica() const;
+
+    QString m_connessione;
+    QString m_percorso;
+    ImpostazioniServer m_impostazioni;
+    bool m_server = false;
+    bool m_aperto = false;
+    QString m_errore;
+};
+
+} // namespace numerella::docente

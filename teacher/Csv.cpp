@@ -1,0 +1,98 @@
+#include "teacher/Csv.h"
+
+#include <QAbstractItemModel>
+#include <QIODevice>
+
+namespace numerella::docente {
+
+ScrittoreCsv::ScrittoreCsv(QIODevice& uscita) : m_uscita(uscita)
+{
+    m_riuscito = m_uscita.write("\xEF\xBB\xBF", 3) == 3;
+}
+
+QString ScrittoreCsv::campo(const QString& testo)
+{
+    if (!testo.contains(u'"') && !testo.contains(u';') && !testo.contains(u'\n') && !testo.contains(u'\r'))
+        return testo;
+    QString doppio = testo;
+    doppio.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + doppio + u'"';
+}
+
+void ScrittoreCsv::riga(const QStringList& campi)
+{
+    QStringList fuori;
+    fuori.reserve(campi.size());
+    for (const QString& c : campi)
+        fuori.append(campo(c));
+    const QByteArray byte = (fuori.join(u';') + QStringLiteral("\r\n")).toUtf8();
+    if (m_uscita.write(byte) != byte.size())
+        m_riuscito = false;
+}
+
+QStringList intestazionePratiche()
+{
+    return {QStringLiteral("id"),     QStringLiteral("nome"),     QStringLiteral("computer"),
+            QStringLiteral("inizio"), QStringLiteral("fine"),     QStringLiteral("fascia"),
+            QStringLiteral("modo"),   QStringLiteral("completa"), QStringLiteral("risposte"),
+            QStringLiteral("esatte"), QStringLiteral("voto"),     QStringLiteral("giudizio"),
+            QStringLiteral("secondi")};
+}
+
+QStringList campiPratica(const Pratica& p)
+{
+    return {p.id,
+            p.nome,
+            p.computer,
+            p.inizio,
+            p.fine,
+            QString::number(p.fascia),
+            p.modo,
+            QString::number(p.completa ? 1 : 0),
+            QString::number(p.risposte),
+            QString::number(p.esatte),
+            QString::number(p.voto),
+            p.giudizio,
+            QString::number(p.secondi)};
+}
+
+bool esportaPratiche(Archivio& archivio, const Periodo& periodo, QIODevice& uscita, QString* errore)
+{
+    ScrittoreCsv csv(uscita);
+    csv.riga(intestazionePratiche());
+    const bool letto = archivio.perOgniPratica(periodo, [&csv](const Pratica& p) {
+        csv.riga(campiPratica(p));
+        return csv.riuscito();
+    });
+    if (!letto) {
+        if (errore)
+            *errore = archivio.errore();
+        return false;
+    }
+    if (!csv.riuscito()) {
+        if (errore)
+            *errore = QStringLiteral("Scrittura del file non riuscita: ") + uscita.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool esportaTabella(QAbstractItemModel& modello, QIODevice& uscita)
+{
+    while (modello.canFetchMore({}))
+        modello.fetchMore({});
+    ScrittoreCsv csv(uscita);
+    QStringList intestazione;
+    for (int c = 0; c < modello.columnCount(); ++c)
+        intestazione.append(modello.headerData(c, Qt::Horizontal).toString());
+    csv.riga(intestazione);
+    for (int r = 0; r < modello.rowCount(); ++r) {
+        QStringList campi;
+        for (int c = 0; c < modello.columnCount(); ++c)
+            campi.append(modello.index(r, c).data(Qt::DisplayRole).toString());
+        csv.riga(campi);
+    }
+    return csv.riuscito();
+}
+
+} // namespace numerella::docente

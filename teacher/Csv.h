@@ -1,0 +1,39 @@
+#pragma once
+// CSV as an Italian spreadsheet opens it on a double click: UTF-8 with a byte-order mark, ';' between
+// fields, a header row, lines ended by CR LF, and a field quoted (its quotes doubled) when it holds a
+// quote, a ';' or a line break (RFC 4180).
+#include "teacher/Archivio.h"
+
+#include <QStringList>
+
+class QAbstractItemModel;
+class QIODevice;
+
+namespace numerella::docente {
+
+class ScrittoreCsv
+{
+public:
+    // Writes the byte-order mark at once.
+    explicit ScrittoreCsv(QIODevice& uscita);
+    void riga(const QStringList& campi);
+    bool riuscito() const { return m_riuscito; }
+
+    static QString campo(const QString& testo);
+
+private:
+    QIODevice& m_uscita;
+    bool m_riuscito = true;
+};
+
+// The columns of the practices' export: those of the view pratiche, in its order, then the seconds.
+QStringList intestazionePratiche();
+QStringList campiPratica(const Pratica& p);
+
+// Every practice of the period. False, with errore set, when the store or the output failed.
+bool esportaPratiche(Archivio& archivio, const Periodo& periodo, QIODevice& uscita, QString* errore);
+
+// A table as it is shown: its header and every row (rows not yet fetched are fetched first).
+bool esportaTabella(QAbstractItemModel& modello, QIODevice& uscita);
+
+} // namespace numerella::docente

@@ -1,0 +1,14 @@
+#pragma once
+// numerella-registro --esporta FILE: every practice of the store the settings name (this PC's with
+// --locale) as CSV, to a file or ("-") to standard output, without a window.
+#include "teacher/Archivio.h"
+
+namespace numerella::docente {
+
+// A day given on the command line: 2026-09-15 or 15/09/2026. Invalid when it is neither.
+QDate leggiGiorno(const QString& testo);
+
+// The program's exit status: 0 done, 1 the store or the file failed (told on standard error in Italian).
+int esportaDaRigaDiComando(const QString& file, const Periodo& periodo, bool soloLocale);
+
+} // namespace numerella::docente

@@ -1,0 +1,544 @@
+#include "teacher/FinestraRegistro.h"
+
+#include "platform/Impostazioni.h"
+#include "platform/Interfacce.h"
+#include "teacher/Csv.h"
+#include "teacher/DialogoImpostazioni.h"
+#include "teacher/Lettore.h"
+#include "teacher/Stampe.h"
+#include "teacher/VistaAlunni.h"
+#include "teacher/VistaAlunno.h"
+#include "teacher/VistaPratica.h"
+#include "teacher/VistaSbagliate.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace numerella::docente {
+
+namespace {
+
+// The window's own memory (size, last view), apart from the settings that the pupil's program reads.
+QSettings memoria()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("numerella"),
+                     QStringLiteral("numerella-registro"));
+}
+
+QString chiediFileCsv(QWidget* finestra, const QString& proposta)
+{
+    return QFileDialog::getSaveFileName(finestra, QStringLiteral("Esporta la tabella"), proposta,
+                                        QStringLiteral("File CSV (*.csv)"));
+}
+
+QDate chiediGiorno(QWidget* finestra)
+{
+    QDialog dialogo(finestra);
+    dialogo.setWindowTitle(QStringLiteral("Cancella le pratiche più vecchie"));
+    auto* spiegazione =
+        new QLabel(QStringLiteral("Saranno cancellate le pratiche iniziate prima del giorno scelto."), &dialogo);
+    auto* calendario = new QCalendarWidget(&dialogo);
+    calendario->setSelectedDate(QDate::currentDate().addYears(-1));
+    auto* pulsanti = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogo);
+    auto* colonna = new QVBoxLayout(&dialogo);
+    colonna->addWidget(spiegazione);
+    colonna->addWidget(calendario);
+    colonna->addWidget(pulsanti);
+    QObject::connect(pulsanti, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
+    QObject::connect(pulsanti, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
+    return dialogo.exec() == QDialog::Accepted ? calendario->selectedDate() : QDate();
+}
+
+struct Apertura
+{
+    bool aperto = false;
+    bool suServer = false;
+    QString errore, descrizione;
+    qint64 pratiche = 0;
+    StatoInvio invio;
+};
+
+Apertura apriEConta(Archivio& a)
+{
+    Apertura r;
+    r.suServer = a.suServer();
+    r.descrizione = a.descrizione();
+    if (!a.aperto() && !a.apri()) {
+        r.errore = a.errore();
+        return r;
+    }
+    r.aperto = true;
+    r.pratiche = a.contaPratiche();
+    r.invio = a.statoInvio();
+    return r;
+}
+
+// The stores moved aside as damaged beside this PC's store.
+QStringList spostati()
+{
+    const QFileInfo registro(Archivio::percorsoLocale());
+    return QDir(registro.absolutePath())
+        .entryList({registro.fileName() + QStringLiteral(".corrotto-*")}, QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+FinestraRegistro::FinestraRegistro(ServiziRegistro servizi, QWidget* genitore)
+    : QMainWindow(genitore), m_servizi(std::move(servizi))
+{
+    setObjectName(QStringLiteral("FinestraRegistro"));
+    setWindowTitle(QStringLiteral("Registro di NUMERELLA.1"));
+    if (!m_servizi.fileCsv)
+        m_servizi.fileCsv = [this](const QString& proposta) { return chiediFileCsv(this, proposta); };
+    if (!m_servizi.giornoLimite)
+        m_servizi.giornoLimite = [this] { return chiediGiorno(this); };
+    if (!m_servizi.impostazioni)
+        m_servizi.impostazioni = [this](QWidget* finestra) {
+            DialogoImpostazioni dialogo(leggiImpostazioni(), m_servizi.mancaPerLaVoce, finestra);
+            if (dialogo.exec() != QDialog::Accepted)
+                return false;
+            if (!dialogo.salva()) {
+                m_servizi.messaggi.mostra(QStringLiteral("Le impostazioni non si sono potute scrivere nel file") +
+                                          QChar(13) + QDir::toNativeSeparators(fileImpostazioniUtente()));
+                return false;
+            }
+            return true;
+        };
+
+    m_pila = new QStackedWidget(this);
+    m_alunni = new VistaAlunni(m_pila);
+    m_alunno = new VistaAlunno(m_pila);
+    m_pratica = new VistaPratica(m_pila);
+    m_sbagliate = new VistaSbagliate(m_pila);
+    for (QWidget* v : {static_cast<QWidget*>(m_alunni), static_cast<QWidget*>(m_alunno),
+                       static_cast<QWidget*>(m_pratica), static_cast<QWidget*>(m_sbagliate)})
+        m_pila->addWidget(v);
+    setCentralWidget(m_pila);
+    m_stato = new QLabel(this);
+    m_stato->setObjectName(QStringLiteral("StatoRegistro"));
+    statusBar()->addWidget(m_stato, 1);
+    creaAzioni();
+
+    connect(m_alunni, &VistaAlunni::alunnoAperto, this, [this](const Alunno& a) {
+        m_alunno->mostra(m_lettore.get(), a, m_alunni->periodo());
+        mostra(m_alunno);
+    });
+    connect(m_alunno, &VistaAlunno::praticaAperta, this, [this](const QString& id) {
+        m_pratica->mostra(m_lettore.get(), id);
+        mostra(m_pratica);
+    });
+    connect(m_pratica, &VistaPratica::stampaChiesta, this, &FinestraRegistro::stampa);
+    for (auto* v : {m_alunni})
+        connect(v, &VistaAlunni::errore, this, &FinestraRegistro::errore);
+    connect(m_alunno, &VistaAlunno::errore, this, &FinestraRegistro::errore);
+    connect(m_pratica, &VistaPratica::errore, this, &FinestraRegistro::errore);
+    connect(m_sbagliate, &VistaSbagliate::errore, this, &FinestraRegistro::errore);
+
+    QSettings m = memoria();
+    if (!restoreGeometry(m.value(QStringLiteral("geometria")).toByteArray()))
+        resize(900, 640);
+    if (m.value(QStringLiteral("vista")).toString() == m_sbagliate->objectName())
+        mostra(m_sbagliate);
+    else
+        mostra(m_alunni);
+}
+
+FinestraRegistro::~FinestraRegistro() = default;
+
+void FinestraRegistro::creaAzioni()
+{
+    auto azione = [this](const QString& testo, const QString& nome, const QKeySequence& tasti, auto gestore) {
+        auto* a = new QAction(testo, this);
+        a->setObjectName(nome);
+        a->setShortcut(tasti);
+        connect(a, &QAction::triggered, this, gestore);
+        return a;
+    };
+    QAction* esporta = azione(QStringLiteral("&Esporta la tabella in CSV..."), QStringLiteral("AzioneEsporta"),
+                              QKeySequence(Qt::CTRL | Qt::Key_E), &FinestraRegistro::esportaTabella);
+    m_stampa = azione(QStringLiteral("&Stampa..."), QStringLiteral("AzioneStampa"), QKeySequence::Print,
+                      &FinestraRegistro::stampa);
+    QAction* esci = azione(QStringLiteral("E&sci"), QStringLiteral("AzioneEsci"), QKeySequence::Quit, &QWidget::close);
+    QAction* alunni = azione(QStringLiteral("&Alunni"), QStringLiteral("AzioneAlunni"),
+                             QKeySequence(Qt::CTRL | Qt::Key_1), &FinestraRegistro::mostraAlunni);
+    QAction* sbagliate = azione(QStringLiteral("Somme più &sbagliate"), QStringLiteral("AzioneSbagliate"),
+                                QKeySequence(Qt::CTRL | Qt::Key_2), &FinestraRegistro::mostraSbagliate);
+    m_indietro = azione(QStringLiteral("&Indietro"), QStringLiteral("AzioneIndietro"), QKeySequence::Back,
+                        &FinestraRegistro::indietro);
+    QAction* aggiorna = azione(QStringLiteral("A&ggiorna"), QStringLiteral("AzioneAggiorna"), QKeySequence::Refresh,
+                               &FinestraRegistro::aggiorna);
+    QAction* trova = azione(QStringLiteral("&Cerca un nome"), QStringLiteral("AzioneCerca"), QKeySequence::Find,
+                            &FinestraRegistro::mostraAlunni);
+    connect(trova, &QAction::triggered, this, [this] { m_alunni->filtro()->setFocus(Qt::ShortcutFocusReason); });
+    QAction* locale = azione(QStringLiteral("Apri il registro di &questo computer"), QStringLiteral("AzioneLocale"),
+                             QKeySequence(), [this] { avvia(true); });
+    m_cancellaAlunno =
+        azione(QStringLiteral("Cancella le pratiche dell'&alunno..."), QStringLiteral("AzioneCancellaAlunno"),
+               QKeySequence::Delete, &FinestraRegistro::cancellaAlunno);
+    QAction* vecchie =
+        azione(QStringLiteral("Cancella le pratiche più &vecchie di..."), QStringLiteral("AzioneCancellaVecchie"),
+               QKeySequence(), &FinestraRegistro::cancellaVecchie);
+    QAction* impostazioni = azione(QStringLiteral("&Impostazioni..."), QStringLiteral("AzioneImpostazioni"),
+                                   QKeySequence::Preferences, [this] {
+                                       if (m_servizi.impostazioni(this))
+                                           avvia();
+                                   });
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->addActions({esporta, m_stampa});
+    file->addSeparator();
+    file->addAction(esci);
+    QMenu* visualizza = menuBar()->addMenu(QStringLiteral("&Visualizza"));
+    visualizza->addActions({alunni, sbagliate, m_indietro, trova});
+    visualizza->addSeparator();
+    visualizza->addActions({aggiorna, locale});
+    QMenu* registro = menuBar()->addMenu(QStringLiteral("&Registro"));
+    registro->addActions({m_cancellaAlunno, vecchie});
+    registro->addSeparator();
+    registro->addAction(impostazioni);
+
+    QToolBar* barra = addToolBar(QStringLiteral("Strumenti"));
+    barra->setObjectName(QStringLiteral("BarraStrumenti"));
+    barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    barra->addActions({m_indietro, alunni, sbagliate, aggiorna});
+    barra->addSeparator();
+    barra->addActions({esporta, m_stampa});
+}
+
+QWidget* FinestraRegistro::vistaCorrente() const
+{
+    return m_pila->currentWidget();
+}
+
+QString FinestraRegistro::statoTesto() const
+{
+    return m_stato->text();
+}
+
+void FinestraRegistro::mostra(QWidget* vista)
+{
+    if (m_pila->currentWidget() != vista) {
+        m_storia.append(m_pila->currentWidget());
+        if (m_storia.size() > 20)
+            m_storia.removeFirst();
+    }
+    m_pila->setCurrentWidget(vista);
+    if (m_indietro)
+        m_indietro->setEnabled(!m_storia.isEmpty());
+    if (m_stampa)
+        m_stampa->setEnabled(vista == m_alunni || vista == m_pratica);
+}
+
+void FinestraRegistro::indietro()
+{
+    if (m_storia.isEmpty())
+        return;
+    QWidget* vista = m_storia.takeLast();
+    m_pila->setCurrentWidget(vista);
+    m_indietro->setEnabled(!m_storia.isEmpty());
+    m_stampa->setEnabled(vista == m_alunni || vista == m_pratica);
+}
+
+void FinestraRegistro::mostraAlunni()
+{
+    mostra(m_alunni);
+}
+
+void FinestraRegistro::mostraSbagliate()
+{
+    // For the pupil on screen or chosen in the list; for the class otherwise.
+    std::optional<Alunno> alunno;
+    if (m_pila->currentWidget() == m_alunno || m_pila->currentWidget() == m_pratica)
+        alunno = m_alunno->alunno();
+    else if (m_pila->currentWidget() == m_alunni)
+        alunno = m_alunni->scelto();
+    m_sbagliate->mostra(m_lettore.get(), alunno, m_alunni->periodo());
+    mostra(m_sbagliate);
+}
+
+void FinestraRegistro::aggiorna()
+{
+    if (!m_lettore)
+        return;
+    aggiornaStato();
+    m_alunni->ricarica();
+    if (m_pila->currentWidget() == m_alunno)
+        m_alunno->mostra(m_lettore.get(), m_alunno->alunno(), m_alunni->periodo());
+}
+
+void FinestraRegistro::errore(const QString& testo)
+{
+    m_servizi.messaggi.mostra(testo);
+}
+
+void FinestraRegistro::offriAccensione()
+{
+    Impostazioni imp = leggiImpostazioni();
+    const QString domanda =
+        QStringLiteral("Il registro dei risultati è spento: NUMERELLA.1 non conserva le pratiche degli alunni.") +
+        QChar(13) +
+        QStringLiteral("Vuoi accenderlo per questo utente? Di ogni pratica saranno conservati il nome scritto "
+                       "dall'alunno, il giorno, la fascia, le risposte, il voto e i tempi, nel file %1 di questo "
+                       "computer.")
+            .arg(QDir::toNativeSeparators(Archivio::percorsoLocale()));
+    if (m_servizi.messaggi.mostra(domanda, Messaggi::SiNoInformazione, QStringLiteral("Registro di NUMERELLA.1")) !=
+        Messaggi::Si)
+        return;
+    imp.registro.attivo = true;
+    if (!scriviImpostazioniUtente(imp))
+        m_servizi.messaggi.mostra(QStringLiteral("Le impostazioni non si sono potute scrivere nel file") + QChar(13) +
+                                  QDir::toNativeSeparators(fileImpostazioniUtente()));
+}
+
+void FinestraRegistro::avvia(bool soloLocale)
+{
+    const Impostazioni imp = leggiImpostazioni();
+    if (!imp.registro.attivo)
+        offriAccensione();
+    if (imp.server.attivo() && !soloLocale) {
+        const ImpostazioniServer server = imp.server;
+        apriArchivio([server] { return Archivio::server(server); });
+    } else {
+        apriArchivio([] { return Archivio::locale(Archivio::percorsoLocale()); });
+    }
+}
+
+void FinestraRegistro::apriArchivio(std::function<Archivio()> fabbrica)
+{
+    m_aperto = false;
+    m_stato->setText(QStringLiteral("Apertura del registro..."));
+    // The Pupils view keeps the reader for its reloads: it lets go of the old one before it goes.
+    m_alunni->carica(nullptr);
+    m_lettore = std::make_unique<Lettore>(std::move(fabbrica));
+    m_lettore->chiedi<Apertura>(this, &apriEConta, [this](Apertura r) {
+        m_suServer = r.suServer;
+        m_descrizione = r.descrizione;
+        if (!r.aperto) {
+            if (r.suServer) {
+                apriLocaleDopoServer(r.errore);
+                return;
+            }
+            m_stato->setText(QStringLiteral("Nessun registro aperto"));
+            errore(r.errore + u'.');
+            emit archivioPronto(false);
+            return;
+        }
+        m_aperto = true;
+        QString testo = QStringLiteral("Registro: %1. Pratiche: %2.").arg(r.descrizione).arg(r.pratiche);
+        if (!r.suServer && (r.invio.inAttesa > 0 || !r.invio.ultimoErrore.isEmpty()))
+            testo += QStringLiteral(" In attesa di invio al server: %1.").arg(r.invio.inAttesa);
+        if (!r.suServer && !r.invio.ultimoErrore.isEmpty())
+            testo += QStringLiteral(" Ultimo errore del server: %1").arg(r.invio.ultimoErrore.trimmed());
+        if (!r.suServer) {
+            const QStringList danneggiati = spostati();
+            if (!danneggiati.isEmpty())
+                testo += QStringLiteral(" Un registro danneggiato è stato messo da parte come %1 e ne è stato "
+                                        "iniziato uno nuovo.")
+                             .arg(danneggiati.constLast());
+        }
+        m_stato->setText(testo);
+        m_alunni->carica(m_lettore.get());
+        if (m_pila->currentWidget() == m_sbagliate)
+            m_sbagliate->mostra(m_lettore.get(), std::nullopt, m_alunni->periodo());
+        emit archivioPronto(true);
+    });
+}
+
+void FinestraRegistro::apriLocaleDopoServer(const QString& errore)
+{
+    m_stato->setText(QStringLiteral("Il server della scuola non si raggiunge"));
+    const QString domanda = errore + u'.' + QChar(13) + QStringLiteral("Vuoi leggere il registro di questo computer?");
+    if (m_servizi.messaggi.mostra(domanda, Messaggi::SiNoInformazione, QStringLiteral("Registro di NUMERELLA.1")) ==
+        Messaggi::Si) {
+        apriArchivio([] { return Archivio::locale(Archivio::percorsoLocale()); });
+        return;
+    }
+    emit archivioPronto(false);
+}
+
+void FinestraRegistro::aggiornaStato()
+{
+    if (!m_lettore || !m_aperto)
+        return;
+    m_lettore->chiedi<qint64>(
+        this, [](Archivio& a) { return a.contaPratiche(); },
+        [this](qint64 n) {
+            m_stato->setText(QStringLiteral("Registro: %1. Pratiche: %2.").arg(m_descrizione).arg(n));
+        });
+}
+
+void FinestraRegistro::esportaTabella()
+{
+    QWidget* vista = m_pila->currentWidget();
+    if (vista == m_pratica) {
+        m_servizi.messaggi.mostra(QStringLiteral("Si esportano le tabelle: gli alunni, le pratiche di un alunno e "
+                                                 "le somme più sbagliate."));
+        return;
+    }
+    const QString nome = vista == m_alunni   ? QStringLiteral("alunni")
+                         : vista == m_alunno ? QStringLiteral("pratiche di ") + m_alunno->alunno().nome
+                                             : QStringLiteral("somme sbagliate");
+    const QString cartella = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString percorso = m_servizi.fileCsv(QDir(cartella).filePath(nome + QStringLiteral(".csv")));
+    if (!percorso.isEmpty())
+        esportaTabellaIn(percorso);
+}
+
+bool FinestraRegistro::esportaTabellaIn(const QString& percorso)
+{
+    QWidget* vista = m_pila->currentWidget();
+    ModelloTabella* modello = vista == m_alunni      ? &m_alunni->modello()
+                              : vista == m_alunno    ? &m_alunno->modello()
+                              : vista == m_sbagliate ? &m_sbagliate->modello()
+                                                     : nullptr;
+    if (!modello)
+        return false;
+    QSaveFile file(percorso);
+    if (!file.open(QIODevice::WriteOnly) || !docente::esportaTabella(*modello, file) || !file.commit()) {
+        m_servizi.messaggi.mostra(QStringLiteral("Il file non si è potuto scrivere:") + QChar(13) +
+                                  QDir::toNativeSeparators(percorso) + QChar(13) + file.errorString());
+        return false;
+    }
+    statusBar()->showMessage(QStringLiteral("Tabella esportata in %1").arg(QDir::toNativeSeparators(percorso)), 8000);
+    return true;
+}
+
+void FinestraRegistro::stampa()
+{
+    QWidget* vista = m_pila->currentWidget();
+    if (vista == m_pratica && m_pratica->dettaglio()) {
+        stampaPratica(m_servizi.stampanti, m_servizi.messaggi, *m_pratica->dettaglio());
+    } else if (vista == m_alunni) {
+        const Periodo p = m_alunni->periodo();
+        QString periodo;
+        if (p.da.isValid())
+            periodo += QStringLiteral("dal ") + p.da.toString(QStringLiteral("dd/MM/yyyy"));
+        if (p.a.isValid())
+            periodo += (periodo.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("al ") +
+                       p.a.toString(QStringLiteral("dd/MM/yyyy"));
+        stampaElenco(m_servizi.stampanti, m_servizi.messaggi, m_alunni->mostrati(), QDate::currentDate(), periodo);
+    }
+}
+
+void FinestraRegistro::cancellaAlunno()
+{
+    std::optional<Alunno> alunno;
+    if (m_pila->currentWidget() == m_alunno)
+        alunno = m_alunno->alunno();
+    else if (m_pila->currentWidget() == m_alunni)
+        alunno = m_alunni->scelto();
+    if (!alunno || !m_lettore) {
+        m_servizi.messaggi.mostra(QStringLiteral("Scegli prima un alunno nell'elenco degli alunni."));
+        return;
+    }
+    const QStringList varianti = alunno->varianti;
+    const QString nome = alunno->nome;
+    // The count of every practice of the pupil, whatever period the list shows.
+    m_lettore->chiedi<qint64>(
+        this, [varianti](Archivio& a) { return qint64(a.pratiche(varianti).size()); },
+        [this, varianti, nome](qint64 quante) {
+            const QString domanda = QStringLiteral("Vuoi cancellare %1 di %2?")
+                                        .arg(quante == 1 ? QStringLiteral("l'unica pratica")
+                                                         : QStringLiteral("tutte le %1 pratiche").arg(quante),
+                                             nome) +
+                                    QChar(13) + QStringLiteral("Le pratiche cancellate non si possono recuperare.");
+            if (m_servizi.messaggi.mostra(domanda, Messaggi::SiNoInformazione,
+                                          QStringLiteral("Cancella le pratiche")) != Messaggi::Si)
+                return;
+            struct Esito
+            {
+                int cancellate;
+                QString errore;
+            };
+            m_lettore->chiedi<Esito>(
+                this,
+                [varianti](Archivio& a) {
+                    const int n = a.cancellaAlunno(varianti);
+                    return Esito{n, n < 0 ? a.errore() : QString()};
+                },
+                [this, nome](Esito e) {
+                    if (e.cancellate < 0) {
+                        errore(e.errore + u'.');
+                        return;
+                    }
+                    statusBar()->showMessage(
+                        QStringLiteral("Cancellate %1 pratiche di %2.").arg(e.cancellate).arg(nome), 8000);
+                    if (m_pila->currentWidget() == m_alunno)
+                        mostra(m_alunni);
+                    aggiorna();
+                });
+        });
+}
+
+void FinestraRegistro::cancellaVecchie()
+{
+    if (!m_lettore)
+        return;
+    const QDate giorno = m_servizi.giornoLimite();
+    if (!giorno.isValid())
+        return;
+    m_lettore->chiedi<qint64>(
+        this,
+        [giorno](Archivio& a) {
+            return a.contaPratiche(Periodo{{}, giorno.addDays(-1)});
+        },
+        [this, giorno](qint64 quante) {
+            const QString data = giorno.toString(QStringLiteral("dd/MM/yyyy"));
+            if (quante <= 0) {
+                m_servizi.messaggi.mostra(QStringLiteral("Non ci sono pratiche iniziate prima del %1.").arg(data));
+                return;
+            }
+            const QString domanda =
+                QStringLiteral("Vuoi cancellare le %1 pratiche iniziate prima del %2?").arg(quante).arg(data) +
+                QChar(13) + QStringLiteral("Le pratiche cancellate non si possono recuperare.");
+            if (m_servizi.messaggi.mostra(domanda, Messaggi::SiNoInformazione,
+                                          QStringLiteral("Cancella le pratiche")) != Messaggi::Si)
+                return;
+            struct Esito
+            {
+                int cancellate;
+                QString errore;
+            };
+            m_lettore->chiedi<Esito>(
+                this,
+                [giorno](Archivio& a) {
+                    const int n = a.cancellaPrimaDi(giorno);
+                    return Esito{n, n < 0 ? a.errore() : QString()};
+                },
+                [this](Esito e) {
+                    if (e.cancellate < 0) {
+                        errore(e.errore + u'.');
+                        return;
+                    }
+                    statusBar()->showMessage(QStringLiteral("Cancellate %1 pratiche.").arg(e.cancellate), 8000);
+                    aggiorna();
+                });
+        });
+}
+
+void FinestraRegistro::closeEvent(QCloseEvent* evento)
+{
+    QSettings m = memoria();
+    m.setValue(QStringLiteral("geometria"), saveGeometry());
+    QWidget* vista = m_pila->currentWidget();
+    m.setValue(QStringLiteral("vista"), vista == m_sbagliate ? vista->objectName() : m_alunni->objectName());
+    QMainWindow::closeEvent(evento);
+}
+
+} // namespace numerella::docente

@@ -1,0 +1,104 @@
+#pragma once
+// The teacher's main window: the Pupils, pupil, practice and most-missed views over the register that the
+// settings name, with menus, a tool bar and a status bar that says where the data comes from.
+#include "teacher/Archivio.h"
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QStackedWidget;
+
+namespace numerella {
+class FabbricaStampante;
+class Messaggi;
+} // namespace numerella
+
+namespace numerella::docente {
+
+class Lettore;
+class VistaAlunni;
+class VistaAlunno;
+class VistaPratica;
+class VistaSbagliate;
+
+// What the window asks of the outside world, behind seams that tests replace.
+struct ServiziRegistro
+{
+    Messaggi& messaggi;
+    FabbricaStampante& stampanti;
+    // The file a table is exported to (empty: the teacher gave up); by default a save dialog.
+    std::function<QString(const QString& proposta)> fileCsv;
+    // A day before which practices are deleted (invalid: the teacher gave up); by default a dialog.
+    std::function<QDate()> giornoLimite;
+    // What this PC lacks for the voice, for the Settings dialog; may be empty.
+    std::function<QString()> mancaPerLaVoce;
+    // Opens the settings dialog and returns true when the teacher saved; by default the real dialog.
+    std::function<bool(QWidget* finestra)> impostazioni;
+};
+
+class FinestraRegistro : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit FinestraRegistro(ServiziRegistro servizi, QWidget* genitore = nullptr);
+    ~FinestraRegistro() override;
+
+    // Reads the settings and opens the register they name (this PC's when soloLocale).
+    void avvia(bool soloLocale = false);
+    // Opens the given store at once (for tests and tools).
+    void apriArchivio(std::function<Archivio()> fabbrica);
+
+    // The actions, by name, as menus and tool bar share them.
+    void esportaTabella();
+    bool esportaTabellaIn(const QString& percorso);
+    void stampa();
+    void cancellaAlunno();
+    void cancellaVecchie();
+    void mostraAlunni();
+    void mostraSbagliate();
+    void indietro();
+    void aggiorna();
+
+    VistaAlunni* alunni() const { return m_alunni; }
+    VistaAlunno* alunno() const { return m_alunno; }
+    VistaPratica* pratica() const { return m_pratica; }
+    VistaSbagliate* sbagliate() const { return m_sbagliate; }
+    QWidget* vistaCorrente() const;
+    QString statoTesto() const;
+
+signals:
+    // The register is open (or could not be) and its figures are in the status bar.
+    void archivioPronto(bool aperto);
+
+protected:
+    void closeEvent(QCloseEvent* evento) override;
+
+private:
+    void creaAzioni();
+    void mostra(QWidget* vista);
+    void apriLocaleDopoServer(const QString& errore);
+    void aggiornaStato();
+    void errore(const QString& testo);
+    void offriAccensione();
+
+    ServiziRegistro m_servizi;
+    std::unique_ptr<Lettore> m_lettore;
+    bool m_aperto = false;
+    bool m_suServer = false;
+    QString m_descrizione;
+    QStackedWidget* m_pila;
+    VistaAlunni* m_alunni;
+    VistaAlunno* m_alunno;
+    VistaPratica* m_pratica;
+    VistaSbagliate* m_sbagliate;
+    QList<QWidget*> m_storia;
+    QLabel* m_stato;
+    QAction* m_indietro = nullptr;
+    QAction* m_stampa = nullptr;
+    QAction* m_cancellaAlunno = nullptr;
+};
+
+} // namespace numerella::docente

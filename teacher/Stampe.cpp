@@ -1,0 +1,155 @@
+#include "teacher/Stampe.h"
+
+#include "platform/Interfacce.h"
+#include "platform/Stampante.h"
+
+#include <QLocale>
+#include <QPoint>
+
+namespace numerella::docente {
+
+namespace {
+
+QString fontPassoFisso(FabbricaStampante& stampanti)
+{
+    for (const QString& nome : stampanti.elencoFont())
+        if (nome == QLatin1String("Courier") || nome == QLatin1String("Courier New"))
+            return nome;
+    return {};
+}
+
+// Where the sheet puts line i (1 to 40), in twips: the first two exercises side by side at the top, the
+// last two below them, one empty row between (the pupil's sheet's places).
+QPoint postoRiga(int i)
+{
+    constexpr int kRigaBase = 2000;
+    const int esercizio = (i - 1) / 10, riga = (i - 1) % 10;
+    return {esercizio % 2 == 0 ? 1000 : 6000, kRigaBase + 400 * (riga + (esercizio >= 2 ? 11 : 0))};
+}
+
+QString decimale(double valore)
+{
+    return valore < 0 ? QStringLiteral("—") : QLocale(QLocale::Italian).toString(valore, 'f', 1);
+}
+
+} // namespace
+
+QString annoScolastico(const QDate& giorno)
+{
+    const int primo = giorno.month() >= 9 ? giorno.year() : giorno.year() - 1;
+    return QStringLiteral("%1/%2").arg(primo).arg(primo + 1);
+}
+
+QStringList intestazioneAlunni()
+{
+    return {QStringLiteral("Alunno"),
+            QStringLiteral("Complete"),
+            QStringLiteral("Incompiute"),
+            QStringLiteral("Ultima pratica"),
+            QStringLiteral("Voto medio"),
+            QStringLiteral("Voto migliore"),
+            QStringLiteral("Secondi per operazione")};
+}
+
+QStringList testiAlunno(const Alunno& a)
+{
+    const QDate ultima = QDate::fromString(a.ultima.left(10), Qt::ISODate);
+    return {a.nome,
+            QString::number(a.complete),
+            QString::number(a.incompiute),
+            ultima.isValid() ? ultima.toString(QStringLiteral("dd/MM/yyyy")) : QString(),
+            decimale(a.media()),
+            a.migliore < 0 ? QStringLiteral("—") : QString::number(a.migliore),
+            decimale(a.secondiPerOperazione())};
+}
+
+bool stampaPratica(FabbricaStampante& stampanti, Messaggi& messaggi, const DettaglioPratica& d)
+{
+    const QString font = fontPassoFisso(stampanti);
+    if (font.isEmpty()) {
+        messaggi.mostra(kSenzaFontPassoFisso);
+        return false;
+    }
+    std::unique_ptr<Stampante> s = stampanti.crea(QStringLiteral("Operazioni"));
+    s->impostaFont(font);
+    s->impostaGrassetto(false);
+    s->impostaX(1000);
+    s->impostaY(1000);
+    s->impostaDimensione(18);
+    s->stampaRiga(QStringLiteral("SCUOLA ELEMENTARE DI_____________________   "));
+    s->impostaDimensione(12);
+    s->impostaGrassetto(true);
+    for (const Operazione& o : d.operazioni) {
+        if (o.numero < 1 || o.numero > 40)
+            continue;
+        const QPoint posto = postoRiga(o.numero);
+        s->impostaX(posto.x());
+        s->impostaY(posto.y());
+        s->stampaRiga(o.riga);
+    }
+    const int posti[4][2] = {{1000, 11000}, {6000, 11000}, {1000, 12000}, {6000, 12000}};
+    for (int k = 0; k < 4; ++k) {
+        s->impostaX(posti[k][0]);
+        s->impostaY(posti[k][1]);
+        s->stampaRiga(QStringLiteral("Eser. n.%1: Tempo tot. %2 secondi").arg(k + 1).arg(d.tempi[std::size_t(k)]));
+    }
+    return s->fineDocumento();
+}
+
+bool stampaElenco(FabbricaStampante& stampanti, Messaggi& messaggi, const QVector<Alunno>& alunni, const QDate& oggi,
+                  const QString& periodo)
+{
+    const QString font = fontPassoFisso(stampanti);
+    if (font.isEmpty()) {
+        messaggi.mostra(kSenzaFontPassoFisso);
+        return false;
+    }
+    constexpr int kSinistra = 700, kAlto = 700, kFondo = 15400, kRiga = 260;
+    // Widths of the columns in characters; the name is cut to its column.
+    const int larghezze[] = {24, 9, 11, 11, 7, 9, 8};
+    const QStringList titoli = {QStringLiteral("Alunno"),  QStringLiteral("Complete"), QStringLiteral("Incompiute"),
+                                QStringLiteral("Ultima"),  QStringLiteral("Media"),    QStringLiteral("Migliore"),
+                                QStringLiteral("Sec./op.")};
+    auto riga = [&](const QStringList& campi) {
+        QString testo;
+        for (int c = 0; c < campi.size(); ++c) {
+            const int w = larghezze[c];
+            const QString campo = campi[c].left(w - 1);
+            testo += c == 0 ? campo.leftJustified(w) : campo.rightJustified(w - 1) + u' ';
+        }
+        return testo.trimmed();
+    };
+
+    std::unique_ptr<Stampante> s = stampanti.crea(QStringLiteral("Elenco della classe"));
+    s->impostaFont(font);
+    int y = kAlto;
+    auto scrivi = [&](const QString& testo, double punti, bool grassetto, int altezza) {
+        s->impostaDimensione(punti);
+        s->impostaGrassetto(grassetto);
+        s->impostaX(kSinistra);
+        s->impostaY(y);
+        s->stampaRiga(testo);
+        y += altezza;
+    };
+    auto testata = [&] {
+        scrivi(QStringLiteral("REGISTRO DI NUMERELLA.1 - ANNO SCOLASTICO ") + annoScolastico(oggi), 14, true, 420);
+        scrivi(QStringLiteral("Elenco della classe al ") + oggi.toString(QStringLiteral("dd/MM/yyyy")) +
+                   (periodo.isEmpty() ? QString() : QStringLiteral(" - ") + periodo),
+               10, false, 420);
+        scrivi(riga(titoli), 9, true, kRiga + 60);
+    };
+    testata();
+    for (const Alunno& a : alunni) {
+        if (y > kFondo) {
+            s->nuovaPagina();
+            y = kAlto;
+            testata();
+        }
+        scrivi(riga(testiAlunno(a)), 9, false, kRiga);
+    }
+    if (alunni.isEmpty())
+        scrivi(QStringLiteral("Nessuna pratica nel registro."), 9, false, kRiga);
+    return s->fineDocumento();
+}
+
+} // namespace numerella::docente

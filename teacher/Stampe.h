@@ -1,0 +1,33 @@
+#pragma once
+// What the teacher prints, through the same printing module and messages as the pupil's sheet: one
+// practice as the pupil's operations sheet, and the class list.
+#include "teacher/Archivio.h"
+
+#include <QDate>
+
+namespace numerella {
+class FabbricaStampante;
+class Messaggi;
+} // namespace numerella
+
+namespace numerella::docente {
+
+// Told when no fixed-pitch font exists, as on the pupil's sheet.
+inline const QString kSenzaFontPassoFisso = QStringLiteral("Devi installare il font Courier o il font Courier New");
+
+// "2026/2027" for a day from September to December 2026 or from January to August 2027.
+QString annoScolastico(const QDate& giorno);
+
+// The practice's operations sheet: the heading, its forty lines in the four places of the pupil's sheet
+// and the four exercise times. False when nothing was printed.
+bool stampaPratica(FabbricaStampante& stampanti, Messaggi& messaggi, const DettaglioPratica& pratica);
+
+// One line a pupil with the Pupils view's columns, under a heading with the school year and the day.
+bool stampaElenco(FabbricaStampante& stampanti, Messaggi& messaggi, const QVector<Alunno>& alunni, const QDate& oggi,
+                  const QString& periodo = {});
+
+// The Pupils view's columns as texts: name, complete, unfinished, last day, mean, best, seconds.
+QStringList testiAlunno(const Alunno& a);
+QStringList intestazioneAlunni();
+
+} // namespace numerella::docente

@@ -1,0 +1,133 @@
+#include "teacher/VistaAlunno.h"
+
+#include "teacher/Grafico.h"
+#include "teacher/Lettore.h"
+
+#include <QChartView>
+#include <QDateTime>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace numerella::docente {
+
+namespace {
+
+QVector<Cella> celle(const Pratica& p)
+{
+    const QDateTime quando = QDateTime::fromString(p.inizio, Qt::ISODateWithMs);
+    return {{quando.isValid() ? quando.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : p.inizio, p.inizio},
+            {QString::number(p.fascia), p.fascia},
+            {p.modo.trimmed(), {}},
+            {QStringLiteral("%1 su %2").arg(p.esatte).arg(p.risposte), p.esatte},
+            {QString::number(p.voto), p.voto},
+            {p.giudizio, {}},
+            {QString::number(p.secondi), p.secondi},
+            {p.completa ? QStringLiteral("completa") : QStringLiteral("incompiuta"), int(p.completa)}};
+}
+
+} // namespace
+
+VistaAlunno::VistaAlunno(QWidget* genitore)
+    : QWidget(genitore), m_modello({QStringLiteral("Quando"), QStringLiteral("Fascia"), QStringLiteral("Modo"),
+                                    QStringLiteral("Esatte"), QStringLiteral("Voto"), QStringLiteral("Giudizio"),
+                                    QStringLiteral("Secondi"), QStringLiteral("Pratica")})
+{
+    setObjectName(QStringLiteral("VistaAlunno"));
+    m_titolo = new QLabel(this);
+    m_titolo->setObjectName(QStringLiteral("TitoloAlunno"));
+    QFont grande = m_titolo->font();
+    grande.setPointSizeF(grande.pointSizeF() * 1.3);
+    grande.setBold(true);
+    m_titolo->setFont(grande);
+
+    m_tabella = new QTableView(this);
+    m_tabella->setObjectName(QStringLiteral("TabellaPratiche"));
+    m_tabella->setAccessibleName(QStringLiteral("Pratiche dell'alunno"));
+    m_tabella->setModel(&m_modello);
+    m_tabella->setSortingEnabled(true);
+    m_tabella->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_tabella->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_tabella->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tabella->horizontalHeader()->setStretchLastSection(true);
+    m_tabella->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_tabella->setWordWrap(false);
+    m_tabella->verticalHeader()->hide();
+
+    m_grafico = new QChartView(this);
+    m_grafico->setObjectName(QStringLiteral("GraficoVoti"));
+    m_grafico->setAccessibleName(QStringLiteral("Grafico dei voti"));
+    m_grafico->setRenderHint(QPainter::Antialiasing);
+    m_grafico->setMinimumHeight(260);
+
+    auto* divisore = new QSplitter(Qt::Vertical, this);
+    divisore->addWidget(m_tabella);
+    divisore->addWidget(m_grafico);
+    divisore->setStretchFactor(0, 1);
+    divisore->setStretchFactor(1, 1);
+    auto* colonna = new QVBoxLayout(this);
+    colonna->addWidget(m_titolo);
+    colonna->addWidget(divisore, 1);
+
+    connect(m_tabella, &QTableView::activated, this, [this](const QModelIndex& indice) {
+        const int i = m_modello.origine(indice.row());
+        if (i >= 0)
+            emit praticaAperta(m_pratiche[i].id);
+    });
+}
+
+QString VistaAlunno::sintesi() const
+{
+    return m_grafico->accessibleDescription();
+}
+
+void VistaAlunno::mostra(Lettore* lettore, const Alunno& alunno, const Periodo& periodo)
+{
+    m_alunno = alunno;
+    m_titolo->setText(alunno.nome);
+    if (!lettore)
+        return;
+    const int richiesta = ++m_richiesta;
+    struct Risposta
+    {
+        QVector<Pratica> pratiche;
+        QString errore;
+    };
+    const QStringList varianti = alunno.varianti;
+    lettore->chiedi<Risposta>(
+        this,
+        [varianti, periodo](Archivio& a) {
+            Risposta r{a.pratiche(varianti, periodo), {}};
+            if (r.pratiche.isEmpty())
+                r.errore = a.errore();
+            return r;
+        },
+        [this, richiesta](Risposta r) {
+            if (richiesta != m_richiesta)
+                return;
+            m_pratiche = std::move(r.pratiche);
+            QVector<QVector<Cella>> righe;
+            for (const Pratica& p : m_pratiche)
+                righe.append(celle(p));
+            m_modello.impostaRighe(std::move(righe));
+            m_tabella->sortByColumn(0, Qt::AscendingOrder);
+            const auto punti = puntiDelGrafico(m_pratiche);
+            QChart* vecchio = m_grafico->chart();
+            m_grafico->setChart(nuovoGrafico(punti));
+            delete vecchio;
+            const QString testo = sintesiDelGrafico(m_alunno.nome, punti);
+            m_grafico->setAccessibleDescription(testo);
+            m_grafico->setToolTip(testo);
+            m_titolo->setText(QStringLiteral("%1: %2 pratiche complete, %3 incompiute")
+                                  .arg(m_alunno.nome)
+                                  .arg(m_alunno.complete)
+                                  .arg(m_alunno.incompiute));
+            if (!r.errore.isEmpty())
+                emit errore(r.errore);
+            emit caricata();
+        });
+}
+
+} // namespace numerella::docente

@@ -1,0 +1,94 @@
+#include "teacher/VistaSbagliate.h"
+
+#include "teacher/Lettore.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace numerella::docente {
+
+QString testoOperazione(qint64 primo, qint64 secondo, int forma)
+{
+    switch (forma) {
+    case 2:
+        return QStringLiteral("? + %1 = %2").arg(secondo).arg(primo + secondo);
+    case 3:
+        return QStringLiteral("%1 + ? = %2").arg(primo).arg(primo + secondo);
+    default:
+        return QStringLiteral("%1 + %2 = ?").arg(primo).arg(secondo);
+    }
+}
+
+VistaSbagliate::VistaSbagliate(QWidget* genitore)
+    : QWidget(genitore), m_modello({QStringLiteral("Operazione"), QStringLiteral("Sbagliata"),
+                                    QStringLiteral("Chiesta"), QStringLiteral("Errori su cento")})
+{
+    setObjectName(QStringLiteral("VistaSbagliate"));
+    m_titolo = new QLabel(this);
+    m_titolo->setObjectName(QStringLiteral("TitoloSbagliate"));
+    QFont grassetto = m_titolo->font();
+    grassetto.setBold(true);
+    m_titolo->setFont(grassetto);
+    m_tabella = new QTableView(this);
+    m_tabella->setObjectName(QStringLiteral("TabellaSbagliate"));
+    m_tabella->setAccessibleName(QStringLiteral("Somme più sbagliate"));
+    m_tabella->setModel(&m_modello);
+    m_tabella->setSortingEnabled(true);
+    m_tabella->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_tabella->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tabella->horizontalHeader()->setStretchLastSection(true);
+    m_tabella->verticalHeader()->hide();
+    auto* colonna = new QVBoxLayout(this);
+    colonna->addWidget(m_titolo);
+    colonna->addWidget(m_tabella, 1);
+}
+
+void VistaSbagliate::mostra(Lettore* lettore, const std::optional<Alunno>& alunno, const Periodo& periodo)
+{
+    m_titolo->setText(alunno ? QStringLiteral("Somme più sbagliate da %1").arg(alunno->nome)
+                             : QStringLiteral("Somme più sbagliate dalla classe"));
+    if (!lettore)
+        return;
+    const int richiesta = ++m_richiesta;
+    const QStringList varianti = alunno ? alunno->varianti : QStringList();
+    struct Risposta
+    {
+        QVector<SommaSbagliata> somme;
+        QString errore;
+    };
+    lettore->chiedi<Risposta>(
+        this,
+        [varianti, periodo](Archivio& a) {
+            Risposta r{a.sbagliate(varianti, periodo), {}};
+            if (r.somme.isEmpty())
+                r.errore = a.errore();
+            return r;
+        },
+        [this, richiesta](Risposta r) {
+            if (richiesta != m_richiesta)
+                return;
+            m_somme = std::move(r.somme);
+            const QLocale italiano(QLocale::Italian);
+            QVector<QVector<Cella>> righe;
+            for (int i = 0; i < m_somme.size(); ++i) {
+                const SommaSbagliata& s = m_somme[i];
+                const double quota = s.chieste > 0 ? 100.0 * s.sbagliate / s.chieste : 0;
+                // The first column sorts by rank (a text, so that it stays aligned as text).
+                righe.append({{testoOperazione(s.primo, s.secondo, s.forma),
+                               QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'))},
+                              {QString::number(s.sbagliate), s.sbagliate},
+                              {QString::number(s.chieste), s.chieste},
+                              {italiano.toString(quota, 'f', 0), quota}});
+            }
+            m_modello.impostaRighe(std::move(righe));
+            m_tabella->sortByColumn(0, Qt::AscendingOrder);
+            if (!r.errore.isEmpty())
+                emit errore(r.errore);
+            emit caricata();
+        });
+}
+
+} // namespace numerella::docente

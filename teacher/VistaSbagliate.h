@@ -1,0 +1,43 @@
+#pragma once
+// Sums most often wrong: for the class or one pupil, the operations (two numbers and a shape) with the
+// most wrong answers, with how often they were asked and missed.
+#include "teacher/Archivio.h"
+#include "teacher/ModelloTabella.h"
+
+#include <QWidget>
+#include <optional>
+
+class QLabel;
+class QTableView;
+
+namespace numerella::docente {
+
+class Lettore;
+
+// The operation as the pupil saw it: "7 + 5 = ?", "? + 5 = 12", "7 + ? = 12".
+QString testoOperazione(qint64 primo, qint64 secondo, int forma);
+
+class VistaSbagliate : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit VistaSbagliate(QWidget* genitore = nullptr);
+
+    // The class when `alunno` is empty.
+    void mostra(Lettore* lettore, const std::optional<Alunno>& alunno, const Periodo& periodo);
+    const QVector<SommaSbagliata>& somme() const { return m_somme; }
+    ModelloTabella& modello() { return m_modello; }
+
+signals:
+    void caricata();
+    void errore(const QString& testo);
+
+private:
+    int m_richiesta = 0;
+    QVector<SommaSbagliata> m_somme;
+    ModelloTabella m_modello;
+    QLabel* m_titolo;
+    QTableView* m_tabella;
+};
+
+} // namespace numerella::docente

@@ -1,0 +1,367 @@
+// The teacher's window on a real SQLite store: the Pupils list, a pupil with the chart, a practice and
+// its print-out, the visible table as CSV, deletion through scripted Yes/No boxes, the offer to turn the
+// register on, and a store that cannot be read.
+#include "ClasseDiProva.h"
+
+#include "platform/Impostazioni.h"
+#include "register/ArchivioLocale.h"
+#include "teacher/Archivio.h"
+#include "teacher/DialogoImpostazioni.h"
+#include "teacher/FinestraRegistro.h"
+#include "teacher/VistaAlunni.h"
+#include "teacher/VistaAlunno.h"
+#include "teacher/VistaPratica.h"
+#include "teacher/VistaSbagliate.h"
+
+#include "FakePlatform.h"
+#include "FakePrinter.h"
+
+#include <QAccessible>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace numerella;
+using namespace numerella::docente;
+
+namespace {
+
+const QChar kA_capo(13);
+
+int rigaDi(QAbstractItemModel& m, const QString& nome)
+{
+    for (int r = 0; r < m.rowCount(); ++r)
+        if (m.index(r, 0).data().toString() == nome)
+            return r;
+    return -1;
+}
+
+} // namespace
+
+class TestFinestraRegistro : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void alunniAlunnoPratica();
+    void filtroEOrdine();
+    void esportaLaTabella();
+    void cancellaUnAlunno_data();
+    void cancellaUnAlunno();
+    void cancellaLeVecchie();
+    void registroSpento();
+    void archivioIlleggibile();
+    void registroMessoDaParte();
+    void serverCheNonRisponde();
+    void impostazioni();
+
+private:
+    void apri();
+
+    std::unique_ptr<QTemporaryDir> m_cartella;
+    std::unique_ptr<prova::MessaggiFinti> m_messaggi;
+    std::unique_ptr<prova::FabbricaStampanteFinta> m_stampanti;
+    std::unique_ptr<FinestraRegistro> m_finestra;
+    QString m_fileCsv;
+    QDate m_giorno;
+};
+
+void TestFinestraRegistro::init()
+{
+    m_cartella = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_DATA_HOME", m_cartella->filePath(QStringLiteral("dati")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", m_cartella->filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_CONFIG_DIRS", m_cartella->filePath(QStringLiteral("sistema")).toLocal8Bit());
+    ArchivioLocale scrittore;
+    QVERIFY(scrittore.apri(percorsoArchivioPredefinito()));
+    for (const PraticaRegistrata& p : prova::classeDiProva())
+        QVERIFY(scrittore.scrivi(p));
+    Impostazioni imp;
+    imp.registro.attivo = true;
+    QVERIFY(scriviImpostazioniUtente(imp));
+    m_messaggi = std::make_unique<prova::MessaggiFinti>();
+    m_stampanti = std::make_unique<prova::FabbricaStampanteFinta>();
+    m_fileCsv = m_cartella->filePath(QStringLiteral("tabella.csv"));
+    m_finestra = std::make_unique<FinestraRegistro>(ServiziRegistro{*m_messaggi,
+                                                                    *m_stampanti,
+                                                                    [this](const QString&) { return m_fileCsv; },
+                                                                    [this] { return m_giorno; },
+                                                                    {},
+                                                                    [](QWidget*) { return false; }});
+}
+
+void TestFinestraRegistro::cleanup()
+{
+    m_finestra.reset();
+    QVERIFY2(m_messaggi->problemi().isEmpty(), qPrintable(m_messaggi->problemi()));
+    m_messaggi.reset();
+    m_stampanti.reset();
+    m_cartella.reset();
+}
+
+void TestFinestraRegistro::apri()
+{
+    QSignalSpy pronto(m_finestra.get(), &FinestraRegistro::archivioPronto);
+    QSignalSpy caricata(m_finestra->alunni(), &VistaAlunni::caricata);
+    m_finestra->show();
+    m_finestra->avvia();
+    QTRY_COMPARE_WITH_TIMEOUT(pronto.size(), 1, 20000);
+    QCOMPARE(pronto.first().first().toBool(), true);
+    QTRY_COMPARE_WITH_TIMEOUT(caricata.size(), 1, 20000);
+}
+
+void TestFinestraRegistro::alunniAlunnoPratica()
+{
+    apri();
+    QVERIFY2(m_finestra->statoTesto().contains(QStringLiteral("Pratiche: 7.")), qPrintable(m_finestra->statoTesto()));
+    ModelloTabella& alunni = m_finestra->alunni()->modello();
+    QCOMPARE(alunni.rowCount(), 3);
+    const int anna = rigaDi(alunni, QStringLiteral("Anna"));
+    QVERIFY(anna >= 0);
+    QCOMPARE(alunni.index(anna, 4).data().toString(), QStringLiteral("8,0"));
+
+    QSignalSpy alunnoPronto(m_finestra->alunno(), &VistaAlunno::caricata);
+    emit m_finestra->alunni()->tabella()->activated(alunni.index(anna, 0));
+    QVERIFY(alunnoPronto.wait(20000));
+    QCOMPARE(m_finestra->vistaCorrente(), m_finestra->alunno());
+    QCOMPARE(m_finestra->alunno()->modello().rowCount(), 4);
+    QChart* grafico = m_finestra->alunno()->grafico()->chart();
+    QCOMPARE(grafico->series().size(), 2);
+    // The chart's summary is what a screen reader gets.
+    QAccessibleInterface* ai = QAccessible::queryAccessibleInterface(m_finestra->alunno()->grafico());
+    QVERIFY(ai);
+    QVERIFY2(ai->text(QAccessible::Description).startsWith(QStringLiteral("Voti di Anna: numeri da 1 a 10")),
+             qPrintable(ai->text(QAccessible::Description)));
+
+    QSignalSpy praticaPronta(m_finestra->pratica(), &VistaPratica::caricata);
+    ModelloTabella& pratiche = m_finestra->alunno()->modello();
+    emit m_finestra->alunno()->tabella()->activated(pratiche.index(0, 0));
+    QVERIFY(praticaPronta.wait(20000));
+    QCOMPARE(m_finestra->vistaCorrente(), m_finestra->pratica());
+    const PraticaRegistrata attesa = prova::classeDiProva().first();
+    for (int k = 1; k <= 40; ++k)
+        QCOMPARE(m_finestra->pratica()->riga(k)->text(), attesa.operazioni[k - 1].riga);
+    QCOMPARE(m_finestra->pratica()->tempo(1)->text(), QStringLiteral("Tempo totale:    100 sec."));
+
+    // Printed as the pupil's sheet: the forty lines in their four places, the four times.
+    m_finestra->stampa();
+    QCOMPARE(m_stampanti->documenti.size(), 1);
+    const auto& foglio = *m_stampanti->documenti.first();
+    QCOMPARE(foglio.cosa, QStringLiteral("Operazioni"));
+    QVERIFY(foglio.finito);
+    QCOMPARE(foglio.righe.size(), 1 + 40 + 4);
+    QCOMPARE(foglio.righe[1].testo, attesa.operazioni[0].riga);
+    QCOMPARE(QPoint(foglio.righe[1].x, foglio.righe[1].y), QPoint(1000, 2000));
+    QCOMPARE(QPoint(foglio.righe[11].x, foglio.righe[11].y), QPoint(6000, 2000));
+    QCOMPARE(QPoint(foglio.righe[21].x, foglio.righe[21].y), QPoint(1000, 6400));
+    QCOMPARE(QPoint(foglio.righe[40].x, foglio.righe[40].y), QPoint(6000, 10000));
+
+    m_finestra->indietro();
+    QCOMPARE(m_finestra->vistaCorrente(), m_finestra->alunno());
+    QSignalSpy sbagliate(m_finestra->sbagliate(), &VistaSbagliate::caricata);
+    m_finestra->mostraSbagliate();
+    QVERIFY(sbagliate.wait(20000));
+    QCOMPARE(m_finestra->sbagliate()->modello().index(0, 0).data().toString(), QStringLiteral("13 + 197 = ?"));
+    QCOMPARE(m_finestra->sbagliate()->modello().index(0, 1).data().toString(), QStringLiteral("4"));
+}
+
+void TestFinestraRegistro::filtroEOrdine()
+{
+    apri();
+    VistaAlunni* v = m_finestra->alunni();
+    v->tabella()->sortByColumn(1, Qt::DescendingOrder);
+    QCOMPARE(v->modello().index(0, 0).data().toString(), QStringLiteral("Anna"));
+    // Two spellings with one practice each: the latest one's is shown.
+    QCOMPARE(v->modello().index(1, 0).data().toString(), QStringLiteral("NICOLÒ"));
+    v->filtro()->setText(QStringLiteral("nicol"));
+    QCOMPARE(v->modello().rowCount(), 1);
+    v->filtro()->setText(QStringLiteral("NICOLÒ"));
+    QCOMPARE(v->modello().rowCount(), 1);
+    v->filtro()->clear();
+    QCOMPARE(v->modello().rowCount(), 3);
+    // A range of days asks the database again.
+    QSignalSpy caricata(v, &VistaAlunni::caricata);
+    v->dal()->setDate(QDate(2026, 11, 1));
+    QVERIFY(caricata.wait(20000));
+    QCOMPARE(v->modello().rowCount(), 1);
+    QCOMPARE(v->modello().index(0, 1).data().toString(), QStringLiteral("1"));
+}
+
+void TestFinestraRegistro::esportaLaTabella()
+{
+    apri();
+    m_finestra->esportaTabella();
+    QFile f(m_fileCsv);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray byte = f.readAll();
+    QVERIFY(byte.startsWith("\xEF\xBB\xBF"));
+    const QString testo = QString::fromUtf8(byte.mid(3));
+    QVERIFY(testo.startsWith(QStringLiteral("Alunno;Complete;Incompiute;Ultima pratica;Voto medio;Voto migliore;"
+                                            "Secondi per operazione\r\n")));
+    // The hard name quoted, its quotes doubled, its line break kept.
+    QVERIFY2(testo.contains(QStringLiteral("\"Zoè \"\"la\"\"; rossa\nbis\";0;1;05/10/2026;—;—;6,0\r\n")),
+             qPrintable(testo));
+}
+
+void TestFinestraRegistro::cancellaUnAlunno_data()
+{
+    QTest::addColumn<int>("risposta");
+    QTest::addColumn<int>("rimasti");
+    QTest::addRow("no") << int(Messaggi::No) << 3;
+    QTest::addRow("sì") << int(Messaggi::Si) << 2;
+}
+
+void TestFinestraRegistro::cancellaUnAlunno()
+{
+    QFETCH(int, risposta);
+    QFETCH(int, rimasti);
+    apri();
+    VistaAlunni* v = m_finestra->alunni();
+    v->tabella()->setCurrentIndex(v->modello().index(rigaDi(v->modello(), QStringLiteral("Anna")), 0));
+    bool chiesto = false;
+    m_messaggi->aspetta(QStringLiteral("Vuoi cancellare tutte le 4 pratiche di Anna?") + kA_capo +
+                            QStringLiteral("Le pratiche cancellate non si possono recuperare."),
+                        Messaggi::SiNoInformazione, QStringLiteral("Cancella le pratiche"), risposta,
+                        [&chiesto] { chiesto = true; });
+    QSignalSpy caricata(v, &VistaAlunni::caricata);
+    m_finestra->cancellaAlunno();
+    QTRY_VERIFY_WITH_TIMEOUT(chiesto, 20000);
+    if (risposta == Messaggi::Si)
+        QTRY_COMPARE_WITH_TIMEOUT(caricata.size(), 1, 20000);
+    QCOMPARE(v->modello().rowCount(), rimasti);
+    Archivio a = Archivio::locale(Archivio::percorsoLocale());
+    QVERIFY(a.apri());
+    QCOMPARE(a.contaPratiche(), risposta == Messaggi::Si ? 3 : 7);
+}
+
+void TestFinestraRegistro::cancellaLeVecchie()
+{
+    apri();
+    // Nothing before the first practice: said, nothing asked.
+    m_giorno = QDate(2026, 9, 1);
+    bool detto = false;
+    m_messaggi->aspetta(QStringLiteral("Non ci sono pratiche iniziate prima del 01/09/2026."), Messaggi::SoloOk, {},
+                        Messaggi::Ok, [&detto] { detto = true; });
+    m_finestra->cancellaVecchie();
+    QTRY_VERIFY_WITH_TIMEOUT(detto, 20000);
+    // Before the 3rd of October: Anna's first practice and Nicolò's first.
+    m_giorno = QDate(2026, 10, 3);
+    m_messaggi->aspetta(QStringLiteral("Vuoi cancellare le 2 pratiche iniziate prima del 03/10/2026?") + kA_capo +
+                            QStringLiteral("Le pratiche cancellate non si possono recuperare."),
+                        Messaggi::SiNoInformazione, QStringLiteral("Cancella le pratiche"), Messaggi::Si);
+    QSignalSpy caricata(m_finestra->alunni(), &VistaAlunni::caricata);
+    m_finestra->cancellaVecchie();
+    QTRY_COMPARE_WITH_TIMEOUT(caricata.size(), 1, 20000);
+    Archivio a = Archivio::locale(Archivio::percorsoLocale());
+    QVERIFY(a.apri());
+    QCOMPARE(a.contaPratiche(), 5);
+    QCOMPARE(a.contaPratiche({{}, QDate(2026, 10, 2)}), 0);
+}
+
+void TestFinestraRegistro::registroSpento()
+{
+    QVERIFY(scriviImpostazioniUtente(Impostazioni{}));
+    m_messaggi->aspetta(
+        QStringLiteral("Il registro dei risultati è spento: NUMERELLA.1 non conserva le pratiche degli alunni.") +
+            kA_capo +
+            QStringLiteral("Vuoi accenderlo per questo utente? Di ogni pratica saranno conservati il nome scritto "
+                           "dall'alunno, il giorno, la fascia, le risposte, il voto e i tempi, nel file %1 di questo "
+                           "computer.")
+                .arg(QDir::toNativeSeparators(Archivio::percorsoLocale())),
+        Messaggi::SiNoInformazione, QStringLiteral("Registro di NUMERELLA.1"), Messaggi::Si);
+    apri();
+    QVERIFY(leggiImpostazioni().registro.attivo);
+    QCOMPARE(m_finestra->alunni()->modello().rowCount(), 3);
+}
+
+void TestFinestraRegistro::archivioIlleggibile()
+{
+    const QString percorso = Archivio::percorsoLocale();
+    for (const QString& f : {percorso, percorso + QStringLiteral("-wal"), percorso + QStringLiteral("-shm")})
+        QFile::remove(f);
+    QFile guasto(percorso);
+    QVERIFY(guasto.open(QIODevice::WriteOnly));
+    guasto.write(QByteArray(4096, 'x'));
+    guasto.close();
+    bool detto = false;
+    m_messaggi->aspetta(QString(), Messaggi::SoloOk, QString(), Messaggi::Ok, [&detto] { detto = true; });
+    QSignalSpy pronto(m_finestra.get(), &FinestraRegistro::archivioPronto);
+    m_finestra->avvia();
+    QVERIFY(pronto.wait(20000));
+    QCOMPARE(pronto.first().first().toBool(), false);
+    QVERIFY(detto);
+    // The text is checked apart (the fake compares whole texts): the reason in Italian, then the program goes on.
+    QVERIFY2(m_messaggi->mostrati.constLast().startsWith(
+                 QStringLiteral("Il registro di questo computer è danneggiato o non è un registro")),
+             qPrintable(m_messaggi->mostrati.constLast()));
+    m_messaggi->errori.clear();
+    QCOMPARE(m_finestra->statoTesto(), QStringLiteral("Nessun registro aperto"));
+    QCOMPARE(QFileInfo(percorso).size(), 4096);
+}
+
+void TestFinestraRegistro::registroMessoDaParte()
+{
+    // The register found a damaged file, moved it aside and began a new one: the teacher is told.
+    const QString spostato = Archivio::percorsoLocale() + QStringLiteral(".corrotto-2026-12-01T08.00.00");
+    QFile f(spostato);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("guasto");
+    f.close();
+    apri();
+    QVERIFY2(m_finestra->statoTesto().contains(QStringLiteral("Un registro danneggiato è stato messo da parte come "
+                                                              "registro.sqlite.corrotto-2026-12-01T08.00.00")),
+             qPrintable(m_finestra->statoTesto()));
+}
+
+void TestFinestraRegistro::serverCheNonRisponde()
+{
+    Impostazioni imp;
+    imp.registro.attivo = true;
+    imp.server.host = m_cartella->filePath(QStringLiteral("nessun-server"));
+    QVERIFY(scriviImpostazioniUtente(imp));
+    m_messaggi->aspetta(QString(), Messaggi::SiNoInformazione, QStringLiteral("Registro di NUMERELLA.1"), Messaggi::Si);
+    apri();
+    const QString domanda = m_messaggi->mostrati.constFirst();
+    QVERIFY2(domanda.startsWith(QStringLiteral("Il server della scuola non risponde o rifiuta l'accesso")),
+             qPrintable(domanda));
+    QVERIFY(domanda.endsWith(kA_capo + QStringLiteral("Vuoi leggere il registro di questo computer?")));
+    m_messaggi->errori.clear();
+    QVERIFY(m_finestra->statoTesto().contains(QStringLiteral("registro di questo computer")));
+    QCOMPARE(m_finestra->alunni()->modello().rowCount(), 3);
+}
+
+void TestFinestraRegistro::impostazioni()
+{
+    Impostazioni imp;
+    imp.registro.attivo = true;
+    DialogoImpostazioni dialogo(imp, [] { return QStringLiteral("Manca la sintesi vocale."); });
+    QCOMPARE(dialogo.findChild<QLabel*>(QStringLiteral("StatoVoce"))->text(),
+             QStringLiteral("Manca la sintesi vocale."));
+    dialogo.findChild<QSpinBox*>(QStringLiteral("ConservaGiorni"))->setValue(30);
+    dialogo.findChild<QLineEdit*>(QStringLiteral("Host"))->setText(QStringLiteral("  server.scuola.it "));
+    dialogo.findChild<QLineEdit*>(QStringLiteral("Utente"))->setText(QStringLiteral("insegnante"));
+    dialogo.findChild<QCheckBox*>(QStringLiteral("VoceAttiva"))->setChecked(true);
+    QVERIFY(dialogo.salva());
+    const Impostazioni letto = leggiImpostazioni();
+    QCOMPARE(letto.registro.attivo, true);
+    QCOMPARE(letto.registro.conservaGiorni, 30);
+    QCOMPARE(letto.server.host, QStringLiteral("server.scuola.it"));
+    QCOMPARE(letto.server.utente, QStringLiteral("insegnante"));
+    QCOMPARE(letto.voce.attiva, true);
+    QFile file(fileImpostazioniUtente());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(!file.readAll().toLower().contains("password"));
+}
+
+QTEST_MAIN(TestFinestraRegistro)
+#include "TestFinestraRegistro.moc"
