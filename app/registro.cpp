@@ -1,7 +1,9 @@
 // numerella-registro, the teacher's program: the register's window, or with --esporta a CSV file of the
 // practices without a window.
+#include "app/CartellaDati.h"
 #include "platform/ServiziQt.h"
 #include "platform/StampanteQt.h"
+#include "platform/VoceDaModulo.h"
 #include "teacher/Esportazione.h"
 #include "teacher/FinestraRegistro.h"
 
@@ -89,7 +91,11 @@ int main(int argc, char** argv)
                                                  QIcon(QStringLiteral(":/numerella/icona-registro.svg"))));
     numerella::MessaggiQt messaggi;
     numerella::FabbricaStampanteQt stampanti(messaggi);
-    numerella::docente::FinestraRegistro finestra({messaggi, stampanti, {}, {}, {}, {}});
+    // What the voice lacks is asked of the pupil's program's voice module, beside this program or installed.
+    const QString moduloVoce = numerella::percorsoModulo(QCoreApplication::applicationDirPath(),
+                                                         QStringLiteral(NUMERELLA_MODULO_VOCE));
+    const auto mancaPerLaVoce = [moduloVoce] { return numerella::diagnosiVoce(moduloVoce); };
+    numerella::docente::FinestraRegistro finestra({messaggi, stampanti, {}, {}, mancaPerLaVoce, {}});
     finestra.show();
     finestra.avvia(riga.isSet(locale));
     return app->exec();
