@@ -2,7 +2,7 @@
 // start-up object.
 #include "app/CartellaDati.h"
 #include "app/ProvaAvvio.h"
-#include "core/Modulo1.h"
+#include "core/Pratica.h"
 #include "platform/Applicazione.h"
 #include "platform/CaricatoreModuli.h"
 #include "platform/Finestra.h"
@@ -83,7 +83,8 @@ int main(int argc, char** argv)
     numerella::GestoreFinestre finestre(terminazione);
     // The chime is played from this folder: beside the program in a build tree, the data folder once installed.
     const QString cartellaSuono = numerella::cartellaDati(cartellaProgramma, QStringLiteral("positivo.wav"));
-    numerella::Servizi servizi{registro, orologio,  caso,      suono,    messaggi,
+    numerella::Pratica pratica(registro, {orologio, caso, suono, cartellaSuono.toStdString()});
+    numerella::Servizi servizi{pratica,  orologio,  caso,      suono,    messaggi,
                                cicalino, avviatore, stampanti, finestre, cartellaSuono.toStdString()};
     finestre.impostaServizi(servizi);
     numerella::registraFinestre(finestre);
@@ -94,5 +95,9 @@ int main(int argc, char** argv)
                                QDir(cartellaSuono).filePath(QStringLiteral("positivo.wav")),
                                {moduloSuono, moduloStampa}))
         return EXIT_FAILURE;
-    return app.exec();
+    app.esciSuSegnale();
+    const int esito = app.exec();
+    // The last window closed, "FINE SESSIONE" or a signal: a practice left with answers is told so.
+    pratica.termina();
+    return esito;
 }

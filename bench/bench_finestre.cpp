@@ -57,7 +57,8 @@ struct Banco
     FabbricaStampanteQt stampanti{messaggi};
     prova::TerminazioneFinta terminazione;
     GestoreFinestre finestre{terminazione};
-    Servizi servizi{registro, orologio, caso, suono, messaggi, cicalino, avviatore, stampanti, finestre, {}};
+    Pratica pratica{registro, {orologio, caso, suono, {}}};
+    Servizi servizi{pratica, orologio, caso, suono, messaggi, cicalino, avviatore, stampanti, finestre, {}};
 
     Banco()
     {

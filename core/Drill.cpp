@@ -168,16 +168,15 @@ Verdetto verifica(Modulo1& r, StatoOperativo& s, const std::string& testoRispost
         v.finePratica = true;
         r.EsercizioN = 0;
         const std::string a_capo(1, char(kTastoInvio));
-        r.Messaggio = "Hai eseguito 4 esercizi.      " + a_capo + a_capo + "Vuoi visualizzare le operazioni eseguite?" +
+        v.messaggio = "Hai eseguito 4 esercizi.      " + a_capo + a_capo + "Vuoi visualizzare le operazioni eseguite?" +
                       a_capo + "(Se rispondi NO l'esercizio sar\u00e0 perso)";
-        r.TitoloMsg = "FINE ESERCITAZIONE";
+        v.titolo = "FINE ESERCITAZIONE";
     }
     return v;
 }
 
 bool rispostaFinePratica(Modulo1& r, StatoOperativo& s, int risposta)
 {
-    r.RispostaMsg = risposta;
     if (risposta != kRispostaNo)
         return false;
     for (long k = 1; k <= kOperazioniPerPratica; ++k)

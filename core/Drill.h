@@ -64,7 +64,8 @@ struct Verdetto
     std::string istruzione;
     std::string tempoParziale, tempoTotale; // captions of LblTempoParziale and LblTempoTotale
     bool abilitaMenu = false;               // enable mnuStampa and mnuAttestato
-    bool finePratica = false; // ask Messaggio / TitoloMsg with kStileFinePratica, then call rispostaFinePratica
+    bool finePratica = false;      // ask messaggio / titolo with kStileFinePratica, then call rispostaFinePratica
+    std::string messaggio, titolo; // the end-of-practice question and its box's title
 };
 
 // Judges Risposta, the answer typed so far, against RispostaEsatta as texts; counts it, plays the chime
@@ -72,8 +73,8 @@ struct Verdetto
 // answer box's text, which Risposta mirrors) in brackets.
 Verdetto verifica(Modulo1& r, StatoOperativo& s, const std::string& testoRisposta, ContestoDrill& c);
 
-// The pupil's answer to the end-of-practice question (stored in RispostaMsg). No (7) empties log slots
-// 1 to 40 and sets Ripartenza: the result is true when the load handler must run again.
+// The pupil's answer to the end-of-practice question. No (7) empties log slots 1 to 40 and sets
+// Ripartenza: the result is true when a new practice must start.
 bool rispostaFinePratica(Modulo1& r, StatoOperativo& s, int risposta);
 
 } // namespace numerella

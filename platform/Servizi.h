@@ -1,6 +1,6 @@
 #pragma once
 // Everything a window needs from outside itself, handed to each window at construction.
-#include "core/Modulo1.h"
+#include "core/Pratica.h"
 #include "core/Servizi.h"
 #include "platform/Interfacce.h"
 #include "platform/Stampante.h"
@@ -13,7 +13,7 @@ class GestoreFinestre;
 
 struct Servizi
 {
-    Modulo1& registro;
+    Pratica& pratica; // the practice: its record to read, its functions to change it
     Orologio& orologio;
     FonteCasuale& caso;
     Suono& suono;

@@ -122,7 +122,8 @@ struct Giornata
     FabbricaStampanteQt stampanti{messaggi};
     TerminazioneGiornata terminazione;
     GestoreFinestre finestre{terminazione};
-    Servizi servizi{registro, orologio, caso, suono, messaggi, cicalino, avviatore, stampanti, finestre, {}};
+    Pratica pratica{registro, {orologio, caso, suono, {}}};
+    Servizi servizi{pratica, orologio, caso, suono, messaggi, cicalino, avviatore, stampanti, finestre, {}};
     QString foglio; // the PDF file of the operations sheet
     int fogliStampati = 0;
 
@@ -149,7 +150,7 @@ struct Giornata
     }
 
     // Forty answers; every seventh is wrong. The fortieth brings up the end-of-practice box.
-    void pratica(FrmOperativoMeno* esercizio)
+    void svolgiPratica(FrmOperativoMeno* esercizio)
     {
         auto* box = figlio<QLineEdit>(esercizio, "TxtRisultato");
         for (int n = 1; n <= kOperazioniPerPratica; ++n) {
@@ -224,7 +225,7 @@ int main(int argc, char** argv)
         }
         std::printf("%-10s %12s %12s %12s\n", "practice", "VmHWM kB", "VmRSS kB", "heap kB");
         for (int p = 1; p <= pratiche; ++p) {
-            g.pratica(esercizio);
+            g.svolgiPratica(esercizio);
             lasciaScorrere();
             const Memoria m = leggiMemoria();
             std::printf("%-10d %12ld %12ld %12ld\n", p, m.hwm, m.rss, m.heap);

@@ -71,7 +71,8 @@ int main(int argc, char** argv)
     FabbricaStampanteQt stampanti(messaggi);
     TerminazioneQt terminazione;
     GestoreFinestre finestre(terminazione);
-    Servizi servizi{registro, orologio,  caso,      suono,    messaggi,
+    Pratica pratica(registro, {orologio, caso, suono, QCoreApplication::applicationDirPath().toStdString()});
+    Servizi servizi{pratica,  orologio,  caso,      suono,    messaggi,
                     cicalino, avviatore, stampanti, finestre, QCoreApplication::applicationDirPath().toStdString()};
     finestre.impostaServizi(servizi);
     registraFinestre(finestre);

@@ -51,6 +51,7 @@ std::string Controllore::fotografia(const Modulo1& r)
     const auto f = [&o](const char* nome, const VarReale& x) {
         o << nome << '=' << (x.vuoto() ? std::string("(empty)") : std::to_string(x.valore())) << '\n';
     };
+    v("NomeAlunno", r.NomeAlunno);
     n("NumeroMin", r.NumeroMin);
     v("NumeroMax", r.NumeroMax);
     n("Fascia", r.Fascia);
@@ -81,18 +82,7 @@ std::string Controllore::fotografia(const Modulo1& r)
     }
     for (int k = 0; k <= 45; ++k)
         v(("ElencoOperazioni" + std::to_string(k)).c_str(), r.ElencoOperazioni(k));
-    v("Messaggio", r.Messaggio);
-    v("TitoloMsg", r.TitoloMsg);
-    v("StileMsg", r.StileMsg);
-    n("RispostaMsg", r.RispostaMsg);
     return o.str();
-}
-
-QString Controllore::nomeCambiato(const std::string& prima, const std::string& dopo)
-{
-    if (prima == dopo || qs(dopo) == FrmAttestato::nomeConIniziale(qs(prima)))
-        return {};
-    return QStringLiteral("the pupil's name changed from \"%1\" to \"%2\"").arg(qs(prima), qs(dopo));
 }
 
 QStringList Controllore::controlla(Programma& p)
@@ -221,11 +211,11 @@ void Controllore::nome(Programma& p, QStringList& errori)
     }
     if (Finestra* attestato = p.finestra(QStringLiteral("FrmAttestato"))) {
         const QString mostrato = in<QLabel>(attestato, "lblNome")->text();
-        // Once written with its capital initial, the name stays as it is at every further activation.
-        if (!mostrato.isEmpty() && (mostrato != nome || FrmAttestato::nomeConIniziale(nome) != nome))
-            errori.append(
-                QStringLiteral("the certificate shows \"%1\"; the name is \"%2\" and would be written again as \"%3\"")
-                    .arg(mostrato, nome, FrmAttestato::nomeConIniziale(nome)));
+        // The name with its capital initial, which stays as it is at every further activation.
+        const QString iniziale = FrmAttestato::nomeConIniziale(nome);
+        if (!mostrato.isEmpty() && (mostrato != iniziale || FrmAttestato::nomeConIniziale(iniziale) != iniziale))
+            errori.append(QStringLiteral("the certificate shows \"%1\"; the name is \"%2\", shown as \"%3\"")
+                              .arg(mostrato, nome, iniziale));
     }
 }
 

@@ -80,7 +80,7 @@ void Controllore::esercizio(Programma& p, QStringList& errori)
     if (!f)
         return;
     const Modulo1& r = p.registro;
-    const bool giudicata = f->stato().giudicata;
+    const bool giudicata = f->giudicata();
 
     int pulsanti = 0;
     for (int i = 0; i < 5; ++i)
@@ -244,8 +244,7 @@ void Controllore::riepilogoComeLaStampa(Programma& p, QStringList& errori)
     if (!f || FrmStampa::cercaFontPassoFisso(p.stampanti.fonts).isEmpty())
         return;
     // What the print-out would print now, on a printer that neither fails nor speaks.
-    Modulo1& r = p.registro;
-    const VarIntero indice = r.Indice;
+    const Modulo1& r = p.registro;
     const Documento ultimo = p.stampanti.ultimo;
     const long documenti = p.stampanti.documenti;
     p.stampanti.quieta = true;
@@ -254,7 +253,6 @@ void Controllore::riepilogoComeLaStampa(Programma& p, QStringList& errori)
     const QStringList stampate = p.stampanti.ultimo.righe;
     p.stampanti.ultimo = ultimo;
     p.stampanti.documenti = documenti;
-    r.Indice = indice;
 
     const long righe = stampate.size() - 5; // the heading first, the four times last
     for (int k = 1; k <= 40; ++k) {

@@ -95,7 +95,6 @@ QStringList Pilota::applica(const Evento& e)
     ++m_stat.perTipo[tipoInParole(e.tipo)];
     const bool resoconto = guardaResoconto(p, e);
     const std::string prima = resoconto ? Controllore::fotografia(p.registro) : std::string();
-    const std::string nomePrima = p.registro.NomeAlunno;
 
     QStringList errori;
     // The description comes before the boxes that the event opens.
@@ -129,8 +128,6 @@ QStringList Pilota::applica(const Evento& e)
     if (resoconto) {
         if (Controllore::fotografia(p.registro) != prima)
             errori.append(QStringLiteral("looking at a report changed the practice record"));
-        if (const QString nome = Controllore::nomeCambiato(nomePrima, p.registro.NomeAlunno); !nome.isEmpty())
-            errori.append(nome);
     }
     if (p.finito() && errori.isEmpty()) {
         annota(QStringLiteral("%1: the program ended (%2)")

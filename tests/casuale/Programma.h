@@ -3,7 +3,7 @@
 // real window manager and the driver's fakes of the outside world. The clock and the generator belong to
 // the driver and outlive the run, as the world outlives a program.
 #include "Falsi.h"
-#include "core/Modulo1.h"
+#include "core/Pratica.h"
 #include "platform/GestoreFinestre.h"
 #include "platform/Servizi.h"
 
@@ -46,7 +46,8 @@ public:
     FabbricaStampanteCasuale stampanti;
     TerminazioneFinta terminazione;
     GestoreFinestre finestre{terminazione};
-    Servizi servizi{registro, orologio,  caso,      suono,    messaggi,
+    Pratica pratica{registro, {orologio, caso, suono, "/cartella/del/programma"}};
+    Servizi servizi{pratica,  orologio,  caso,      suono,    messaggi,
                     cicalino, avviatore, stampanti, finestre, "/cartella/del/programma"};
     // The exercise window has been loaded once in this run: from then on a practice is in the record.
     bool praticaIniziata = false;

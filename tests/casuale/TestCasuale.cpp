@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(prova(pilota, finoAllaPrimaDomanda() + finoAiResoconti()), QString());
         Programma& p = pilota.programma();
         p.stampanti.fonts.clear();
-        p.messaggi.annota = [&p](const QString&) { p.registro.Messaggio = "scritto"; };
+        p.messaggi.annota = [&p](const QString&) { p.registro.TestoModo = "scritto"; };
         QVERIFY(pilota.applica(Evento::menu(QStringLiteral("FrmOperativoMeno"), QStringLiteral("mnuStampa")))
                     .join('\n')
                     .contains("changed the practice record"));

@@ -57,7 +57,6 @@ private slots:
     {
         const Modulo1 r;
         QCOMPARE(r.TotaleEsatte, std::int16_t(0));
-        QCOMPARE(r.StileMsg, std::int16_t(0));
         for (long k = 0; k <= 45; ++k)
             QVERIFY2(r.ElencoOperazioni(k).empty(), qPrintable(QString::number(k)));
         for (long k = 0; k <= 5; ++k) {

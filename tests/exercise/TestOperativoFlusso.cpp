@@ -116,12 +116,24 @@ private slots:
     {
         QFETCH(int, risposta);
         BancoOperativo& b = *m_b;
+        // What the practice tells its listeners, and how many practices were told finished when the box came.
+        struct : OsservatorePratica
+        {
+            int domande = 0, giudicate = 0, finite = 0, incompiute = 0;
+            void domandaMostrata(const Modulo1&) override { ++domande; }
+            void rispostaGiudicata(const Modulo1&, bool, const std::string&) override { ++giudicate; }
+            void praticaFinita(const Resoconto&) override { ++finite; }
+            void praticaIncompiuta(const Resoconto&) override { ++incompiute; }
+        } ascolto;
+        int finiteAlBox = -1;
+        b.env.pratica.aggiungiOsservatore(ascolto);
         QVERIFY(b.apri(operazione(1)));
         controllaInizio(operazione(1));
         int esatte = 0, errate = 0, totale = 0;
         for (int k = 1; k <= 40; ++k) {
             if (k == 40) {
-                b.env.messaggi.aspetta(kFinePratica, 68, QStringLiteral("FINE ESERCITAZIONE"), risposta);
+                b.env.messaggi.aspetta(kFinePratica, 68, QStringLiteral("FINE ESERCITAZIONE"), risposta,
+                                       [&] { finiteAlBox = ascolto.finite; });
                 if (risposta == Messaggi::No) {
                     b.prepara({9, 9, 1}); // drawn by the restart's Nuovo esercizio, then replaced
                     b.prepara({6, 8, 2});
@@ -139,7 +151,6 @@ private slots:
             if (k == 39)
                 QCOMPARE(b.env.registro.TotaleEsatte, std::int16_t(totale));
         }
-        QCOMPARE(b.env.registro.RispostaMsg.valore(), long(risposta));
         if (risposta == Messaggi::Si) {
             // The review is open; the exercise window waits on "Nuovo esercizio" with the whole log.
             QVERIFY(b.env.finestre.caricata(QStringLiteral("FrmStampa")));
@@ -153,7 +164,15 @@ private slots:
             QVERIFY(QTest::qWaitForWindowActive(b.f));
         }
         controllaInizio({6, 8, 2});
-        QVERIFY(!b.f->stato().giudicata);
+        QVERIFY(!b.f->giudicata());
+        // Told finished once, before the question of its end; the restart's first draw, replaced at once,
+        // is not told as shown.
+        QCOMPARE(finiteAlBox, 1);
+        QCOMPARE(ascolto.finite, 1);
+        QCOMPARE(ascolto.incompiute, 0);
+        QCOMPARE(ascolto.giudicate, 40);
+        QCOMPARE(ascolto.domande, 41);
+        b.env.pratica.rimuoviOsservatore(ascolto);
     }
 
     // An open review window shows the practice as it is, which is what its print-out prints: after

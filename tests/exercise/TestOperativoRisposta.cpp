@@ -102,11 +102,10 @@ private slots:
         b.env.messaggi.aspetta(QStringLiteral("Hai dimenticato il risultato"), 0, QStringLiteral("distrazione"),
                                Messaggi::Ok);
         QTest::keyClick(b.box(), Qt::Key_Return);
-        QCOMPARE(b.env.registro.RispostaMsg.valore(), 1L);
         QCOMPARE(b.fuoco(), b.box());
         QVERIFY(b.l("LblEsito")->text().isEmpty());
         QCOMPARE(b.env.registro.ErrateEsercizio, std::int16_t(0));
-        QVERIFY(!b.f->stato().giudicata);
+        QVERIFY(!b.f->giudicata());
         QCOMPARE(b.env.cicalino.beep_, 0);
     }
 
@@ -271,12 +270,12 @@ private slots:
                                68, QStringLiteral("FINE ESERCITAZIONE"), Messaggi::No);
         b.prepara({5, 5, 1});
         rispondi(QStringLiteral("19"), {5, 6, 1});
-        QVERIFY(b.f->stato().Ripartenza);
+        // "No" emptied the log and started a new practice.
+        QVERIFY(b.log(40).isEmpty());
         QCOMPARE(r.NumeroOperazione.valore(), 1L);
         b.b("CmdFine")->click();
         Ambiente::eliminaScaricate();
         QVERIFY(b.apri({8, 9, 1}));
-        QVERIFY(!b.f->stato().Ripartenza);
         QVERIFY(!b.visibile("CmdEsercizio"));
         QCOMPARE(b.log(1), QStringLiteral(" 8 +  9 =  ?"));
         QCOMPARE(b.fuoco(), b.box());

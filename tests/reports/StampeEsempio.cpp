@@ -65,7 +65,7 @@ int main(int argc, char** argv)
     Ambiente env;
     MessaggiSuStderr messaggi;
     FabbricaStampanteQt fabbrica(messaggi);
-    Servizi servizi{env.registro, env.orologio,  env.caso, env.suono,    messaggi,
+    Servizi servizi{env.pratica,  env.orologio,  env.caso, env.suono,    messaggi,
                     env.cicalino, env.avviatore, fabbrica, env.finestre, {}};
     env.finestre.impostaServizi(servizi);
     env.registra<FrmStampa>(QStringLiteral("FrmStampa"));

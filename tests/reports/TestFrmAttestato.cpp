@@ -56,8 +56,8 @@ private slots:
         pratica(38, 40);
         FrmAttestato* w = apri();
         QCOMPARE(testo(w, "lblNome"), QStringLiteral("Abc def"));
-        QCOMPARE(env->registro.NomeAlunno, std::string("Abc def"));
-        QCOMPARE(long(env->registro.LunghezzaNome), 7L);
+        // Only shown so: the record keeps the name as typed.
+        QCOMPARE(env->registro.NomeAlunno, std::string("aBC dEF"));
         QCOMPARE(testo(w, "lblMotivo"), QStringLiteral("per aver  conseguito l'obiettivo"));
         QCOMPARE(testo(w, "lblObiettivo1"), QStringLiteral("Saper eseguire le numerella.1"));
         QCOMPARE(testo(w, "lblObiettivo2"), QStringLiteral(" Numeri da  1 a 10"));
@@ -122,8 +122,9 @@ private slots:
         FrmAttestato* w = apri();
         QCOMPARE(testo(w, "lblNome"), atteso);
         QCOMPARE(w->findChild<QLabel*>("lblNome")->textFormat(), Qt::PlainText);
-        QCOMPARE(QString::fromStdString(env->registro.NomeAlunno), atteso);
-        QCOMPARE(long(env->registro.LunghezzaNome), long(lunghezza));
+        QCOMPARE(QString::fromStdString(env->registro.NomeAlunno), scritto);
+        // Each character into one: the name shown keeps the length of the name typed.
+        QCOMPARE(long(testo(w, "lblNome").toUcs4().size()), long(lunghezza));
     }
 
     // The mode line is the caption recorded at the last range choice; reading it opens no other window.

@@ -55,7 +55,6 @@ private slots:
         QCOMPARE(label(w, "Label1")->text(), QStringLiteral("Tempo totale:     57 sec."));
         QCOMPARE(label(w, "Label2")->text(), QStringLiteral("Tempo totale:     102 sec."));
         QCOMPARE(label(w, "Label4")->text(), QStringLiteral("Tempo totale:     sec."));
-        QCOMPARE(int(env->registro.Indice), 11);
     }
 
     void dopoQuarantaRisposteLaGriglia()
@@ -212,7 +211,6 @@ private slots:
             QCOMPARE(QPoint(d.righe[41 + k].x, d.righe[41 + k].y), posti[k]);
             QVERIFY(d.righe[41 + k].grassetto);
         }
-        QCOMPARE(int(env->registro.Indice), 5);
         // A second sheet starts again with a heading that is not bold.
         w->stampa();
         QCOMPARE(env->stampanti.documenti.size(), 2);

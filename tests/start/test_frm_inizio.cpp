@@ -149,14 +149,12 @@ private slots:
     void nomeVuotoRifiutato()
     {
         QFETCH(bool, conInvio);
-        env->registro.StileMsg = 68; // left behind by an earlier box: this one has a single OK button
         env->messaggi.aspetta(QStringLiteral("Introduci il nome"), Messaggi::SoloOk, QStringLiteral("distrazione"),
                               Messaggi::Ok);
         if (conInvio)
             QTest::keyClick(txtNome(), Qt::Key_Return);
         else
             controllo<QPushButton>("cmdAvanti")->click();
-        QCOMPARE(long(env->registro.RispostaMsg), 1L);
         QVERIFY(controllo("Frame2")->isVisible());
         QVERIFY(!controllo("Frame1")->isEnabled());
         QCOMPARE(finestra->focusWidget(), txtNome());

@@ -150,13 +150,13 @@ void FrmStampa::aggiorna()
     // Without a fixed-pitch font the window shows nothing, and the print-out prints nothing either.
     if (m_font.isEmpty())
         return;
-    Modulo1& r = s.registro;
+    const Modulo1& r = s.pratica.registro();
     const long ultima = ultimaRiga(r.NumeroOperazione);
     const QFont carattere = m_font == QLatin1String("Courier New") ? fontDi(m_font, 9, true) : fontDi(m_font, 10);
-    for (r.Indice = 1; r.Indice <= ultima; r.Indice = r.Indice + 1)
-        LblOp[r.Indice - 1]->setFont(carattere);
-    for (r.Indice = 1; r.Indice <= ultima; r.Indice = r.Indice + 1)
-        LblOp[r.Indice - 1]->setText(QString::fromStdString(r.ElencoOperazioni(r.Indice)));
+    for (long k = 1; k <= ultima; ++k) {
+        LblOp[k - 1]->setFont(carattere);
+        LblOp[k - 1]->setText(QString::fromStdString(r.ElencoOperazioni(k)));
+    }
     // Lines a new practice has not reached yet are empty again, in their design font.
     for (long k = std::max(ultima, 0L) + 1; k <= LblOp.size(); ++k) {
         LblOp[k - 1]->clear();
@@ -175,8 +175,7 @@ void FrmStampa::preparaStampa()
 
 void FrmStampa::Command1_Click()
 {
-    for (int k = 1; k <= 4; ++k)
-        s.registro.TestoTempoEsercizio(k).clear();
+    s.pratica.dimenticaTempiMostrati();
     s.finestre.scarica(objectName());
 }
 
@@ -193,7 +192,7 @@ void FrmStampa::intestazione(Stampante& stampante)
 
 void FrmStampa::stampa()
 {
-    Modulo1& r = s.registro;
+    const Modulo1& r = s.pratica.registro();
     const QString font = cercaFontPassoFisso(s.stampanti.elencoFont());
     if (font.isEmpty()) {
         s.messaggi.mostra(kSenzaFont);
@@ -207,16 +206,15 @@ void FrmStampa::stampa()
     stampante->impostaDimensione(12);
     stampante->impostaGrassetto(true);
     const long ultima = ultimaRiga(r.NumeroOperazione);
-    for (r.Indice = 1; r.Indice <= ultima; r.Indice = r.Indice + 1) {
+    for (long k = 1; k <= ultima; ++k) {
         RigaBase = 2000;
-        const QPoint posto = postoRiga(r.Indice, RigaBase);
+        const QPoint posto = postoRiga(k, RigaBase);
         stampante->impostaX(posto.x());
         stampante->impostaY(posto.y());
-        stampante->stampaRiga(QString::fromStdString(r.ElencoOperazioni(r.Indice)));
+        stampante->stampaRiga(QString::fromStdString(r.ElencoOperazioni(k)));
     }
     const int posti[4][2] = {{1000, 11000}, {6000, 11000}, {1000, 12000}, {6000, 12000}};
-    for (r.Indice = 1; r.Indice <= 4; r.Indice = r.Indice + 1) {
-        const long k = r.Indice;
+    for (long k = 1; k <= 4; ++k) {
         stampante->impostaX(posti[k - 1][0]);
         stampante->impostaY(posti[k - 1][1]);
         stampante->stampaRiga(QStringLiteral("Eser. n.%1: Tempo tot. ").arg(k) +

@@ -97,7 +97,7 @@ bool FrmInizio::nomeVuoto() const
 
 void FrmInizio::accettaNome()
 {
-    s.registro.NomeAlunno = txtNome->text().toStdString();
+    s.pratica.impostaNome(txtNome->text().toStdString());
     Frame1->setEnabled(true);
     Frame2->hide();
     daiFuoco(Command1);
@@ -105,12 +105,7 @@ void FrmInizio::accettaNome()
 
 void FrmInizio::rifiutaNome()
 {
-    Modulo1& r = s.registro;
-    r.Messaggio = "Introduci il nome";
-    r.TitoloMsg = "distrazione";
-    r.StileMsg = kStileSoloOk; // one OK button, whatever box another window showed last
-    r.RispostaMsg =
-        s.messaggi.mostra(QString::fromStdString(r.Messaggio), r.StileMsg, QString::fromStdString(r.TitoloMsg));
+    s.messaggi.mostra(QStringLiteral("Introduci il nome"), Messaggi::SoloOk, QStringLiteral("distrazione"));
     daiFuoco(txtNome);
 }
 
@@ -118,9 +113,7 @@ void FrmInizio::rifiutaNome()
 
 void FrmInizio::sceltaFascia(const Fascia& fascia)
 {
-    s.registro.NumeroMin = fascia.minimo;
-    s.registro.NumeroMax = fascia.massimo;
-    s.registro.Fascia = fascia.codice;
+    s.pratica.scegliFascia(fascia);
     Smistamento();
 }
 
@@ -151,18 +144,15 @@ void FrmInizio::Command6_Click()
 
 void FrmInizio::Smistamento()
 {
-    Modulo1& r = s.registro;
     // The list allows only picking an entry; anything else counts as the first mode.
     const int indice = Combo1->currentIndex();
     const std::size_t riga = indice >= 0 && std::size_t(indice) < kModi.size() ? std::size_t(indice) : 0;
     const Modo& modo = kModi[riga];
-    r.FormaMin = modo.formaMin;
-    r.FormaMax = modo.formaMax;
+    // The certificate reads the mode's caption from the record.
+    s.pratica.scegliModo(modo);
     void (FrmInizio::*const temi[])() = {&FrmInizio::propriet1, &FrmInizio::propriet2, &FrmInizio::propriet3};
     (this->*temi[riga])();
     const QString didascalia = QString::fromUtf8(modo.didascalia);
-    // The certificate reads the mode from the record.
-    r.TestoModo = didascalia.toStdString();
     if (auto* esercizio = s.finestre.caricata<FrmOperativoMeno>())
         esercizio->impostaModo(didascalia);
     s.finestre.mostra<FrmOperativoMeno>();
@@ -189,7 +179,7 @@ void FrmInizio::applicaTema(const Modo& modo)
     if (!esercizio)
         return;
     esercizio->applicaSfondo(colore(modo.sfondo));
-    s.registro.ColoreTema = std::to_string(coloreImpacchettato(colore(modo.accento)));
+    s.pratica.scegliColoreTema(coloreImpacchettato(colore(modo.accento)));
     coloraTema();
 }
 
@@ -197,7 +187,7 @@ void FrmInizio::coloraTema()
 {
     auto* esercizio = s.finestre.caricata<FrmOperativoMeno>();
     bool valido = false;
-    const long accento = QString::fromStdString(s.registro.ColoreTema).toLong(&valido);
+    const long accento = QString::fromStdString(s.pratica.registro().ColoreTema).toLong(&valido);
     if (!esercizio || !valido)
         return;
     esercizio->applicaAccento(coloreDaImpacchettato(accento));
