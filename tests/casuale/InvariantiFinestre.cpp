@@ -244,7 +244,6 @@ void Controllore::riepilogoComeLaStampa(Programma& p, QStringList& errori)
     if (!f || FrmStampa::cercaFontPassoFisso(p.stampanti.fonts).isEmpty())
         return;
     // What the print-out would print now, on a printer that neither fails nor speaks.
-    const Modulo1& r = p.registro;
     const Documento ultimo = p.stampanti.ultimo;
     const long documenti = p.stampanti.documenti;
     p.stampanti.quieta = true;
