@@ -9,6 +9,7 @@
 #include "platform/GestoreFinestre.h"
 #include "platform/Servizi.h"
 #include "platform/ServiziQt.h"
+#include "platform/TraduzioniQt.h"
 #include "windows/Registro.h"
 #include "windows/start/FrmInizio.h"
 #include "windows/start/frmSfondo.h"
@@ -55,11 +56,13 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(NUMERELLA_VERSIONE));
     if (soloTesto(argc, argv)) {
         QCoreApplication testo(argc, argv);
+        numerella::caricaTraduzioniQt();
         leggiRigaDiComando(testo);
         return EXIT_SUCCESS;
     }
 
     numerella::Applicazione app(argc, argv);
+    numerella::caricaTraduzioniQt();
     leggiRigaDiComando(app);
     numerella::preparaApplicazione();
     // Ties the windows to the menu entry (and its icon) in the desktop's task bar.
