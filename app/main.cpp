@@ -1,7 +1,7 @@
 // The program: its command line, the real services, the window manager and the background window as the
 // start-up object.
 #include "app/CartellaDati.h"
-#include "app/ProvaAvvio.h"
+#include "app/Controllo.h"
 #include "core/Pratica.h"
 #include "platform/Applicazione.h"
 #include "platform/CaricatoreModuli.h"
@@ -33,19 +33,35 @@ bool soloTesto(int argc, char** argv)
     return false;
 }
 
-// Answers --help and --version, which end the program, and ends it with an error on anything else.
-void leggiRigaDiComando(const QCoreApplication& app)
+// True when the command line asks for the installation check, which opens no window.
+bool soloControllo(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--controlla") == 0)
+            return true;
+    return false;
+}
+
+const QCommandLineOption kControlla(QStringLiteral("controlla"),
+                                    QStringLiteral("Controlla l'installazione (il suono, i moduli, i font), "
+                                                   "scrive che cosa ha trovato e termina: 0 se è completa."));
+
+// Answers --help and --version, which end the program, and ends it with an error on anything else. True
+// when the installation check is asked for.
+bool leggiRigaDiComando(const QCoreApplication& app)
 {
     QCommandLineParser riga;
     riga.setApplicationDescription(QStringLiteral("NUMERELLA.1: esercizi di addizione per la scuola primaria."));
     riga.addHelpOption();
     riga.addVersionOption();
+    riga.addOption(kControlla);
     riga.process(app);
     if (!riga.positionalArguments().isEmpty()) {
         std::fprintf(stderr, "%s: argomento inatteso: %s\n", qPrintable(QCoreApplication::applicationName()),
                      qPrintable(riga.positionalArguments().constFirst()));
         std::exit(EXIT_FAILURE);
     }
+    return riga.isSet(kControlla);
 }
 
 } // namespace
@@ -61,9 +77,12 @@ int main(int argc, char** argv)
         return EXIT_SUCCESS;
     }
 
+    // The check shows no window: it needs no display.
+    if (soloControllo(argc, argv) && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     numerella::Applicazione app(argc, argv);
     numerella::caricaTraduzioniQt();
-    leggiRigaDiComando(app);
+    const bool controlla = leggiRigaDiComando(app);
     numerella::preparaApplicazione();
     // Ties the windows to the menu entry (and its icon) in the desktop's task bar.
     QGuiApplication::setDesktopFileName(QStringLiteral(NUMERELLA_ID));
@@ -75,6 +94,13 @@ int main(int argc, char** argv)
     // Sound and printing are modules loaded when the program first plays or prints.
     const QString moduloSuono = numerella::percorsoModulo(cartellaProgramma, QStringLiteral(NUMERELLA_MODULO_SUONO));
     const QString moduloStampa = numerella::percorsoModulo(cartellaProgramma, QStringLiteral(NUMERELLA_MODULO_STAMPA));
+    // The chime is played from this folder: beside the program in a build tree, the data folder once installed.
+    const QString cartellaSuono = numerella::cartellaDati(cartellaProgramma, QStringLiteral("positivo.wav"));
+    if (controlla)
+        return numerella::controllaInstallazione(
+                   {QDir(cartellaSuono).filePath(QStringLiteral("positivo.wav")), moduloSuono, moduloStampa}, stdout)
+                   ? EXIT_SUCCESS
+                   : EXIT_FAILURE;
     numerella::SuonoDaModulo suono(moduloSuono);
     numerella::MessaggiQt messaggi;
     app.impostaMessaggi(&messaggi);
@@ -84,8 +110,6 @@ int main(int argc, char** argv)
     numerella::FabbricaStampanteDaModulo stampanti(messaggi, moduloStampa);
     numerella::TerminazioneQt terminazione;
     numerella::GestoreFinestre finestre(terminazione);
-    // The chime is played from this folder: beside the program in a build tree, the data folder once installed.
-    const QString cartellaSuono = numerella::cartellaDati(cartellaProgramma, QStringLiteral("positivo.wav"));
     numerella::Pratica pratica(registro, {orologio, caso, suono, cartellaSuono.toStdString()});
     numerella::Servizi servizi{pratica,  orologio,  caso,      suono,    messaggi,
                                cicalino, avviatore, stampanti, finestre, cartellaSuono.toStdString()};
@@ -93,11 +117,6 @@ int main(int argc, char** argv)
     numerella::registraFinestre(finestre);
 
     finestre.carica<numerella::frmSfondo>();
-    if (qEnvironmentVariableIsSet(numerella::kVariabileProvaAvvio) &&
-        !numerella::provaAvvio(finestre.caricata<numerella::FrmInizio>(),
-                               QDir(cartellaSuono).filePath(QStringLiteral("positivo.wav")),
-                               {moduloSuono, moduloStampa}))
-        return EXIT_FAILURE;
     app.esciSuSegnale();
     const int esito = app.exec();
     // The last window closed, "FINE SESSIONE" or a signal: a practice left with answers is told so.
