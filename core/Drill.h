@@ -34,10 +34,13 @@ inline const std::string kIstruzioneNuovaOperazione = "Clicca sul pulsante Nuova
 inline const std::string kIstruzioneVerifica = "Clicca sul pulsante Verifica";
 inline constexpr int kStileFinePratica = kStileSiNoInformazione;
 
-// Left edges, in twips inside the question frame, of the three places of the question row.
-inline constexpr int kPostoSinistro = 100;
-inline constexpr int kPostoCentrale = 4000;
-inline constexpr int kPostoDestro = 8000;
+// The three places of the question row, from left to right.
+enum class Colonna
+{
+    Sinistra,
+    Centrale,
+    Destra,
+};
 
 // Draws Addendo1 and Addendo2 for the range code Fascia and sets the pads Spazio1 and Spazio2.
 void livello(Modulo1& r, ContestoDrill& c);
@@ -46,7 +49,8 @@ struct Domanda
 {
     bool disegnata = false;       // false when the mode allows no valid shape: labels and places stay as they were
     std::string numero1, numero2; // captions of LblNumero1 and LblNumero2
-    int sinistraNumero1 = 0, sinistraNumero2 = 0, sinistraRisultato = 0; // left edges in twips
+    Colonna colonnaNumero1 = Colonna::Sinistra, colonnaNumero2 = Colonna::Sinistra,
+            colonnaRisultato = Colonna::Sinistra;
 };
 
 // Draws the shape within FormaMin..FormaMax, sets Somma, RispostaEsatta, SpazioSomma, the question half

@@ -111,7 +111,7 @@ void Controllore::registro(Programma& p, QStringList& errori)
     for (int k : {0, 41, 42, 43, 44, 45})
         if (!r.ElencoOperazioni(k).empty())
             errori.append(QStringLiteral("log slot %1 written: \"%2\"").arg(k).arg(qs(r.ElencoOperazioni(k))));
-    for (int k = 1; k <= 40; ++k) {
+    for (int k = 1; k <= kOperazioniPerPratica; ++k) {
         const std::string& riga = r.ElencoOperazioni(k);
         if (m_righeValide.value(k) == riga)
             continue;
@@ -137,13 +137,13 @@ void Controllore::registro(Programma& p, QStringList& errori)
                               .arg(massimo));
         return valore < minimo || valore > massimo;
     };
-    bool male = fuori("NumeroOperazione", n, 1, 40);
+    bool male = fuori("NumeroOperazione", n, 1, kOperazioniPerPratica);
     male |= fuori("OperazioneN", r.OperazioneN, 1, 10);
     male |= fuori("EsercizioN", r.EsercizioN, 0, 4);
     male |= fuori("EsatteEsercizio", r.EsatteEsercizio, 0, 10);
     male |= fuori("ErrateEsercizio", r.ErrateEsercizio, 0, 10);
     male |= fuori("TotaleEsatte", r.TotaleEsatte, 0, n);
-    if (r.EsercizioN == 0 && n != 40) {
+    if (r.EsercizioN == 0 && n != kOperazioniPerPratica) {
         errori.append(QStringLiteral("EsercizioN is 0 before the end of the practice (operation %1)").arg(n));
         male = true;
     }

@@ -122,7 +122,7 @@ void Controllore::esercizio(Programma& p, QStringList& errori)
     if (qs(r.Risposta) != box)
         errori.append(QStringLiteral("Risposta \"%1\" differs from the answer box \"%2\"").arg(qs(r.Risposta), box));
 
-    if (!p.praticaIniziata || r.NumeroOperazione < 1 || r.NumeroOperazione > 40)
+    if (!p.praticaIniziata || r.NumeroOperazione < 1 || r.NumeroOperazione > kOperazioniPerPratica)
         return;
     const long eser = r.EsercizioN == 0 ? 4 : r.EsercizioN;
     if (in<QLabel>(f, "LblEsercizio")->text() != QString::number(eser) ||
@@ -225,7 +225,7 @@ void Controllore::riepilogo(Programma& p, QStringList& errori)
     Finestra* f = p.finestra(QStringLiteral("FrmStampa"));
     if (!f)
         return;
-    for (int k = 1; k <= 40; ++k) {
+    for (int k = 1; k <= kOperazioniPerPratica; ++k) {
         const std::string mostrata = in<QLabel>(f, qPrintable(QStringLiteral("LblOp%1").arg(k)))->text().toStdString();
         const std::string& ora = p.registro.ElencoOperazioni(k);
         if (ora.compare(0, mostrata.size(), mostrata) != 0) {
@@ -254,7 +254,7 @@ void Controllore::riepilogoComeLaStampa(Programma& p, QStringList& errori)
     p.stampanti.documenti = documenti;
 
     const long righe = stampate.size() - 5; // the heading first, the four times last
-    for (int k = 1; k <= 40; ++k) {
+    for (int k = 1; k <= kOperazioniPerPratica; ++k) {
         const QString mostrata = in<QLabel>(f, qPrintable(QStringLiteral("LblOp%1").arg(k)))->text();
         const QString stampata = k <= righe ? stampate.at(k) : QString();
         if (mostrata != stampata) {

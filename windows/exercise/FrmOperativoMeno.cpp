@@ -22,9 +22,12 @@ QString qs(const std::string& s)
     return QString::fromStdString(s);
 }
 
-void spostaASinistra(QWidget* w, int sinistraTwips)
+// Moves a control of the question row to one of its three places: left edges in twips inside the
+// question frame.
+void sposta(QWidget* w, Colonna colonna)
 {
-    w->move(px(sinistraTwips), w->y());
+    constexpr int kSinistra[] = {100, 4000, 8000};
+    w->move(px(kSinistra[int(colonna)]), w->y());
 }
 
 } // namespace
@@ -215,9 +218,9 @@ void FrmOperativoMeno::nuovaDomanda(Fase fase, bool annuncia)
     if (d.disegnata) {
         LblNumero1->setText(qs(d.numero1));
         LblNumero2->setText(qs(d.numero2));
-        spostaASinistra(LblNumero1, d.sinistraNumero1);
-        spostaASinistra(LblNumero2, d.sinistraNumero2);
-        spostaASinistra(m_risultato, d.sinistraRisultato);
+        sposta(LblNumero1, d.colonnaNumero1);
+        sposta(LblNumero2, d.colonnaNumero2);
+        sposta(m_risultato, d.colonnaRisultato);
     }
     // A new question takes a new answer.
     entraIn(fase);
@@ -298,7 +301,7 @@ void FrmOperativoMeno::verifica()
     if (!v.giudicata)
         return;
     LblEsito->setText(qs(v.esito));
-    if (v.immagine >= 1 && v.immagine <= int(m_immagini.size()))
+    if (v.immagine >= 1 && v.immagine <= 2 * kFaccePerRiga)
         immagine(v.immagine)->show();
     entraIn(v.fineEsercizio ? Fase::FineEsercizio : Fase::Giudicata);
     LblIstruzione->setText(qs(v.istruzione));

@@ -114,7 +114,7 @@ private:
     QLabel* LblOperazione = nullptr;
     QLabel* LblTempoParziale = nullptr;
     QLabel* LblTempoTotale = nullptr;
-    std::array<QLabel*, 20> m_immagini{};
+    std::array<QLabel*, 2 * kFaccePerRiga> m_immagini{};
     QAction* mnuStampa = nullptr;
     QAction* mnuAttestato = nullptr;
     QAction* MnuEsci = nullptr;

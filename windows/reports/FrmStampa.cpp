@@ -49,7 +49,7 @@ FrmStampa::FrmStampa(Servizi& servizi) : Finestra(servizi, kNome)
     rendiTrasparente(Label5);
     disponi(Label5, 510, 210, 10725, 525);
 
-    for (int k = 1; k <= 40; ++k) {
+    for (int k = 1; k <= kOperazioniPerPratica; ++k) {
         const QByteArray nome = "LblOp" + QByteArray::number(k);
         QLabel* l = nuovaEtichetta(a, QString::fromLatin1(nome.constData()), QString(),
                                    {.descrizione = QStringLiteral("Operazione %1").arg(k)});
@@ -57,7 +57,7 @@ FrmStampa::FrmStampa(Servizi& servizi) : Finestra(servizi, kNome)
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         coloraSfondo(l, kCella);
         coloraTesto(l, kTestoRosso);
-        const int c = (k - 1) / 10, r = (k - 1) % 10;
+        const int c = (k - 1) / kRighePerColonna, r = (k - 1) % kRighePerColonna;
         disponi(l, 180 + 2925 * c, 900 + 450 * r, 2895, 435);
         LblOp.append(l);
     }
@@ -111,26 +111,27 @@ QString FrmStampa::cercaFontPassoFisso(const QStringList& fonts)
 
 QPoint FrmStampa::postoRiga(long i, long rigaBase)
 {
+    constexpr long n = kRighePerColonna;
     int x = 1000, y = int(rigaBase + 400 * (i - 1));
     // The tests follow one another: the last one that holds sets the place.
-    if (i > 10) {
+    if (i > n) {
         x = 6000;
-        y = int(rigaBase + 400 * (i - 11));
+        y = int(rigaBase + 400 * (i - n - 1));
     }
-    if (i > 20) {
+    if (i > 2 * n) {
         x = 1000;
-        y = int(rigaBase + 400 * (i - 10));
+        y = int(rigaBase + 400 * (i - n));
     }
-    if (i > 30) {
+    if (i > 3 * n) {
         x = 6000;
-        y = int(rigaBase + 400 * (i - 20));
+        y = int(rigaBase + 400 * (i - 2 * n));
     }
     return {x, y};
 }
 
 long FrmStampa::ultimaRiga(long numeroOperazione)
 {
-    return qMin(numeroOperazione, 40L);
+    return qMin(numeroOperazione, long(kOperazioniPerPratica));
 }
 
 void FrmStampa::Form_Load()
@@ -162,8 +163,8 @@ void FrmStampa::aggiorna()
         LblOp[k - 1]->clear();
         LblOp[k - 1]->setFont(fontDi(QStringLiteral("Courier"), 9.75));
     }
-    QLabel* tempi[] = {Label1, Label2, Label3, Label4};
-    for (int k = 1; k <= 4; ++k)
+    QLabel* tempi[kEserciziPerPratica] = {Label1, Label2, Label3, Label4};
+    for (int k = 1; k <= kEserciziPerPratica; ++k)
         tempi[k - 1]->setText(QStringLiteral("Tempo totale:    ") + QString::fromStdString(r.TestoTempoEsercizio(k)) +
                               QStringLiteral(" sec."));
 }
@@ -213,8 +214,8 @@ void FrmStampa::stampa()
         stampante->impostaY(posto.y());
         stampante->stampaRiga(QString::fromStdString(r.ElencoOperazioni(k)));
     }
-    const int posti[4][2] = {{1000, 11000}, {6000, 11000}, {1000, 12000}, {6000, 12000}};
-    for (long k = 1; k <= 4; ++k) {
+    const int posti[kEserciziPerPratica][2] = {{1000, 11000}, {6000, 11000}, {1000, 12000}, {6000, 12000}};
+    for (long k = 1; k <= kEserciziPerPratica; ++k) {
         stampante->impostaX(posti[k - 1][0]);
         stampante->impostaY(posti[k - 1][1]);
         stampante->stampaRiga(QStringLiteral("Eser. n.%1: Tempo tot. ").arg(k) +

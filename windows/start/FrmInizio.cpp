@@ -1,6 +1,7 @@
 #include "windows/start/FrmInizio.h"
 
 #include "core/Tabelle.h"
+#include "windows/start/AspettoScelte.h"
 
 #include "platform/Aspetto.h"
 #include "platform/Pulsante.h"
@@ -121,7 +122,7 @@ void FrmInizio::creaCornici()
                                             &FrmInizio::Command5_Click, &FrmInizio::Command6_Click};
     static_assert(std::size(gestori) == kFasce.size());
     for (std::size_t i = 0; i < kFasce.size(); ++i) {
-        Pulsante* p = nuovoPulsante(Frame1, QString::fromLatin1(kFasce[i].pulsante),
+        Pulsante* p = nuovoPulsante(Frame1, QString::fromLatin1(kPulsantiFasce[i]),
                                     QString::fromLatin1(kFasce[i].didascalia), grassetto, giallo);
         connect(p, &QPushButton::clicked, this, gestori[i]);
         if (i == 0)
@@ -139,7 +140,7 @@ void FrmInizio::creaCornici()
     txtNome = new QLineEdit(Frame2);
     txtNome->setObjectName(QStringLiteral("txtNome"));
     txtNome->setAccessibleName(QStringLiteral("Nome"));
-    txtNome->setMaxLength(15);
+    txtNome->setMaxLength(kCaratteriNome);
     txtNome->setAlignment(Qt::AlignCenter);
     txtNome->setFont(arial(21.75, true));
     coloraSfondo(txtNome, rgb(255, 192, 255));

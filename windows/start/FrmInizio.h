@@ -11,7 +11,7 @@ class QLineEdit;
 namespace numerella {
 
 struct Fascia;
-struct Modo;
+struct ColoriModo;
 class Pulsante;
 
 class FrmInizio : public Finestra
@@ -65,7 +65,7 @@ private:
     void rifiutaNome();
     void nomeModificato(const QString& testo);
     void sceltaFascia(const Fascia& fascia);
-    void applicaTema(const Modo& modo);
+    void applicaTema(const ColoriModo& colori);
     void esci();
 
     QComboBox* Combo1;

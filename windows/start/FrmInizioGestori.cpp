@@ -6,6 +6,7 @@
 #include "platform/GestoreFinestre.h"
 #include "platform/Pulsante.h"
 #include "windows/exercise/FrmOperativoMeno.h"
+#include "windows/start/AspettoScelte.h"
 #include "windows/start/FrmInizio.h"
 #include "windows/start/FrmValutazione.h"
 #include "windows/start/frmSfondo.h"
@@ -160,26 +161,26 @@ void FrmInizio::Smistamento()
 
 void FrmInizio::propriet1()
 {
-    applicaTema(kModi[0]);
+    applicaTema(kColoriModi[0]);
 }
 void FrmInizio::propriet2()
 {
-    applicaTema(kModi[1]);
+    applicaTema(kColoriModi[1]);
 }
 void FrmInizio::propriet3()
 {
-    applicaTema(kModi[2]);
+    applicaTema(kColoriModi[2]);
 }
 
-void FrmInizio::applicaTema(const Modo& modo)
+void FrmInizio::applicaTema(const ColoriModo& colori)
 {
     // The first reference to the exercise window: when it is not loaded, its load handler runs here, and
     // draws the first operation before any colour of the theme is applied.
     QPointer<FrmOperativoMeno> esercizio = s.finestre.carica<FrmOperativoMeno>();
     if (!esercizio)
         return;
-    esercizio->applicaSfondo(colore(modo.sfondo));
-    s.pratica.scegliColoreTema(coloreImpacchettato(colore(modo.accento)));
+    esercizio->applicaSfondo(colore(colori.sfondo));
+    s.pratica.scegliColoreTema(coloreImpacchettato(colore(colori.accento)));
     coloraTema();
 }
 
