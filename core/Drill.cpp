@@ -177,13 +177,12 @@ Verdetto verifica(Modulo1& r, StatoOperativo& s, const std::string& testoRispost
     return v;
 }
 
-bool rispostaFinePratica(Modulo1& r, StatoOperativo& s, int risposta)
+bool rispostaFinePratica(Modulo1& r, int risposta)
 {
     if (risposta != kRispostaNo)
         return false;
     for (long k = 1; k <= kOperazioniPerPratica; ++k)
         r.ElencoOperazioni(k).clear();
-    s.Ripartenza = true;
     return true;
 }
 

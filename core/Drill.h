@@ -18,11 +18,10 @@ struct ContestoDrill
     std::string cartellaProgramma; // folder of the program; the chime is cartellaProgramma + "/positivo.wav"
 };
 
-// The exercise window's own variables; a new window object starts with these values.
+// The drill's state between its steps, kept by the practice (core/Pratica.h).
 struct StatoOperativo
 {
     std::string MarcaErrore;
-    bool Ripartenza = false;
     bool giudicata = false; // the operation on screen has already been judged
 };
 
@@ -77,8 +76,8 @@ struct Verdetto
 // answer box's text, which Risposta mirrors) in brackets.
 Verdetto verifica(Modulo1& r, StatoOperativo& s, const std::string& testoRisposta, ContestoDrill& c);
 
-// The pupil's answer to the end-of-practice question. No (7) empties log slots 1 to 40 and sets
-// Ripartenza: the result is true when a new practice must start.
-bool rispostaFinePratica(Modulo1& r, StatoOperativo& s, int risposta);
+// The pupil's answer to the end-of-practice question. No (7) empties log slots 1 to 40: the result is
+// true when a new practice must start.
+bool rispostaFinePratica(Modulo1& r, int risposta);
 
 } // namespace numerella

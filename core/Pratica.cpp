@@ -122,7 +122,7 @@ Verdetto Pratica::verifica(const std::string& testoRisposta)
 
 bool Pratica::rispostaFinePratica(int risposta)
 {
-    return numerella::rispostaFinePratica(m_r, m_stato, risposta);
+    return numerella::rispostaFinePratica(m_r, risposta);
 }
 
 bool Pratica::conclusa() const

@@ -313,15 +313,12 @@ private slots:
 
         // Yes: the review opens and nothing is emptied.
         Modulo1 si = b.r;
-        StatoOperativo statoSi = b.s;
-        QVERIFY(!rispostaFinePratica(si, statoSi, 6));
-        QVERIFY(!statoSi.Ripartenza);
+        QVERIFY(!rispostaFinePratica(si, 6));
         for (long k = 0; k <= 45; ++k)
             QCOMPARE(si.ElencoOperazioni(k), b.r.ElencoOperazioni(k));
 
         // No: slots 1 to 40 emptied, 0 and 41 to 45 kept, and the load handler runs again.
-        QVERIFY(rispostaFinePratica(b.r, b.s, 7));
-        QVERIFY(b.s.Ripartenza);
+        QVERIFY(rispostaFinePratica(b.r, 7));
         for (long k = 1; k <= 40; ++k)
             QVERIFY2(b.r.ElencoOperazioni(k).empty(), qPrintable(QString::number(k)));
         QCOMPARE(b.r.ElencoOperazioni(0), std::string("zero"));

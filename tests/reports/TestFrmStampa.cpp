@@ -237,7 +237,8 @@ private slots:
         QCOMPARE(FrmStampa::postoRiga(riga, 2000), posto);
     }
 
-    void dopoDieciRisposteLeAltreTreParti()
+    // After the first exercise the sheet prints its ten lines and the four times, nothing for the rest.
+    void dopoIlPrimoEsercizioDieciRigheEQuattroTempi()
     {
         pratica(10);
         apri()->stampa();
