@@ -118,31 +118,6 @@ void FrmInizio::sceltaFascia(const Fascia& fascia)
     Smistamento();
 }
 
-void FrmInizio::Command1_Click()
-{
-    sceltaFascia(kFasce[0]);
-}
-void FrmInizio::Command2_Click()
-{
-    sceltaFascia(kFasce[1]);
-}
-void FrmInizio::Command3_Click()
-{
-    sceltaFascia(kFasce[2]);
-}
-void FrmInizio::Command4_Click()
-{
-    sceltaFascia(kFasce[3]);
-}
-void FrmInizio::Command5_Click()
-{
-    sceltaFascia(kFasce[4]);
-}
-void FrmInizio::Command6_Click()
-{
-    sceltaFascia(kFasce[5]);
-}
-
 void FrmInizio::Smistamento()
 {
     // The list allows only picking an entry; anything else counts as the first mode.
@@ -151,25 +126,11 @@ void FrmInizio::Smistamento()
     const Modo& modo = kModi[riga];
     // The certificate reads the mode's caption from the record.
     s.pratica.scegliModo(modo);
-    void (FrmInizio::*const temi[])() = {&FrmInizio::propriet1, &FrmInizio::propriet2, &FrmInizio::propriet3};
-    (this->*temi[riga])();
+    applicaTema(kColoriModi[riga]);
     const QString didascalia = QString::fromUtf8(modo.didascalia);
     if (auto* esercizio = s.finestre.caricata<FrmOperativoMeno>())
         esercizio->impostaModo(didascalia);
     s.finestre.mostra<FrmOperativoMeno>();
-}
-
-void FrmInizio::propriet1()
-{
-    applicaTema(kColoriModi[0]);
-}
-void FrmInizio::propriet2()
-{
-    applicaTema(kColoriModi[1]);
-}
-void FrmInizio::propriet3()
-{
-    applicaTema(kColoriModi[2]);
 }
 
 void FrmInizio::applicaTema(const ColoriModo& colori)
@@ -215,23 +176,7 @@ void FrmInizio::esci()
     s.finestre.scarica<FrmInizio>();
 }
 
-void FrmInizio::cmdFine_Click()
-{
-    esci();
-}
-void FrmInizio::Command9_Click()
-{
-    esci();
-}
-void FrmInizio::mnuEsci_Click()
-{
-    esci();
-}
 void FrmInizio::Form_QueryUnload()
-{
-    esci();
-}
-void FrmInizio::Form_Unload()
 {
     esci();
 }
