@@ -1,13 +1,13 @@
 #include "app/Controllo.h"
 
 #include "platform/Aspetto.h"
+#include "platform/CaricatoreModuli.h"
 #include "platform/OrigineFont.h"
 #include "windows/reports/FrmStampa.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QFontInfo>
-#include <QPluginLoader>
 
 namespace numerella {
 
@@ -24,14 +24,18 @@ QString risolto(const QFont& font)
     return QFontInfo(font).family();
 }
 
-bool modulo(std::FILE* uscita, const QString& nome, const QString& percorso)
+// Loads the module as the program does at its first use; true when it offers the interface I.
+template <class I> bool modulo(std::FILE* uscita, const QString& nome, const QString& percorso)
 {
-    QPluginLoader caricatore(percorso);
-    const bool caricato = caricatore.instance() != nullptr;
-    scrivi(uscita, QStringLiteral("%1: %2 %3")
-                       .arg(nome, QDir::toNativeSeparators(percorso),
-                            caricato ? QStringLiteral("caricato")
-                                     : QStringLiteral("non caricato (%1)").arg(caricatore.errorString())));
+    CaricatoreModulo caricatore(percorso);
+    QObject* istanza = caricatore.istanza();
+    const bool caricato = qobject_cast<I*>(istanza) != nullptr;
+    QString esito = QStringLiteral("caricato");
+    if (!istanza)
+        esito = QStringLiteral("non caricato (%1)").arg(caricatore.errore());
+    else if (!caricato)
+        esito = QStringLiteral("non caricato (non è il modulo atteso)");
+    scrivi(uscita, QStringLiteral("%1: %2 %3").arg(nome, QDir::toNativeSeparators(percorso), esito));
     return caricato;
 }
 
@@ -46,8 +50,8 @@ bool controllaInstallazione(const DaControllare& cosa, std::FILE* uscita)
                        .arg(QDir::toNativeSeparators(cosa.suono),
                             suonoPresente ? QStringLiteral("presente") : QStringLiteral("mancante")));
     tutto &= suonoPresente;
-    tutto &= modulo(uscita, QStringLiteral("modulo del suono"), cosa.moduloSuono);
-    tutto &= modulo(uscita, QStringLiteral("modulo della stampa"), cosa.moduloStampa);
+    tutto &= modulo<ModuloSuono>(uscita, QStringLiteral("modulo del suono"), cosa.moduloSuono);
+    tutto &= modulo<ModuloStampa>(uscita, QStringLiteral("modulo della stampa"), cosa.moduloStampa);
 
     OrigineFontSistema sistema;
     const QString foglio = FrmStampa::cercaFontPassoFisso(fontDellaStampante(sistema));
