@@ -10,7 +10,7 @@
 #include "platform/Servizi.h"
 #include "platform/ServiziQt.h"
 #include "platform/TraduzioniQt.h"
-#include "windows/Registro.h"
+#include "windows/Finestre.h"
 #include "windows/start/FrmInizio.h"
 #include "windows/start/frmSfondo.h"
 
@@ -87,7 +87,7 @@ int main(int argc, char** argv)
     // Ties the windows to the menu entry (and its icon) in the desktop's task bar.
     QGuiApplication::setDesktopFileName(QStringLiteral(NUMERELLA_ID));
 
-    numerella::Modulo1 registro;
+    numerella::Modulo1 scheda;
     numerella::OrologioQt orologio;
     numerella::CasualeMescolato caso;
     const QString cartellaProgramma = QCoreApplication::applicationDirPath();
@@ -110,11 +110,11 @@ int main(int argc, char** argv)
     numerella::FabbricaStampanteDaModulo stampanti(messaggi, moduloStampa);
     numerella::TerminazioneQt terminazione;
     numerella::GestoreFinestre finestre(terminazione);
-    numerella::Pratica pratica(registro, {orologio, caso, suono, cartellaSuono.toStdString()});
+    numerella::Pratica pratica(scheda, {orologio, caso, suono, cartellaSuono.toStdString()});
     numerella::Servizi servizi{pratica,  orologio,  caso,      suono,    messaggi,
                                cicalino, avviatore, stampanti, finestre, cartellaSuono.toStdString()};
     finestre.impostaServizi(servizi);
-    numerella::registraFinestre(finestre);
+    numerella::dichiaraFinestre(finestre);
 
     finestre.carica<numerella::frmSfondo>();
     app.esciSuSegnale();

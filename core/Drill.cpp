@@ -1,6 +1,6 @@
 #include "core/Drill.h"
 
-#include "core/Tabelle.h"
+#include "core/Scelte.h"
 
 #include <cmath>
 

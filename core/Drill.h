@@ -4,7 +4,7 @@
 // window must show, so the window only applies it.
 #include "core/Modulo1.h"
 #include "core/Regole.h"
-#include "core/Servizi.h"
+#include "core/Strumenti.h"
 
 #include <string>
 

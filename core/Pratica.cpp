@@ -8,7 +8,7 @@
 
 namespace numerella {
 
-Pratica::Pratica(Modulo1& registro, ContestoDrill contesto) : m_r(registro), m_contesto(std::move(contesto)) {}
+Pratica::Pratica(Modulo1& scheda, ContestoDrill contesto) : m_r(scheda), m_contesto(std::move(contesto)) {}
 
 void Pratica::aggiungiOsservatore(OsservatorePratica& osservatore)
 {

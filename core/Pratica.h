@@ -5,7 +5,7 @@
 #include "core/Drill.h"
 #include "core/Modulo1.h"
 #include "core/Osservatore.h"
-#include "core/Tabelle.h"
+#include "core/Scelte.h"
 
 #include <string>
 #include <vector>
@@ -16,11 +16,11 @@ class Pratica
 {
 public:
     // The record lives as long as the practice object, and is written by nothing else.
-    Pratica(Modulo1& registro, ContestoDrill contesto);
+    Pratica(Modulo1& scheda, ContestoDrill contesto);
     Pratica(const Pratica&) = delete;
     Pratica& operator=(const Pratica&) = delete;
 
-    const Modulo1& registro() const { return m_r; }
+    const Modulo1& scheda() const { return m_r; }
 
     void aggiungiOsservatore(OsservatorePratica& osservatore);
     void rimuoviOsservatore(OsservatorePratica& osservatore);

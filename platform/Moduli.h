@@ -3,7 +3,7 @@
 // prints, so that starting it loads neither Qt Multimedia nor Qt Print Support. Each module is a Qt plugin
 // with one of the interfaces below; the program reaches it through SuonoDaModulo and
 // FabbricaStampanteDaModulo (CaricatoreModuli.h).
-#include "core/Servizi.h"
+#include "core/Strumenti.h"
 #include "platform/Interfacce.h"
 #include "platform/Stampante.h"
 

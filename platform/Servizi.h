@@ -1,7 +1,7 @@
 #pragma once
 // Everything a window needs from outside itself, handed to each window at construction.
 #include "core/Pratica.h"
-#include "core/Servizi.h"
+#include "core/Strumenti.h"
 #include "platform/Interfacce.h"
 #include "platform/Stampante.h"
 

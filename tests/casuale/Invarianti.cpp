@@ -88,7 +88,7 @@ std::string Controllore::fotografia(const Modulo1& r)
 QStringList Controllore::controlla(Programma& p)
 {
     QStringList errori;
-    registro(p, errori);
+    scheda(p, errori);
     nome(p, errori);
     esercizio(p, errori);
     attestato(p, errori);
@@ -104,9 +104,9 @@ QStringList Controllore::controlla(Programma& p)
     return errori;
 }
 
-void Controllore::registro(Programma& p, QStringList& errori)
+void Controllore::scheda(Programma& p, QStringList& errori)
 {
-    const Modulo1& r = p.registro;
+    const Modulo1& r = p.scheda;
     const long n = r.NumeroOperazione;
     for (int k : {0, 41, 42, 43, 44, 45})
         if (!r.ElencoOperazioni(k).empty())
@@ -195,7 +195,7 @@ void Controllore::registro(Programma& p, QStringList& errori)
 
 void Controllore::nome(Programma& p, QStringList& errori)
 {
-    const QString nome = qs(p.registro.NomeAlunno);
+    const QString nome = qs(p.scheda.NomeAlunno);
     if (nome.contains(QChar::ReplacementCharacter))
         errori.append(QStringLiteral("the pupil's name \"%1\" holds a broken character").arg(nome));
     if (nome.toUcs4().size() > 15)

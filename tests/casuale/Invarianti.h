@@ -45,7 +45,7 @@ public:
     static QString controllaRiga(const std::string& riga);
 
 private:
-    void registro(Programma& p, QStringList& errori);
+    void scheda(Programma& p, QStringList& errori);
     void nome(Programma& p, QStringList& errori);
     void esercizio(Programma& p, QStringList& errori);
     void attestato(Programma& p, QStringList& errori);

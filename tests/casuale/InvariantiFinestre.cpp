@@ -79,7 +79,7 @@ void Controllore::esercizio(Programma& p, QStringList& errori)
     auto* f = qobject_cast<FrmOperativoMeno*>(p.finestra(QStringLiteral("FrmOperativoMeno")));
     if (!f)
         return;
-    const Modulo1& r = p.registro;
+    const Modulo1& r = p.scheda;
     const bool giudicata = f->giudicata();
 
     int pulsanti = 0;
@@ -176,7 +176,7 @@ void Controllore::esercizio(Programma& p, QStringList& errori)
 
 void Controllore::attestato(Programma& p, QStringList& errori)
 {
-    const Modulo1& r = p.registro;
+    const Modulo1& r = p.scheda;
     if (!r.Giudizio.empty() && r.Giudizio != giudizioDi(r.Voto))
         errori.append(QStringLiteral("Giudizio \"%1\" for the grade %2").arg(qs(r.Giudizio)).arg(r.Voto));
     Finestra* f = p.finestra(QStringLiteral("FrmAttestato"));
@@ -227,7 +227,7 @@ void Controllore::riepilogo(Programma& p, QStringList& errori)
         return;
     for (int k = 1; k <= kOperazioniPerPratica; ++k) {
         const std::string mostrata = in<QLabel>(f, qPrintable(QStringLiteral("LblOp%1").arg(k)))->text().toStdString();
-        const std::string& ora = p.registro.ElencoOperazioni(k);
+        const std::string& ora = p.scheda.ElencoOperazioni(k);
         if (ora.compare(0, mostrata.size(), mostrata) != 0) {
             errori.append(QStringLiteral("open review shows \"%1\" in line %2, a line of another practice (now \"%3\")")
                               .arg(qs(mostrata))

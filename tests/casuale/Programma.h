@@ -36,7 +36,7 @@ public:
     // The window if it is loaded, otherwise nullptr.
     Finestra* finestra(const QString& nome) const;
 
-    Modulo1 registro;
+    Modulo1 scheda;
     OrologioCasuale& orologio;
     CasualeMescolato caso;
     SuonoMuto suono;
@@ -46,7 +46,7 @@ public:
     FabbricaStampanteCasuale stampanti;
     TerminazioneFinta terminazione;
     GestoreFinestre finestre{terminazione};
-    Pratica pratica{registro, {orologio, caso, suono, "/cartella/del/programma"}};
+    Pratica pratica{scheda, {orologio, caso, suono, "/cartella/del/programma"}};
     Servizi servizi{pratica,  orologio,  caso,      suono,    messaggi,
                     cicalino, avviatore, stampanti, finestre, "/cartella/del/programma"};
     // The exercise window has been loaded once in this run: from then on a practice is in the record.

@@ -1,7 +1,7 @@
 // The answer check: verdict, faces, chime, timing and its caps, the answer half of the operation line,
 // the menu entries from operation 11, the end of practice at operation 40 and the one-judgement rule.
 #include "FakeCore.h"
-#include "Tabelle.h"
+#include "TabelleDiEsempio.h"
 #include "core/Drill.h"
 
 #include <QTest>
@@ -325,7 +325,7 @@ private slots:
         QCOMPARE(b.r.ElencoOperazioni(41), std::string("oltre"));
     }
 
-    void slotOltreIlRegistroEUnErroreControllato()
+    void slotOltreLElencoEUnErroreControllato()
     {
         Banco b(45, "3");
         b.r.EsercizioN = 5;

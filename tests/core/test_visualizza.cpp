@@ -1,7 +1,7 @@
 // The question builder: the shape within the mode, the places of the numbers and the answer box, the
 // expected answer and the 12-character question half of the operation line.
 #include "FakeCore.h"
-#include "Tabelle.h"
+#include "TabelleDiEsempio.h"
 #include "core/Drill.h"
 
 #include <QTest>
@@ -243,7 +243,7 @@ private slots:
         m_orologio.ora = 36000.0f;
     }
 
-    void slotOltreIlRegistroEUnErroreControllato()
+    void slotOltreLElencoEUnErroreControllato()
     {
         Modulo1 r;
         StatoOperativo s;

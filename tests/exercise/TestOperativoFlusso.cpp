@@ -93,8 +93,8 @@ class TestOperativoFlusso : public QObject
         QVERIFY(b.visibile("CmdFine"));
         for (const char* nome : {"CmdVerifica", "CmdOperazione", "CmdEsercizio", "CmdStampa"})
             QVERIFY2(!b.visibile(nome), nome);
-        QCOMPARE(b.env.registro.NumeroOperazione.valore(), 1L);
-        QCOMPARE(b.env.registro.TotaleEsatte, std::int16_t(0));
+        QCOMPARE(b.env.scheda.NumeroOperazione.valore(), 1L);
+        QCOMPARE(b.env.scheda.TotaleEsatte, std::int16_t(0));
         QCOMPARE(b.log(1), o.riga(QString(), true, 0).left(12));
         for (int k = 2; k <= 40; ++k)
             QVERIFY2(b.log(k).isEmpty(), qPrintable(QString::number(k)));
@@ -149,14 +149,14 @@ private slots:
             }
             totale += !sbagliata(k);
             if (k == 39)
-                QCOMPARE(b.env.registro.TotaleEsatte, std::int16_t(totale));
+                QCOMPARE(b.env.scheda.TotaleEsatte, std::int16_t(totale));
         }
         if (risposta == Messaggi::Si) {
             // The review is open; the exercise window waits on "Nuovo esercizio" with the whole log.
             QVERIFY(b.env.finestre.caricata(QStringLiteral("FrmStampa")));
             QCOMPARE(b.log(40), operazione(40).riga(QStringLiteral("%1").arg(operazione(40).esatta() + 1), false, 3));
             QVERIFY(b.visibile("CmdEsercizio") && b.visibile("CmdFine") && b.visibile("CmdStampa"));
-            QCOMPARE(b.env.registro.EsercizioN, std::int16_t(0));
+            QCOMPARE(b.env.scheda.EsercizioN, std::int16_t(0));
             b.prepara({9, 9, 1}); // drawn by the restart's Nuovo esercizio, then replaced
             b.prepara({6, 8, 2});
             b.b("CmdEsercizio")->click();
@@ -192,7 +192,7 @@ private slots:
         auto registrate = [&] {
             QStringList righe;
             for (int k = 1; k <= 40; ++k)
-                righe << (k <= b.env.registro.NumeroOperazione.valore() ? b.log(k) : QString());
+                righe << (k <= b.env.scheda.NumeroOperazione.valore() ? b.log(k) : QString());
             return righe;
         };
         auto stampate = [&] {
@@ -200,7 +200,7 @@ private slots:
             QStringList righe;
             for (const auto& r : b.env.stampanti.documenti.constLast()->righe.mid(1, 40))
                 righe << r.testo;
-            righe = righe.mid(0, int(std::min(40L, b.env.registro.NumeroOperazione.valore())));
+            righe = righe.mid(0, int(std::min(40L, b.env.scheda.NumeroOperazione.valore())));
             while (righe.size() < 40)
                 righe << QString();
             return righe;
@@ -225,7 +225,7 @@ private slots:
                 QCOMPARE(mostrate(), registrate());
                 QCOMPARE(rivista()->findChild<QLabel*>(QStringLiteral("Label2"))->text(),
                          QStringLiteral("Tempo totale:    %1 sec.")
-                             .arg(QString::fromStdString(b.env.registro.TestoTempoEsercizio(2))));
+                             .arg(QString::fromStdString(b.env.scheda.TestoTempoEsercizio(2))));
             }
             if (k < 40)
                 QTest::keyClick(b.fuoco(), Qt::Key_Return);
@@ -236,7 +236,7 @@ private slots:
             }
         }
         // A new practice: its first question alone, as the sheet would print it; no certificate left.
-        QCOMPARE(b.env.registro.NumeroOperazione.valore(), 1L);
+        QCOMPARE(b.env.scheda.NumeroOperazione.valore(), 1L);
         QCOMPARE(mostrate(), registrate());
         QCOMPARE(mostrate(), stampate());
         QCOMPARE(mostrate().mid(1), QStringList(39, QString()));
@@ -253,7 +253,7 @@ private slots:
             const QString risposta = QString::number(o.esatta() + (sbagliata(k) ? 1 : 0));
             b.tastierino(risposta);
             QCOMPARE(b.box()->text(), risposta);
-            QCOMPARE(QString::fromStdString(b.env.registro.Risposta), risposta);
+            QCOMPARE(QString::fromStdString(b.env.scheda.Risposta), risposta);
             QVERIFY(b.visibile("CmdVerifica"));
             b.env.orologio.ora += 12;
             if (k < 10)
@@ -266,8 +266,8 @@ private slots:
             if (k < 10)
                 b.b("CmdOperazione")->click();
         }
-        QCOMPARE(b.env.registro.EsatteEsercizio.valore(), 8L);
-        QCOMPARE(b.env.registro.ErrateEsercizio, std::int16_t(2));
+        QCOMPARE(b.env.scheda.EsatteEsercizio.valore(), 8L);
+        QCOMPARE(b.env.scheda.ErrateEsercizio, std::int16_t(2));
         QCOMPARE(b.facceVisibili(), 10);
         QVERIFY(!b.faccia(8)->isHidden() && !b.faccia(12)->isHidden() && b.faccia(13)->isHidden());
         for (const char* nome : {"CmdEsercizio", "CmdFine", "CmdStampa"})

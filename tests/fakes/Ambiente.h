@@ -16,7 +16,7 @@ namespace numerella::prova {
 
 struct Ambiente
 {
-    Modulo1 registro;
+    Modulo1 scheda;
     OrologioFinto orologio;
     CasualeFinto caso;
     SuonoFinto suono;
@@ -26,7 +26,7 @@ struct Ambiente
     FabbricaStampanteFinta stampanti;
     TerminazioneFinta terminazione;
     GestoreFinestre finestre{terminazione};
-    Pratica pratica{registro, {orologio, caso, suono, "/cartella/del/programma"}};
+    Pratica pratica{scheda, {orologio, caso, suono, "/cartella/del/programma"}};
     Servizi servizi{pratica,  orologio,  caso,      suono,    messaggi,
                     cicalino, avviatore, stampanti, finestre, "/cartella/del/programma"};
 

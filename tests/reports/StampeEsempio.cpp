@@ -30,7 +30,7 @@ public:
 
 void giocaPratica(Ambiente& env)
 {
-    Modulo1& r = env.registro;
+    Modulo1& r = env.scheda;
     sceltaDiGiulia(r);
     r.TestoModo = " Calcola la somma o gli addendi";
     ContestoDrill c{env.orologio, env.caso, env.suono, "/cartella/del/programma"};

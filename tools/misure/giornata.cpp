@@ -11,7 +11,7 @@
 #include "platform/Servizi.h"
 #include "platform/ServiziQt.h"
 #include "platform/StampanteQt.h"
-#include "windows/Registro.h"
+#include "windows/Finestre.h"
 #include "windows/exercise/FrmOperativoMeno.h"
 #include "windows/reports/FrmAttestato.h"
 #include "windows/reports/FrmStampa.h"
@@ -112,7 +112,7 @@ template <class T = QPushButton> T* figlio(QWidget* finestra, const char* nome)
 
 struct Giornata
 {
-    Modulo1 registro;
+    Modulo1 scheda;
     prova::OrologioFinto orologio;
     prova::CasualeFinto caso;
     prova::SuonoFinto suono;
@@ -122,7 +122,7 @@ struct Giornata
     FabbricaStampanteQt stampanti{messaggi};
     TerminazioneGiornata terminazione;
     GestoreFinestre finestre{terminazione};
-    Pratica pratica{registro, {orologio, caso, suono, {}}};
+    Pratica pratica{scheda, {orologio, caso, suono, {}}};
     Servizi servizi{pratica, orologio, caso, suono, messaggi, cicalino, avviatore, stampanti, finestre, {}};
     QString foglio; // the PDF file of the operations sheet
     int fogliStampati = 0;
@@ -130,7 +130,7 @@ struct Giornata
     Giornata(const QString& cartella) : foglio(cartella + QStringLiteral("/operazioni.pdf"))
     {
         finestre.impostaServizi(servizi);
-        registraFinestre(finestre);
+        dichiaraFinestre(finestre);
         stampanti.impostaFileOutput(foglio);
         messaggi.allaFine = [this] { rivedi(); };
     }
@@ -155,7 +155,7 @@ struct Giornata
         auto* box = figlio<QLineEdit>(esercizio, "TxtRisultato");
         for (int n = 1; n <= kOperazioniPerPratica; ++n) {
             orologio.ora += float(2 + n % 5);
-            const int esatta = QString::fromStdString(registro.RispostaEsatta).trimmed().toInt();
+            const int esatta = QString::fromStdString(scheda.RispostaEsatta).trimmed().toInt();
             const int risposta = n % 7 == 3 ? esatta + 1 : esatta;
             QTest::keyClicks(box, QString::number(risposta));
             QTest::keyClick(box, Qt::Key_Return);

@@ -107,7 +107,7 @@ void FrmOperativoMeno::entraIn(Fase fase)
     fraTastierino->setEnabled(!riga.giudicata);
     m_risultato->setReadOnly(riga.giudicata);
     // The review and the certificate, once an operation of the second exercise has been judged.
-    const long fatte = s.pratica.registro().NumeroOperazione - (riga.giudicata ? 0 : 1);
+    const long fatte = s.pratica.scheda().NumeroOperazione - (riga.giudicata ? 0 : 1);
     mnuStampa->setEnabled(fatte > kOperazioniPerEsercizio);
     mnuAttestato->setEnabled(fatte > kOperazioniPerEsercizio);
     switch (riga.fuoco) {
@@ -173,7 +173,7 @@ void FrmOperativoMeno::preparaPratica()
     coloraTesto(m_risultato, rgb(128, 64, 0));
 
     Label2->setText(qs(s.pratica.inizia()));
-    const Modulo1& r = s.pratica.registro();
+    const Modulo1& r = s.pratica.scheda();
     LblEsercizio->setText(qs(testo(r.EsercizioN)));
     LblOperazione->setText(qs(testo(r.OperazioneN)));
     for (QLabel* l : {LblTempoParziale, LblTempoTotale, LblNumero1, LblNumero2, LblEsito})
@@ -196,7 +196,7 @@ void FrmOperativoMeno::iniziaEsercizio(bool annuncia)
 {
     nascondiImmagini();
     s.pratica.nuovoEsercizio();
-    const Modulo1& r = s.pratica.registro();
+    const Modulo1& r = s.pratica.scheda();
     LblOperazione->setText(qs(testo(r.OperazioneN)));
     LblEsercizio->setText(qs(testo(r.EsercizioN)));
     for (QLabel* l : {LblTempoParziale, LblTempoTotale, LblNumero1, LblNumero2, LblEsito})
@@ -208,7 +208,7 @@ void FrmOperativoMeno::CmdOperazione_Click()
 {
     s.pratica.prossimaOperazione();
     LblTempoParziale->clear();
-    LblOperazione->setText(qs(testo(s.pratica.registro().OperazioneN)));
+    LblOperazione->setText(qs(testo(s.pratica.scheda().OperazioneN)));
     nuovaDomanda(Fase::Domanda);
 }
 
@@ -244,7 +244,7 @@ void FrmOperativoMeno::nascondiImmagini()
 
 void FrmOperativoMeno::tastoCifra(const QString& cifre)
 {
-    m_risultato->setText(qs(s.pratica.registro().Risposta) + cifre);
+    m_risultato->setText(qs(s.pratica.scheda().Risposta) + cifre);
     // The box keeps three characters; the answer judged is always what the box shows, also when a
     // press on a full box leaves its text as it was.
     s.pratica.scriviRisposta(m_risultato->text().toStdString());

@@ -196,7 +196,7 @@ QString FrmAttestato::nomeConIniziale(const QString& nome)
 
 void FrmAttestato::Form_Activate()
 {
-    const Modulo1& r = s.pratica.registro();
+    const Modulo1& r = s.pratica.scheda();
     const int sinistra = (12000 - 6090) / 2;
     disponi(Frame2, sinistra, 465, 6090, 8460);
     lblData->setText(QStringLiteral("Data        ") + QString::fromStdString(s.orologio.data()));

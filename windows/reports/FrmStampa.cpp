@@ -151,7 +151,7 @@ void FrmStampa::aggiorna()
     // Without a fixed-pitch font the window shows nothing, and the print-out prints nothing either.
     if (m_font.isEmpty())
         return;
-    const Modulo1& r = s.pratica.registro();
+    const Modulo1& r = s.pratica.scheda();
     const long ultima = ultimaRiga(r.NumeroOperazione);
     const QFont carattere = m_font == QLatin1String("Courier New") ? fontDi(m_font, 9, true) : fontDi(m_font, 10);
     for (long k = 1; k <= ultima; ++k) {
@@ -193,7 +193,7 @@ void FrmStampa::intestazione(Stampante& stampante)
 
 void FrmStampa::stampa()
 {
-    const Modulo1& r = s.pratica.registro();
+    const Modulo1& r = s.pratica.scheda();
     const QString font = cercaFontPassoFisso(s.stampanti.elencoFont());
     if (font.isEmpty()) {
         s.messaggi.mostra(kSenzaFont);

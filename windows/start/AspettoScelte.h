@@ -1,7 +1,7 @@
 #pragma once
-// How the start window draws the range and mode tables (core/Tabelle.h), row by row: the object names of
+// How the start window draws the range and mode tables (core/Scelte.h), row by row: the object names of
 // the six range buttons, and the two colours of each mode on the exercise window.
-#include "core/Tabelle.h"
+#include "core/Scelte.h"
 
 #include <array>
 

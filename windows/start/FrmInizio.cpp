@@ -1,6 +1,6 @@
 #include "windows/start/FrmInizio.h"
 
-#include "core/Tabelle.h"
+#include "core/Scelte.h"
 #include "windows/start/AspettoScelte.h"
 
 #include "platform/Aspetto.h"

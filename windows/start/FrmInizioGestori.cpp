@@ -1,7 +1,7 @@
 // The start window's handlers: name entry, the range buttons and the dispatch with the colour themes of
 // the three question modes, the menus and the exits.
 #include "core/Regole.h"
-#include "core/Tabelle.h"
+#include "core/Scelte.h"
 #include "platform/Aspetto.h"
 #include "platform/GestoreFinestre.h"
 #include "platform/Pulsante.h"
@@ -149,7 +149,7 @@ void FrmInizio::coloraTema()
 {
     auto* esercizio = s.finestre.caricata<FrmOperativoMeno>();
     bool valido = false;
-    const long accento = QString::fromStdString(s.pratica.registro().ColoreTema).toLong(&valido);
+    const long accento = QString::fromStdString(s.pratica.scheda().ColoreTema).toLong(&valido);
     if (!esercizio || !valido)
         return;
     esercizio->applicaAccento(coloreDaImpacchettato(accento));
