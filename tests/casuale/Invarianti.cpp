@@ -99,6 +99,8 @@ QStringList Controllore::controlla(Programma& p)
     finestre(p, errori);
     errori += p.messaggi.errori;
     p.messaggi.errori.clear();
+    errori += p.ascolto.errori;
+    p.ascolto.errori.clear();
     errori += p.stampanti.errori;
     p.stampanti.errori.clear();
     return errori;

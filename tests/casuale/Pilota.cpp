@@ -130,6 +130,11 @@ QStringList Pilota::applica(const Evento& e)
             errori.append(QStringLiteral("looking at a report changed the practice record"));
     }
     if (p.finito() && errori.isEmpty()) {
+        // As the program does once its event loop has ended.
+        p.pratica.termina();
+        errori += m_controllore.controlla(p);
+    }
+    if (p.finito() && errori.isEmpty()) {
         annota(QStringLiteral("%1: the program ended (%2)")
                    .arg(numero)
                    .arg(p.terminazione.subito ? QStringLiteral("FINE SESSIONE") : QStringLiteral("no window left")));

@@ -13,6 +13,7 @@ Programma::Programma(Generatore& g, OrologioCasuale& orologio_)
 {
     finestre.impostaServizi(servizi);
     dichiaraFinestre(finestre);
+    pratica.aggiungiOsservatore(ascolto);
     // Each run starts the generator from its own reading.
     caso.semina(float(tira(g, 86400)));
 }
