@@ -1,19 +1,19 @@
 // The program: its command line, the real services, the window manager and the background window as the
 // start-up object.
 #include "app/CartellaDati.h"
-#include "app/ProvaAvvio.h"
-#include "core/Modulo1.h"
+#include "app/Controllo.h"
+#include "core/Pratica.h"
 #include "platform/Applicazione.h"
 #include "platform/CaricatoreModuli.h"
-#include "platform/FineSegnalata.h"
 #include "platform/Finestra.h"
 #include "platform/GestoreFinestre.h"
 #include "platform/Impostazioni.h"
 #include "platform/RegistroRisultati.h"
 #include "platform/Servizi.h"
 #include "platform/ServiziQt.h"
+#include "platform/TraduzioniQt.h"
 #include "platform/VoceDaModulo.h"
-#include "windows/Registro.h"
+#include "windows/Finestre.h"
 #include "windows/start/FrmInizio.h"
 #include "windows/start/frmSfondo.h"
 
@@ -37,19 +37,35 @@ bool soloTesto(int argc, char** argv)
     return false;
 }
 
-// Answers --help and --version, which end the program, and ends it with an error on anything else.
-void leggiRigaDiComando(const QCoreApplication& app)
+// True when the command line asks for the installation check, which opens no window.
+bool soloControllo(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--controlla") == 0)
+            return true;
+    return false;
+}
+
+const QCommandLineOption kControlla(QStringLiteral("controlla"),
+                                    QStringLiteral("Controlla l'installazione (il suono, i moduli, i font), "
+                                                   "scrive che cosa ha trovato e termina: 0 se è completa."));
+
+// Answers --help and --version, which end the program, and ends it with an error on anything else. True
+// when the installation check is asked for.
+bool leggiRigaDiComando(const QCoreApplication& app)
 {
     QCommandLineParser riga;
     riga.setApplicationDescription(QStringLiteral("NUMERELLA.1: esercizi di addizione per la scuola primaria."));
     riga.addHelpOption();
     riga.addVersionOption();
+    riga.addOption(kControlla);
     riga.process(app);
     if (!riga.positionalArguments().isEmpty()) {
         std::fprintf(stderr, "%s: argomento inatteso: %s\n", qPrintable(QCoreApplication::applicationName()),
                      qPrintable(riga.positionalArguments().constFirst()));
         std::exit(EXIT_FAILURE);
     }
+    return riga.isSet(kControlla);
 }
 
 } // namespace
@@ -60,17 +76,22 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(NUMERELLA_VERSIONE));
     if (soloTesto(argc, argv)) {
         QCoreApplication testo(argc, argv);
+        numerella::caricaTraduzioniQt();
         leggiRigaDiComando(testo);
         return EXIT_SUCCESS;
     }
 
+    // The check shows no window: it needs no display.
+    if (soloControllo(argc, argv) && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     numerella::Applicazione app(argc, argv);
-    leggiRigaDiComando(app);
+    numerella::caricaTraduzioniQt();
+    const bool controlla = leggiRigaDiComando(app);
     numerella::preparaApplicazione();
     // Ties the windows to the menu entry (and its icon) in the desktop's task bar.
     QGuiApplication::setDesktopFileName(QStringLiteral(NUMERELLA_ID));
 
-    numerella::Modulo1 registro;
+    numerella::Modulo1 scheda;
     numerella::OrologioQt orologio;
     numerella::CasualeMescolato caso;
     const QString cartellaProgramma = QCoreApplication::applicationDirPath();
@@ -78,6 +99,13 @@ int main(int argc, char** argv)
     const QString moduloSuono = numerella::percorsoModulo(cartellaProgramma, QStringLiteral(NUMERELLA_MODULO_SUONO));
     const QString moduloStampa = numerella::percorsoModulo(cartellaProgramma, QStringLiteral(NUMERELLA_MODULO_STAMPA));
     const QString moduloVoce = numerella::percorsoModulo(cartellaProgramma, QStringLiteral(NUMERELLA_MODULO_VOCE));
+    // The chime is played from this folder: beside the program in a build tree, the data folder once installed.
+    const QString cartellaSuono = numerella::cartellaDati(cartellaProgramma, QStringLiteral("positivo.wav"));
+    if (controlla)
+        return numerella::controllaInstallazione(
+                   {QDir(cartellaSuono).filePath(QStringLiteral("positivo.wav")), moduloSuono, moduloStampa}, stdout)
+                   ? EXIT_SUCCESS
+                   : EXIT_FAILURE;
     numerella::SuonoDaModulo suono(moduloSuono);
     numerella::MessaggiQt messaggi;
     app.impostaMessaggi(&messaggi);
@@ -85,43 +113,37 @@ int main(int argc, char** argv)
     numerella::AvviatoreQt avviatore;
     // The printer is looked for only when something is printed.
     numerella::FabbricaStampanteDaModulo stampanti(messaggi, moduloStampa);
-    // Results register: off unless the settings turn it on; its module is loaded at the first question.
-    numerella::FineSegnalata fineSegnalata; // SIGTERM, SIGHUP: a clean end, as after the last window
-    const auto registroRisultati = numerella::RegistroRisultati::daImpostazioni(
-        numerella::leggiImpostazioni(),
-        numerella::percorsoModulo(cartellaProgramma, QStringLiteral(NUMERELLA_MODULO_REGISTRO)));
-    // TODO(merge with core/Pratica.h): if (registroRisultati) pratica.aggiungiOsservatore(*registroRisultati);
     numerella::TerminazioneQt terminazione;
     numerella::GestoreFinestre finestre(terminazione);
-    // The chime is played from this folder: beside the program in a build tree, the data folder once installed.
-    const QString cartellaSuono = numerella::cartellaDati(cartellaProgramma, QStringLiteral("positivo.wav"));
-    numerella::Servizi servizi{registro, orologio,  caso,      suono,    messaggi,
+    numerella::Pratica pratica(scheda, {orologio, caso, suono, cartellaSuono.toStdString()});
+    numerella::Servizi servizi{pratica,  orologio,  caso,      suono,    messaggi,
                                cicalino, avviatore, stampanti, finestre, cartellaSuono.toStdString()};
     finestre.impostaServizi(servizi);
-    numerella::registraFinestre(finestre);
+    numerella::dichiaraFinestre(finestre);
 
-    // --- The voice ([voce] attiva, off by default): it reads the practice aloud; its module (Qt TextToSpeech)
-    // is loaded the first time it speaks. Off, nothing of it exists.
+    // The capabilities beyond the drill, each off unless the settings turn it on; they listen to the practice,
+    // and no window knows them. Their modules are loaded at their first use.
+    const numerella::Impostazioni impostazioni = numerella::leggiImpostazioni();
+    // The results register: its module is loaded at the first question.
+    const auto registroRisultati = numerella::RegistroRisultati::daImpostazioni(
+        impostazioni, numerella::percorsoModulo(cartellaProgramma, QStringLiteral(NUMERELLA_MODULO_REGISTRO)));
+    if (registroRisultati)
+        pratica.aggiungiOsservatore(*registroRisultati);
+    // The voice reads the practice aloud; F5 asks for the question again.
     std::unique_ptr<numerella::VoceDaModulo> voce;
     std::unique_ptr<numerella::LettoreVoce> lettore;
-    if (const numerella::ImpostazioniVoce impostazioniVoce = numerella::leggiImpostazioni().voce;
-        impostazioniVoce.attiva) {
-        voce = std::make_unique<numerella::VoceDaModulo>(moduloVoce, impostazioniVoce.velocita);
+    if (impostazioni.voce.attiva) {
+        voce = std::make_unique<numerella::VoceDaModulo>(moduloVoce, impostazioni.voce.velocita);
         lettore = std::make_unique<numerella::LettoreVoce>(*voce);
-        servizi.ripetiDomanda = [&registro, &lettore] { lettore->domandaRipetuta(registro); };
-        // TODO(merge): the practice (core/Pratica.h) tells the voice its moments:
-        // pratica.aggiungiOsservatore(*lettore);
+        pratica.aggiungiOsservatore(*lettore);
+        servizi.ripetiDomanda = [&scheda, &lettore] { lettore->domandaRipetuta(scheda); };
     }
-    // --- end of the voice
 
     finestre.carica<numerella::frmSfondo>();
-    if (qEnvironmentVariableIsSet(numerella::kVariabileProvaAvvio) &&
-        !numerella::provaAvvio(finestre.caricata<numerella::FrmInizio>(),
-                               QDir(cartellaSuono).filePath(QStringLiteral("positivo.wav")),
-                               {moduloSuono, moduloStampa, moduloVoce}))
-        return EXIT_FAILURE;
+    app.esciSuSegnale();
     const int esito = app.exec();
-    // TODO(merge with core/Pratica.h): pratica.termina(); // the practice left unfinished goes to its listeners
+    // The last window closed, "FINE SESSIONE" or a signal: a practice left with answers is told so.
+    pratica.termina();
     if (registroRisultati)
         registroRisultati->termina(); // the register finishes its writing
     return esito;

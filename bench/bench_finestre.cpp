@@ -11,7 +11,7 @@
 #include "platform/Servizi.h"
 #include "platform/ServiziQt.h"
 #include "platform/StampanteQt.h"
-#include "windows/Registro.h"
+#include "windows/Finestre.h"
 #include "windows/exercise/FrmOperativoMeno.h"
 #include "windows/reports/FrmStampa.h"
 
@@ -47,7 +47,7 @@ public:
 struct Banco
 {
     QTemporaryDir cartella;
-    Modulo1 registro;
+    Modulo1 scheda;
     prova::OrologioFinto orologio;
     prova::CasualeFinto caso;
     prova::SuonoFinto suono;
@@ -57,12 +57,13 @@ struct Banco
     FabbricaStampanteQt stampanti{messaggi};
     prova::TerminazioneFinta terminazione;
     GestoreFinestre finestre{terminazione};
-    Servizi servizi{registro, orologio, caso, suono, messaggi, cicalino, avviatore, stampanti, finestre, {}};
+    Pratica pratica{scheda, {orologio, caso, suono, {}}};
+    Servizi servizi{pratica, orologio, caso, suono, messaggi, cicalino, avviatore, stampanti, finestre, {}};
 
     Banco()
     {
         finestre.impostaServizi(servizi);
-        registraFinestre(finestre);
+        dichiaraFinestre(finestre);
         stampanti.impostaFileOutput(cartella.filePath(QStringLiteral("banco.pdf")));
     }
 };
@@ -73,7 +74,7 @@ Banco* banco = nullptr;
 FrmOperativoMeno* esercizio()
 {
     static FrmOperativoMeno* f = [] {
-        prova::sceltaDiGiulia(banco->registro);
+        prova::sceltaDiGiulia(banco->scheda);
         auto* w = banco->finestre.mostra<FrmOperativoMeno>();
         if (!w || !QTest::qWaitForWindowExposed(w))
             qFatal("the exercise window is not shown");
@@ -95,13 +96,13 @@ void scrivi(const QString& risposta)
 
 QString rispostaEsatta()
 {
-    return QString::fromStdString(banco->registro.RispostaEsatta).trimmed();
+    return QString::fromStdString(banco->scheda.RispostaEsatta).trimmed();
 }
 
 // The next question, as the pupil reaches it: the next operation or the next exercise.
 void avanza()
 {
-    const char* pulsante = banco->registro.OperazioneN >= kOperazioniPerEsercizio ? "CmdEsercizio" : "CmdOperazione";
+    const char* pulsante = banco->scheda.OperazioneN >= kOperazioniPerEsercizio ? "CmdEsercizio" : "CmdOperazione";
     esercizio()->findChild<QPushButton*>(QString::fromLatin1(pulsante))->click();
 }
 
@@ -120,7 +121,7 @@ void verificaRisposta(benchmark::State& stato)
     FrmOperativoMeno* f = esercizio();
     for (auto _ : stato) {
         stato.PauseTiming();
-        if (banco->registro.NumeroOperazione >= kOperazioniPerPratica) {
+        if (banco->scheda.NumeroOperazione >= kOperazioniPerPratica) {
             scrivi(rispostaEsatta());
             QCoreApplication::processEvents();
         }
@@ -141,7 +142,7 @@ BENCHMARK(verificaRisposta)->Unit(benchmark::kMicrosecond);
 void foglioOperazioni(benchmark::State& stato)
 {
     Banco b;
-    Modulo1& r = b.registro;
+    Modulo1& r = b.scheda;
     r.NumeroOperazione = long(stato.range(0));
     for (int k = 1; k <= r.NumeroOperazione; ++k)
         r.ElencoOperazioni(k) = QStringLiteral("%1 + %2 =  ?  (%3)  %4 Tp")

@@ -17,7 +17,8 @@
 #include "platform/Servizi.h"
 #include "platform/VoceInFilo.h"
 #include "platform/VoceQt.h"
-#include "windows/Registro.h"
+#include "core/Pratica.h"
+#include "windows/Finestre.h"
 #include "windows/exercise/FrmOperativoMeno.h"
 
 #include <QApplication>
@@ -165,9 +166,10 @@ int main(int argc, char** argv)
     prova::FabbricaStampanteFinta stampanti;
     prova::TerminazioneFinta terminazione;
     GestoreFinestre finestre{terminazione};
-    Servizi servizi{registro, orologio, caso, suono, messaggi, cicalino, avviatore, stampanti, finestre, {}};
+    Pratica pratica{registro, {orologio, caso, suono, {}}};
+    Servizi servizi{pratica, orologio, caso, suono, messaggi, cicalino, avviatore, stampanti, finestre, {}};
     finestre.impostaServizi(servizi);
-    registraFinestre(finestre);
+    dichiaraFinestre(finestre);
     prova::sceltaDiGiulia(registro);
     auto* f = finestre.mostra<FrmOperativoMeno>();
     if (!f || !QTest::qWaitForWindowExposed(f))

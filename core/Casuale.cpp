@@ -1,4 +1,4 @@
-#include "core/Servizi.h"
+#include "core/Strumenti.h"
 
 #include <bit>
 #include <cstdint>

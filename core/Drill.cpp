@@ -1,6 +1,6 @@
 #include "core/Drill.h"
 
-#include "core/Tabelle.h"
+#include "core/Scelte.h"
 
 #include <cmath>
 
@@ -67,9 +67,9 @@ Domanda visualizza(Modulo1& r, StatoOperativo& s, ContestoDrill& c)
         d.numero1 = testo(a1);
         d.numero2 = testo(a2);
         r.Somma = std::int16_t(somma);
-        d.sinistraNumero1 = kPostoSinistro;
-        d.sinistraNumero2 = kPostoCentrale;
-        d.sinistraRisultato = kPostoDestro;
+        d.colonnaNumero1 = Colonna::Sinistra;
+        d.colonnaNumero2 = Colonna::Centrale;
+        d.colonnaRisultato = Colonna::Destra;
         riga = r.Spazio1 + testo(a1) + " + " + r.Spazio2 + testo(a2) + " =  ?";
         break;
     case 2: // [ ] + a1 = sum
@@ -79,15 +79,15 @@ Domanda visualizza(Modulo1& r, StatoOperativo& s, ContestoDrill& c)
         r.Somma = std::int16_t(a2);
         r.SpazioSomma = spazioPer(somma);
         if (r.Forma == 2) {
-            d.sinistraRisultato = kPostoSinistro;
-            d.sinistraNumero1 = kPostoCentrale;
+            d.colonnaRisultato = Colonna::Sinistra;
+            d.colonnaNumero1 = Colonna::Centrale;
             riga = " ? + " + r.Spazio1 + testo(a1) + " = " + r.SpazioSomma + testo(somma);
         } else {
-            d.sinistraNumero1 = kPostoSinistro;
-            d.sinistraRisultato = kPostoCentrale;
+            d.colonnaNumero1 = Colonna::Sinistra;
+            d.colonnaRisultato = Colonna::Centrale;
             riga = r.Spazio1 + testo(a1) + " +  ? = " + r.SpazioSomma + testo(somma);
         }
-        d.sinistraNumero2 = kPostoDestro;
+        d.colonnaNumero2 = Colonna::Destra;
         break;
     default: // no mode gives another shape: the question on screen stays as it was
         break;
@@ -143,8 +143,10 @@ Verdetto verifica(Modulo1& r, StatoOperativo& s, const std::string& testoRispost
     VarIntero& tempoEsercizio = r.TempoEsercizio(r.EsercizioN);
     tempoEsercizio = tempoEsercizio + r.TempoParziale;
     r.TestoTempoEsercizio(r.EsercizioN) = Str(tempoEsercizio);
-    v.tempoParziale = r.TempoParziale <= 99 ? r.TestoTempoParziale : "99";
-    v.tempoTotale = tempoEsercizio <= 999 ? r.TestoTempoEsercizio(r.EsercizioN) : "999";
+    v.tempoParziale =
+        r.TempoParziale <= kSecondiOperazioneMostrati ? r.TestoTempoParziale : testo(kSecondiOperazioneMostrati);
+    v.tempoTotale = tempoEsercizio <= kSecondiEsercizioMostrati ? r.TestoTempoEsercizio(r.EsercizioN)
+                                                                : testo(kSecondiEsercizioMostrati);
 
     switch (caratteri(testoRisposta)) {
     case 1:
@@ -168,21 +170,19 @@ Verdetto verifica(Modulo1& r, StatoOperativo& s, const std::string& testoRispost
         v.finePratica = true;
         r.EsercizioN = 0;
         const std::string a_capo(1, char(kTastoInvio));
-        r.Messaggio = "Hai eseguito 4 esercizi.      " + a_capo + a_capo + "Vuoi visualizzare le operazioni eseguite?" +
+        v.messaggio = "Hai eseguito 4 esercizi.      " + a_capo + a_capo + "Vuoi visualizzare le operazioni eseguite?" +
                       a_capo + "(Se rispondi NO l'esercizio sar\u00e0 perso)";
-        r.TitoloMsg = "FINE ESERCITAZIONE";
+        v.titolo = "FINE ESERCITAZIONE";
     }
     return v;
 }
 
-bool rispostaFinePratica(Modulo1& r, StatoOperativo& s, int risposta)
+bool rispostaFinePratica(Modulo1& r, int risposta)
 {
-    r.RispostaMsg = risposta;
     if (risposta != kRispostaNo)
         return false;
     for (long k = 1; k <= kOperazioniPerPratica; ++k)
         r.ElencoOperazioni(k).clear();
-    s.Ripartenza = true;
     return true;
 }
 

@@ -4,7 +4,7 @@
 // window must show, so the window only applies it.
 #include "core/Modulo1.h"
 #include "core/Regole.h"
-#include "core/Servizi.h"
+#include "core/Strumenti.h"
 
 #include <string>
 
@@ -18,11 +18,10 @@ struct ContestoDrill
     std::string cartellaProgramma; // folder of the program; the chime is cartellaProgramma + "/positivo.wav"
 };
 
-// The exercise window's own variables; a new window object starts with these values.
+// The drill's state between its steps, kept by the practice (core/Pratica.h).
 struct StatoOperativo
 {
     std::string MarcaErrore;
-    bool Ripartenza = false;
     bool giudicata = false; // the operation on screen has already been judged
 };
 
@@ -34,10 +33,13 @@ inline const std::string kIstruzioneNuovaOperazione = "Clicca sul pulsante Nuova
 inline const std::string kIstruzioneVerifica = "Clicca sul pulsante Verifica";
 inline constexpr int kStileFinePratica = kStileSiNoInformazione;
 
-// Left edges, in twips inside the question frame, of the three places of the question row.
-inline constexpr int kPostoSinistro = 100;
-inline constexpr int kPostoCentrale = 4000;
-inline constexpr int kPostoDestro = 8000;
+// The three places of the question row, from left to right.
+enum class Colonna
+{
+    Sinistra,
+    Centrale,
+    Destra,
+};
 
 // Draws Addendo1 and Addendo2 for the range code Fascia and sets the pads Spazio1 and Spazio2.
 void livello(Modulo1& r, ContestoDrill& c);
@@ -46,7 +48,8 @@ struct Domanda
 {
     bool disegnata = false;       // false when the mode allows no valid shape: labels and places stay as they were
     std::string numero1, numero2; // captions of LblNumero1 and LblNumero2
-    int sinistraNumero1 = 0, sinistraNumero2 = 0, sinistraRisultato = 0; // left edges in twips
+    Colonna colonnaNumero1 = Colonna::Sinistra, colonnaNumero2 = Colonna::Sinistra,
+            colonnaRisultato = Colonna::Sinistra;
 };
 
 // Draws the shape within FormaMin..FormaMax, sets Somma, RispostaEsatta, SpazioSomma, the question half
@@ -64,7 +67,8 @@ struct Verdetto
     std::string istruzione;
     std::string tempoParziale, tempoTotale; // captions of LblTempoParziale and LblTempoTotale
     bool abilitaMenu = false;               // enable mnuStampa and mnuAttestato
-    bool finePratica = false; // ask Messaggio / TitoloMsg with kStileFinePratica, then call rispostaFinePratica
+    bool finePratica = false;      // ask messaggio / titolo with kStileFinePratica, then call rispostaFinePratica
+    std::string messaggio, titolo; // the end-of-practice question and its box's title
 };
 
 // Judges Risposta, the answer typed so far, against RispostaEsatta as texts; counts it, plays the chime
@@ -72,8 +76,8 @@ struct Verdetto
 // answer box's text, which Risposta mirrors) in brackets.
 Verdetto verifica(Modulo1& r, StatoOperativo& s, const std::string& testoRisposta, ContestoDrill& c);
 
-// The pupil's answer to the end-of-practice question (stored in RispostaMsg). No (7) empties log slots
-// 1 to 40 and sets Ripartenza: the result is true when the load handler must run again.
-bool rispostaFinePratica(Modulo1& r, StatoOperativo& s, int risposta);
+// The pupil's answer to the end-of-practice question. No (7) empties log slots 1 to 40: the result is
+// true when a new practice must start.
+bool rispostaFinePratica(Modulo1& r, int risposta);
 
 } // namespace numerella

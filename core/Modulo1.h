@@ -1,6 +1,7 @@
 #pragma once
-// The practice record: the one body of state that every window reads and writes. It lives as long
-// as the program; at start every number is 0, every text empty and every variant empty.
+// The practice record: the one body of state that every window reads, written only through the practice
+// (core/Pratica.h). It lives as long as the program; at start every number is 0, every text empty and
+// every variant empty.
 #include "core/Variabili.h"
 
 #include <cstdint>
@@ -50,16 +51,6 @@ struct Modulo1
     // Certificate values.
     std::int16_t Voto = 0;
     std::string Giudizio;
-    VarIntero LunghezzaNome;
-
-    // Shared loop counter of the review window and the print-out.
-    VarIntero Indice;
-
-    // Message-box fields.
-    std::string Messaggio;
-    std::string TitoloMsg;
-    std::int16_t StileMsg = 0;
-    VarIntero RispostaMsg;
 };
 
 } // namespace numerella

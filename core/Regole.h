@@ -8,6 +8,16 @@ namespace numerella {
 inline constexpr int kOperazioniPerEsercizio = 10;
 inline constexpr int kEserciziPerPratica = 4;
 inline constexpr int kOperazioniPerPratica = kOperazioniPerEsercizio * kEserciziPerPratica;
+// The exercise window has a face for each operation of an exercise, in a row of smiling and a row of sad
+// ones; the operations sheet has a column of lines for each exercise.
+inline constexpr int kFaccePerRiga = kOperazioniPerEsercizio;
+inline constexpr int kRighePerColonna = kOperazioniPerEsercizio;
+// The largest times the exercise window shows, in seconds: a larger one is shown as this cap.
+inline constexpr int kSecondiOperazioneMostrati = 99;
+inline constexpr int kSecondiEsercizioMostrati = 999;
+// The longest name (in characters) and the longest answer (in digits) the boxes take.
+inline constexpr int kCaratteriNome = 15;
+inline constexpr int kCifreRisposta = 3;
 
 // Message boxes: the style of the box and the button that answered it.
 inline constexpr int kStileSoloOk = 0;            // one "OK" button, no icon

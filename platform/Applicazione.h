@@ -18,6 +18,10 @@ public:
 
     bool notify(QObject* destinatario, QEvent* evento) override;
 
+    // SIGTERM and SIGHUP (the session ends, the machine shuts down) leave the event loop as quitting does,
+    // so that what follows it in main still runs. Unix only; elsewhere nothing.
+    void esciSuSegnale();
+
 private:
     void segnala(const char* dettagli, QObject* destinatario, QEvent* evento);
 

@@ -61,6 +61,11 @@ QObject* CaricatoreModulo::istanza()
     return m_istanza;
 }
 
+QString CaricatoreModulo::errore() const
+{
+    return m_caricatore && !m_istanza ? m_caricatore->errorString() : QString();
+}
+
 SuonoDaModulo::SuonoDaModulo(QString percorsoModulo) : m_modulo(std::move(percorsoModulo)) {}
 SuonoDaModulo::~SuonoDaModulo() = default;
 

@@ -22,6 +22,8 @@ public:
     // The module's plugin object, or nullptr (told once on the standard error) when it cannot be loaded.
     QObject* istanza();
     bool provato() const { return m_provato; }
+    // Why the module could not be loaded; empty before the first try and after a load.
+    QString errore() const;
 
 private:
     QString m_percorso;

@@ -3,7 +3,7 @@
 // plays, prints or speaks, so that starting it loads none of Qt Multimedia, Qt Print Support and Qt
 // TextToSpeech. Each module is a Qt plugin with one of the interfaces below; the program reaches it through
 // SuonoDaModulo and FabbricaStampanteDaModulo (CaricatoreModuli.h) and VoceDaModulo (VoceDaModulo.h).
-#include "core/Servizi.h"
+#include "core/Strumenti.h"
 #include "platform/Interfacce.h"
 #include "platform/Stampante.h"
 #include "platform/Voce.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Everything a window needs from outside itself, handed to each window at construction.
-#include "core/Modulo1.h"
-#include "core/Servizi.h"
+#include "core/Pratica.h"
+#include "core/Strumenti.h"
 #include "platform/Interfacce.h"
 #include "platform/Stampante.h"
 
@@ -14,7 +14,7 @@ class GestoreFinestre;
 
 struct Servizi
 {
-    Modulo1& registro;
+    Pratica& pratica; // the practice: its record to read, its functions to change it
     Orologio& orologio;
     FonteCasuale& caso;
     Suono& suono;

@@ -1,6 +1,6 @@
 #pragma once
 // The real implementations of the program's seams, on Qt.
-#include "core/Servizi.h"
+#include "core/Strumenti.h"
 #include "platform/Interfacce.h"
 
 namespace numerella {

@@ -1,6 +1,6 @@
 #pragma once
 // The chime player on Qt Multimedia, built into the sound module (Moduli.h).
-#include "core/Servizi.h"
+#include "core/Strumenti.h"
 
 #include <QUrl>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "teacher/Grafico.h"
 
-#include "core/Tabelle.h"
+#include "core/Scelte.h"
 
 #include <QChart>
 #include <QDateTime>

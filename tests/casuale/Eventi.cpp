@@ -89,7 +89,7 @@ QString tasto(Programma& p, const Evento& e)
 // A pupil who knows the answer: empties the box, enters the digits and, when `testo` is "check", checks.
 QString risposta(Programma& p, const Evento& e)
 {
-    const QString esatta = QString::fromStdString(p.registro.RispostaEsatta);
+    const QString esatta = QString::fromStdString(p.scheda.RispostaEsatta);
     const bool verifica = e.testo == QLatin1String("check");
     if (e.tastierino)
         clicControllo(p, kEsercizio, QStringLiteral("cmdCancella"));

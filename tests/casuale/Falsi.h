@@ -3,7 +3,7 @@
 // boxes answered at random among their buttons, a printer that sometimes fails, a launcher that sometimes
 // finds no program, and silence. Every random choice comes from the driver's one seeded generator, so a
 // seed replays a whole run.
-#include "core/Servizi.h"
+#include "core/Strumenti.h"
 #include "platform/Interfacce.h"
 #include "platform/Stampante.h"
 

@@ -51,6 +51,7 @@ std::string Controllore::fotografia(const Modulo1& r)
     const auto f = [&o](const char* nome, const VarReale& x) {
         o << nome << '=' << (x.vuoto() ? std::string("(empty)") : std::to_string(x.valore())) << '\n';
     };
+    v("NomeAlunno", r.NomeAlunno);
     n("NumeroMin", r.NumeroMin);
     v("NumeroMax", r.NumeroMax);
     n("Fascia", r.Fascia);
@@ -81,24 +82,13 @@ std::string Controllore::fotografia(const Modulo1& r)
     }
     for (int k = 0; k <= 45; ++k)
         v(("ElencoOperazioni" + std::to_string(k)).c_str(), r.ElencoOperazioni(k));
-    v("Messaggio", r.Messaggio);
-    v("TitoloMsg", r.TitoloMsg);
-    v("StileMsg", r.StileMsg);
-    n("RispostaMsg", r.RispostaMsg);
     return o.str();
-}
-
-QString Controllore::nomeCambiato(const std::string& prima, const std::string& dopo)
-{
-    if (prima == dopo || qs(dopo) == FrmAttestato::nomeConIniziale(qs(prima)))
-        return {};
-    return QStringLiteral("the pupil's name changed from \"%1\" to \"%2\"").arg(qs(prima), qs(dopo));
 }
 
 QStringList Controllore::controlla(Programma& p)
 {
     QStringList errori;
-    registro(p, errori);
+    scheda(p, errori);
     nome(p, errori);
     esercizio(p, errori);
     attestato(p, errori);
@@ -109,19 +99,21 @@ QStringList Controllore::controlla(Programma& p)
     finestre(p, errori);
     errori += p.messaggi.errori;
     p.messaggi.errori.clear();
+    errori += p.ascolto.errori;
+    p.ascolto.errori.clear();
     errori += p.stampanti.errori;
     p.stampanti.errori.clear();
     return errori;
 }
 
-void Controllore::registro(Programma& p, QStringList& errori)
+void Controllore::scheda(Programma& p, QStringList& errori)
 {
-    const Modulo1& r = p.registro;
+    const Modulo1& r = p.scheda;
     const long n = r.NumeroOperazione;
     for (int k : {0, 41, 42, 43, 44, 45})
         if (!r.ElencoOperazioni(k).empty())
             errori.append(QStringLiteral("log slot %1 written: \"%2\"").arg(k).arg(qs(r.ElencoOperazioni(k))));
-    for (int k = 1; k <= 40; ++k) {
+    for (int k = 1; k <= kOperazioniPerPratica; ++k) {
         const std::string& riga = r.ElencoOperazioni(k);
         if (m_righeValide.value(k) == riga)
             continue;
@@ -147,13 +139,13 @@ void Controllore::registro(Programma& p, QStringList& errori)
                               .arg(massimo));
         return valore < minimo || valore > massimo;
     };
-    bool male = fuori("NumeroOperazione", n, 1, 40);
+    bool male = fuori("NumeroOperazione", n, 1, kOperazioniPerPratica);
     male |= fuori("OperazioneN", r.OperazioneN, 1, 10);
     male |= fuori("EsercizioN", r.EsercizioN, 0, 4);
     male |= fuori("EsatteEsercizio", r.EsatteEsercizio, 0, 10);
     male |= fuori("ErrateEsercizio", r.ErrateEsercizio, 0, 10);
     male |= fuori("TotaleEsatte", r.TotaleEsatte, 0, n);
-    if (r.EsercizioN == 0 && n != 40) {
+    if (r.EsercizioN == 0 && n != kOperazioniPerPratica) {
         errori.append(QStringLiteral("EsercizioN is 0 before the end of the practice (operation %1)").arg(n));
         male = true;
     }
@@ -205,7 +197,7 @@ void Controllore::registro(Programma& p, QStringList& errori)
 
 void Controllore::nome(Programma& p, QStringList& errori)
 {
-    const QString nome = qs(p.registro.NomeAlunno);
+    const QString nome = qs(p.scheda.NomeAlunno);
     if (nome.contains(QChar::ReplacementCharacter))
         errori.append(QStringLiteral("the pupil's name \"%1\" holds a broken character").arg(nome));
     if (nome.toUcs4().size() > 15)
@@ -221,11 +213,11 @@ void Controllore::nome(Programma& p, QStringList& errori)
     }
     if (Finestra* attestato = p.finestra(QStringLiteral("FrmAttestato"))) {
         const QString mostrato = in<QLabel>(attestato, "lblNome")->text();
-        // Once written with its capital initial, the name stays as it is at every further activation.
-        if (!mostrato.isEmpty() && (mostrato != nome || FrmAttestato::nomeConIniziale(nome) != nome))
-            errori.append(
-                QStringLiteral("the certificate shows \"%1\"; the name is \"%2\" and would be written again as \"%3\"")
-                    .arg(mostrato, nome, FrmAttestato::nomeConIniziale(nome)));
+        // The name with its capital initial, which stays as it is at every further activation.
+        const QString iniziale = FrmAttestato::nomeConIniziale(nome);
+        if (!mostrato.isEmpty() && (mostrato != iniziale || FrmAttestato::nomeConIniziale(iniziale) != iniziale))
+            errori.append(QStringLiteral("the certificate shows \"%1\"; the name is \"%2\", shown as \"%3\"")
+                              .arg(mostrato, nome, iniziale));
     }
 }
 

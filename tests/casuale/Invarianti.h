@@ -36,19 +36,16 @@ public:
     // Every fault found, in words; empty when all holds.
     QStringList controlla(Programma& p);
 
-    // The practice record as text, for comparing it before and after an event. The fields that the
-    // reports write by design are left out: the shared loop counter, the grade, the name's length, and
-    // the name itself, which the certificate may rewrite with a capital initial (compare it with nomeCambiato).
+    // The practice record as text, for comparing it before and after an event. The grade, which the
+    // certificate works out through the practice each time it shows it, is left out.
     static std::string fotografia(const Modulo1& r);
-    // A fault when the name changed in any other way than the certificate's capital initial.
-    static QString nomeCambiato(const std::string& prima, const std::string& dopo);
 
     // A fault in an operation line of log slot `slot`, in words; empty when the line is empty, a question
     // half, or a question with one answer half of the documented form.
     static QString controllaRiga(const std::string& riga);
 
 private:
-    void registro(Programma& p, QStringList& errori);
+    void scheda(Programma& p, QStringList& errori);
     void nome(Programma& p, QStringList& errori);
     void esercizio(Programma& p, QStringList& errori);
     void attestato(Programma& p, QStringList& errori);

@@ -79,8 +79,8 @@ void Controllore::esercizio(Programma& p, QStringList& errori)
     auto* f = qobject_cast<FrmOperativoMeno*>(p.finestra(QStringLiteral("FrmOperativoMeno")));
     if (!f)
         return;
-    const Modulo1& r = p.registro;
-    const bool giudicata = f->stato().giudicata;
+    const Modulo1& r = p.scheda;
+    const bool giudicata = f->giudicata();
 
     int pulsanti = 0;
     for (int i = 0; i < 5; ++i)
@@ -122,7 +122,7 @@ void Controllore::esercizio(Programma& p, QStringList& errori)
     if (qs(r.Risposta) != box)
         errori.append(QStringLiteral("Risposta \"%1\" differs from the answer box \"%2\"").arg(qs(r.Risposta), box));
 
-    if (!p.praticaIniziata || r.NumeroOperazione < 1 || r.NumeroOperazione > 40)
+    if (!p.praticaIniziata || r.NumeroOperazione < 1 || r.NumeroOperazione > kOperazioniPerPratica)
         return;
     const long eser = r.EsercizioN == 0 ? 4 : r.EsercizioN;
     if (in<QLabel>(f, "LblEsercizio")->text() != QString::number(eser) ||
@@ -176,7 +176,7 @@ void Controllore::esercizio(Programma& p, QStringList& errori)
 
 void Controllore::attestato(Programma& p, QStringList& errori)
 {
-    const Modulo1& r = p.registro;
+    const Modulo1& r = p.scheda;
     if (!r.Giudizio.empty() && r.Giudizio != giudizioDi(r.Voto))
         errori.append(QStringLiteral("Giudizio \"%1\" for the grade %2").arg(qs(r.Giudizio)).arg(r.Voto));
     Finestra* f = p.finestra(QStringLiteral("FrmAttestato"));
@@ -225,9 +225,9 @@ void Controllore::riepilogo(Programma& p, QStringList& errori)
     Finestra* f = p.finestra(QStringLiteral("FrmStampa"));
     if (!f)
         return;
-    for (int k = 1; k <= 40; ++k) {
+    for (int k = 1; k <= kOperazioniPerPratica; ++k) {
         const std::string mostrata = in<QLabel>(f, qPrintable(QStringLiteral("LblOp%1").arg(k)))->text().toStdString();
-        const std::string& ora = p.registro.ElencoOperazioni(k);
+        const std::string& ora = p.scheda.ElencoOperazioni(k);
         if (ora.compare(0, mostrata.size(), mostrata) != 0) {
             errori.append(QStringLiteral("open review shows \"%1\" in line %2, a line of another practice (now \"%3\")")
                               .arg(qs(mostrata))
@@ -244,8 +244,6 @@ void Controllore::riepilogoComeLaStampa(Programma& p, QStringList& errori)
     if (!f || FrmStampa::cercaFontPassoFisso(p.stampanti.fonts).isEmpty())
         return;
     // What the print-out would print now, on a printer that neither fails nor speaks.
-    Modulo1& r = p.registro;
-    const VarIntero indice = r.Indice;
     const Documento ultimo = p.stampanti.ultimo;
     const long documenti = p.stampanti.documenti;
     p.stampanti.quieta = true;
@@ -254,10 +252,9 @@ void Controllore::riepilogoComeLaStampa(Programma& p, QStringList& errori)
     const QStringList stampate = p.stampanti.ultimo.righe;
     p.stampanti.ultimo = ultimo;
     p.stampanti.documenti = documenti;
-    r.Indice = indice;
 
     const long righe = stampate.size() - 5; // the heading first, the four times last
-    for (int k = 1; k <= 40; ++k) {
+    for (int k = 1; k <= kOperazioniPerPratica; ++k) {
         const QString mostrata = in<QLabel>(f, qPrintable(QStringLiteral("LblOp%1").arg(k)))->text();
         const QString stampata = k <= righe ? stampate.at(k) : QString();
         if (mostrata != stampata) {

@@ -69,7 +69,7 @@ void Pilota::assesta()
     if (p.finestra(QStringLiteral("FrmOperativoMeno")))
         p.praticaIniziata = true;
     if (p.praticaIniziata)
-        m_stat.massimaOperazione = std::max(m_stat.massimaOperazione, long(p.registro.NumeroOperazione));
+        m_stat.massimaOperazione = std::max(m_stat.massimaOperazione, long(p.scheda.NumeroOperazione));
 }
 
 // Adds the counts of the program that is ending to the statistics.
@@ -94,8 +94,7 @@ QStringList Pilota::applica(const Evento& e)
     const long numero = ++m_stat.eventi;
     ++m_stat.perTipo[tipoInParole(e.tipo)];
     const bool resoconto = guardaResoconto(p, e);
-    const std::string prima = resoconto ? Controllore::fotografia(p.registro) : std::string();
-    const std::string nomePrima = p.registro.NomeAlunno;
+    const std::string prima = resoconto ? Controllore::fotografia(p.scheda) : std::string();
 
     QStringList errori;
     // The description comes before the boxes that the event opens.
@@ -127,10 +126,13 @@ QStringList Pilota::applica(const Evento& e)
 
     errori += m_controllore.controlla(p);
     if (resoconto) {
-        if (Controllore::fotografia(p.registro) != prima)
+        if (Controllore::fotografia(p.scheda) != prima)
             errori.append(QStringLiteral("looking at a report changed the practice record"));
-        if (const QString nome = Controllore::nomeCambiato(nomePrima, p.registro.NomeAlunno); !nome.isEmpty())
-            errori.append(nome);
+    }
+    if (p.finito() && errori.isEmpty()) {
+        // As the program does once its event loop has ended.
+        p.pratica.termina();
+        errori += m_controllore.controlla(p);
     }
     if (p.finito() && errori.isEmpty()) {
         annota(QStringLiteral("%1: the program ended (%2)")

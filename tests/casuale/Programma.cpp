@@ -1,7 +1,7 @@
 #include "Programma.h"
 
 #include "platform/Finestra.h"
-#include "windows/Registro.h"
+#include "windows/Finestre.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -12,7 +12,8 @@ Programma::Programma(Generatore& g, OrologioCasuale& orologio_)
     : orologio(orologio_), messaggi(g), avviatore(g), stampanti(g, messaggi)
 {
     finestre.impostaServizi(servizi);
-    registraFinestre(finestre);
+    dichiaraFinestre(finestre);
+    pratica.aggiungiOsservatore(ascolto);
     // Each run starts the generator from its own reading.
     caso.semina(float(tira(g, 86400)));
 }

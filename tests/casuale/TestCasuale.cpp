@@ -114,18 +114,18 @@ private slots:
         esercizio->findChild<QWidget*>(QStringLiteral("CmdStampa"))->show(); // a question offers the review
         QVERIFY(pilota.applica(Evento::conTipo(Evento::Orologio)).join('\n').contains("no state of its table"));
         esercizio->findChild<QWidget*>(QStringLiteral("CmdStampa"))->hide();
-        pilota.programma().registro.TotaleEsatte = 0;
+        pilota.programma().scheda.TotaleEsatte = 0;
         QVERIFY(pilota.applica(Evento::conTipo(Evento::Orologio)).join('\n').contains("TotaleEsatte 0"));
     }
 
     // Looking at a report that changed the record is caught (here the review's font message writes into it).
-    void resocontoCheCambiaIlRegistro()
+    void resocontoCheCambiaLaScheda()
     {
         Pilota pilota(1);
         QCOMPARE(prova(pilota, finoAllaPrimaDomanda() + finoAiResoconti()), QString());
         Programma& p = pilota.programma();
         p.stampanti.fonts.clear();
-        p.messaggi.annota = [&p](const QString&) { p.registro.Messaggio = "scritto"; };
+        p.messaggi.annota = [&p](const QString&) { p.scheda.TestoModo = "scritto"; };
         QVERIFY(pilota.applica(Evento::menu(QStringLiteral("FrmOperativoMeno"), QStringLiteral("mnuStampa")))
                     .join('\n')
                     .contains("changed the practice record"));
@@ -144,7 +144,7 @@ private slots:
             Evento::conTipo(Evento::Attiva, QStringLiteral("FrmAttestato")),
         };
         QCOMPARE(prova(pilota, finoAllaPrimaDomanda(nome) + finoAiResoconti() + attestatoDueVolte), QString());
-        QCOMPARE(QString::fromStdString(pilota.programma().registro.NomeAlunno), QStringLiteral("ßa"));
+        QCOMPARE(QString::fromStdString(pilota.programma().scheda.NomeAlunno), QStringLiteral("ßa"));
     }
 };
 

@@ -153,13 +153,12 @@ private slots:
 
         // The review chosen: the practice is over and a further exercise must not write past the log.
         Modulo1 conSi = r;
-        rispostaFinePratica(conSi, s, 6);
+        rispostaFinePratica(conSi, 6);
         QVERIFY(praticaConclusa(conSi));
 
         // No: the log is emptied and the load handler starts again, through "Nuovo esercizio".
-        QVERIFY(rispostaFinePratica(r, s, 7));
+        QVERIFY(rispostaFinePratica(r, 7));
         numerella::iniziaPratica(r);
-        QVERIFY(s.Ripartenza);
         preparaRipartenza(r);
         numerella::nuovoEsercizio(r);
         livello(r, c);

@@ -1,7 +1,7 @@
 // Numbers as Italian words and the sentences a voice says of the exercise.
 #include "core/Frasi.h"
 #include "core/NumeriInLettere.h"
-#include "core/Tabelle.h"
+#include "core/Scelte.h"
 
 #include <QTest>
 

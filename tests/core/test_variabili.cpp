@@ -53,19 +53,6 @@ private slots:
         QCOMPARE(long(r.EsatteEsercizio), 0L);
     }
 
-    void registroIniziale()
-    {
-        const Modulo1 r;
-        QCOMPARE(r.TotaleEsatte, std::int16_t(0));
-        QCOMPARE(r.StileMsg, std::int16_t(0));
-        for (long k = 0; k <= 45; ++k)
-            QVERIFY2(r.ElencoOperazioni(k).empty(), qPrintable(QString::number(k)));
-        for (long k = 0; k <= 5; ++k) {
-            QVERIFY(r.TempoEsercizio(k).vuoto());
-            QVERIFY(r.TestoTempoEsercizio(k).empty());
-        }
-    }
-
     void slotFuoriDalleDimensioni_data()
     {
         QTest::addColumn<QString>("quale");

@@ -1,7 +1,7 @@
 // The answer check: verdict, faces, chime, timing and its caps, the answer half of the operation line,
 // the menu entries from operation 11, the end of practice at operation 40 and the one-judgement rule.
 #include "FakeCore.h"
-#include "Tabelle.h"
+#include "TabelleDiEsempio.h"
 #include "core/Drill.h"
 
 #include <QTest>
@@ -254,7 +254,7 @@ private slots:
                                                            ? QStringLiteral("Clicca sul pulsante Nuovo esercizio")
                                                            : QStringLiteral("Clicca sul pulsante Nuova sottrazione"));
         QVERIFY(!v.finePratica);
-        QVERIFY(b.r.Messaggio.empty() && b.r.TitoloMsg.empty());
+        QVERIFY(v.messaggio.empty() && v.titolo.empty());
         QCOMPARE(int(b.r.EsercizioN), int((numero - 1) / 10 + 1));
     }
 
@@ -304,33 +304,28 @@ private slots:
         QCOMPARE(b.r.EsercizioN, std::int16_t(0));
         QCOMPARE(long(b.r.TempoEsercizio(4)), 3L);
         const QString cr(QChar(13));
-        QCOMPARE(QString::fromStdString(b.r.Messaggio),
-                 QStringLiteral("Hai eseguito 4 esercizi.      ") + cr + cr +
-                     QStringLiteral("Vuoi visualizzare le operazioni eseguite?") + cr +
-                     QStringLiteral("(Se rispondi NO l'esercizio sarà perso)"));
-        QCOMPARE(QString::fromStdString(b.r.TitoloMsg), QStringLiteral("FINE ESERCITAZIONE"));
-        QVERIFY(b.r.Messaggio.find('\n') == std::string::npos);
+        QCOMPARE(QString::fromStdString(v.messaggio), QStringLiteral("Hai eseguito 4 esercizi.      ") + cr + cr +
+                                                          QStringLiteral("Vuoi visualizzare le operazioni eseguite?") +
+                                                          cr +
+                                                          QStringLiteral("(Se rispondi NO l'esercizio sarà perso)"));
+        QCOMPARE(QString::fromStdString(v.titolo), QStringLiteral("FINE ESERCITAZIONE"));
+        QVERIFY(v.messaggio.find('\n') == std::string::npos);
 
         // Yes: the review opens and nothing is emptied.
         Modulo1 si = b.r;
-        StatoOperativo statoSi = b.s;
-        QVERIFY(!rispostaFinePratica(si, statoSi, 6));
-        QCOMPARE(long(si.RispostaMsg), 6L);
-        QVERIFY(!statoSi.Ripartenza);
+        QVERIFY(!rispostaFinePratica(si, 6));
         for (long k = 0; k <= 45; ++k)
             QCOMPARE(si.ElencoOperazioni(k), b.r.ElencoOperazioni(k));
 
         // No: slots 1 to 40 emptied, 0 and 41 to 45 kept, and the load handler runs again.
-        QVERIFY(rispostaFinePratica(b.r, b.s, 7));
-        QCOMPARE(long(b.r.RispostaMsg), 7L);
-        QVERIFY(b.s.Ripartenza);
+        QVERIFY(rispostaFinePratica(b.r, 7));
         for (long k = 1; k <= 40; ++k)
             QVERIFY2(b.r.ElencoOperazioni(k).empty(), qPrintable(QString::number(k)));
         QCOMPARE(b.r.ElencoOperazioni(0), std::string("zero"));
         QCOMPARE(b.r.ElencoOperazioni(41), std::string("oltre"));
     }
 
-    void slotOltreIlRegistroEUnErroreControllato()
+    void slotOltreLElencoEUnErroreControllato()
     {
         Banco b(45, "3");
         b.r.EsercizioN = 5;

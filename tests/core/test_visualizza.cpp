@@ -1,7 +1,7 @@
 // The question builder: the shape within the mode, the places of the numbers and the answer box, the
 // expected answer and the 12-character question half of the operation line.
 #include "FakeCore.h"
-#include "Tabelle.h"
+#include "TabelleDiEsempio.h"
 #include "core/Drill.h"
 
 #include <QTest>
@@ -101,10 +101,11 @@ private slots:
         QCOMPARE(QString::fromStdString(d.numero2), numero2);
         QCOMPARE(r.ElencoOperazioni(7), daTabella(meta));
         QCOMPARE(r.ElencoOperazioni(7).size(), std::size_t(12));
-        const int atteso[3][3] = {{100, 4000, 8000}, {4000, 8000, 100}, {100, 8000, 4000}};
-        QCOMPARE(d.sinistraNumero1, atteso[forma - 1][0]);
-        QCOMPARE(d.sinistraNumero2, atteso[forma - 1][1]);
-        QCOMPARE(d.sinistraRisultato, atteso[forma - 1][2]);
+        constexpr Colonna S = Colonna::Sinistra, C = Colonna::Centrale, D = Colonna::Destra;
+        const Colonna atteso[3][3] = {{S, C, D}, {C, D, S}, {S, D, C}};
+        QCOMPARE(d.colonnaNumero1, atteso[forma - 1][0]);
+        QCOMPARE(d.colonnaNumero2, atteso[forma - 1][1]);
+        QCOMPARE(d.colonnaRisultato, atteso[forma - 1][2]);
         QCOMPARE(float(r.TempoInizio), 4000.25f);
         QVERIFY(r.Risposta.empty());
         // The builder draws one value and does not seed the generator again.
@@ -242,7 +243,7 @@ private slots:
         m_orologio.ora = 36000.0f;
     }
 
-    void slotOltreIlRegistroEUnErroreControllato()
+    void slotOltreLElencoEUnErroreControllato()
     {
         Modulo1 r;
         StatoOperativo s;

@@ -49,11 +49,11 @@ struct BancoOperativo
         env.registra<FrmOperativoMeno>(QStringLiteral("FrmOperativoMeno"));
         env.registra<FrmStampa>(QStringLiteral("FrmStampa"));
         env.registra<FrmAttestato>(QStringLiteral("FrmAttestato"));
-        env.registro.NumeroMin = 5;
-        env.registro.NumeroMax = 19;
-        env.registro.Fascia = 4;
-        env.registro.FormaMin = 1;
-        env.registro.FormaMax = 3;
+        env.scheda.NumeroMin = 5;
+        env.scheda.NumeroMax = 19;
+        env.scheda.Fascia = 4;
+        env.scheda.FormaMin = 1;
+        env.scheda.FormaMax = 3;
     }
 
     // Scripts the random values of the next question.
@@ -83,7 +83,7 @@ struct BancoOperativo
     QLabel* faccia(int k) const { return c<QLabel>(qPrintable(QStringLiteral("Image%1").arg(k))); }
     bool visibile(const char* nome) const { return !c(nome)->isHidden(); }
     QWidget* fuoco() const { return QApplication::focusWidget(); }
-    QString log(int k) const { return QString::fromStdString(env.registro.ElencoOperazioni(k)); }
+    QString log(int k) const { return QString::fromStdString(env.scheda.ElencoOperazioni(k)); }
     int facceVisibili() const
     {
         int n = 0;

@@ -93,8 +93,8 @@ class TestOperativoFlusso : public QObject
         QVERIFY(b.visibile("CmdFine"));
         for (const char* nome : {"CmdVerifica", "CmdOperazione", "CmdEsercizio", "CmdStampa"})
             QVERIFY2(!b.visibile(nome), nome);
-        QCOMPARE(b.env.registro.NumeroOperazione.valore(), 1L);
-        QCOMPARE(b.env.registro.TotaleEsatte, std::int16_t(0));
+        QCOMPARE(b.env.scheda.NumeroOperazione.valore(), 1L);
+        QCOMPARE(b.env.scheda.TotaleEsatte, std::int16_t(0));
         QCOMPARE(b.log(1), o.riga(QString(), true, 0).left(12));
         for (int k = 2; k <= 40; ++k)
             QVERIFY2(b.log(k).isEmpty(), qPrintable(QString::number(k)));
@@ -116,12 +116,24 @@ private slots:
     {
         QFETCH(int, risposta);
         BancoOperativo& b = *m_b;
+        // What the practice tells its listeners, and how many practices were told finished when the box came.
+        struct : OsservatorePratica
+        {
+            int domande = 0, giudicate = 0, finite = 0, incompiute = 0;
+            void domandaMostrata(const Modulo1&) override { ++domande; }
+            void rispostaGiudicata(const Modulo1&, bool, const std::string&) override { ++giudicate; }
+            void praticaFinita(const Resoconto&) override { ++finite; }
+            void praticaIncompiuta(const Resoconto&) override { ++incompiute; }
+        } ascolto;
+        int finiteAlBox = -1;
+        b.env.pratica.aggiungiOsservatore(ascolto);
         QVERIFY(b.apri(operazione(1)));
         controllaInizio(operazione(1));
         int esatte = 0, errate = 0, totale = 0;
         for (int k = 1; k <= 40; ++k) {
             if (k == 40) {
-                b.env.messaggi.aspetta(kFinePratica, 68, QStringLiteral("FINE ESERCITAZIONE"), risposta);
+                b.env.messaggi.aspetta(kFinePratica, 68, QStringLiteral("FINE ESERCITAZIONE"), risposta,
+                                       [&] { finiteAlBox = ascolto.finite; });
                 if (risposta == Messaggi::No) {
                     b.prepara({9, 9, 1}); // drawn by the restart's Nuovo esercizio, then replaced
                     b.prepara({6, 8, 2});
@@ -137,15 +149,14 @@ private slots:
             }
             totale += !sbagliata(k);
             if (k == 39)
-                QCOMPARE(b.env.registro.TotaleEsatte, std::int16_t(totale));
+                QCOMPARE(b.env.scheda.TotaleEsatte, std::int16_t(totale));
         }
-        QCOMPARE(b.env.registro.RispostaMsg.valore(), long(risposta));
         if (risposta == Messaggi::Si) {
             // The review is open; the exercise window waits on "Nuovo esercizio" with the whole log.
             QVERIFY(b.env.finestre.caricata(QStringLiteral("FrmStampa")));
             QCOMPARE(b.log(40), operazione(40).riga(QStringLiteral("%1").arg(operazione(40).esatta() + 1), false, 3));
             QVERIFY(b.visibile("CmdEsercizio") && b.visibile("CmdFine") && b.visibile("CmdStampa"));
-            QCOMPARE(b.env.registro.EsercizioN, std::int16_t(0));
+            QCOMPARE(b.env.scheda.EsercizioN, std::int16_t(0));
             b.prepara({9, 9, 1}); // drawn by the restart's Nuovo esercizio, then replaced
             b.prepara({6, 8, 2});
             b.b("CmdEsercizio")->click();
@@ -153,7 +164,15 @@ private slots:
             QVERIFY(QTest::qWaitForWindowActive(b.f));
         }
         controllaInizio({6, 8, 2});
-        QVERIFY(!b.f->stato().giudicata);
+        QVERIFY(!b.f->giudicata());
+        // Told finished once, before the question of its end; the restart's first draw, replaced at once,
+        // is not told as shown.
+        QCOMPARE(finiteAlBox, 1);
+        QCOMPARE(ascolto.finite, 1);
+        QCOMPARE(ascolto.incompiute, 0);
+        QCOMPARE(ascolto.giudicate, 40);
+        QCOMPARE(ascolto.domande, 41);
+        b.env.pratica.rimuoviOsservatore(ascolto);
     }
 
     // An open review window shows the practice as it is, which is what its print-out prints: after
@@ -173,7 +192,7 @@ private slots:
         auto registrate = [&] {
             QStringList righe;
             for (int k = 1; k <= 40; ++k)
-                righe << (k <= b.env.registro.NumeroOperazione.valore() ? b.log(k) : QString());
+                righe << (k <= b.env.scheda.NumeroOperazione.valore() ? b.log(k) : QString());
             return righe;
         };
         auto stampate = [&] {
@@ -181,7 +200,7 @@ private slots:
             QStringList righe;
             for (const auto& r : b.env.stampanti.documenti.constLast()->righe.mid(1, 40))
                 righe << r.testo;
-            righe = righe.mid(0, int(std::min(40L, b.env.registro.NumeroOperazione.valore())));
+            righe = righe.mid(0, int(std::min(40L, b.env.scheda.NumeroOperazione.valore())));
             while (righe.size() < 40)
                 righe << QString();
             return righe;
@@ -206,7 +225,7 @@ private slots:
                 QCOMPARE(mostrate(), registrate());
                 QCOMPARE(rivista()->findChild<QLabel*>(QStringLiteral("Label2"))->text(),
                          QStringLiteral("Tempo totale:    %1 sec.")
-                             .arg(QString::fromStdString(b.env.registro.TestoTempoEsercizio(2))));
+                             .arg(QString::fromStdString(b.env.scheda.TestoTempoEsercizio(2))));
             }
             if (k < 40)
                 QTest::keyClick(b.fuoco(), Qt::Key_Return);
@@ -217,7 +236,7 @@ private slots:
             }
         }
         // A new practice: its first question alone, as the sheet would print it; no certificate left.
-        QCOMPARE(b.env.registro.NumeroOperazione.valore(), 1L);
+        QCOMPARE(b.env.scheda.NumeroOperazione.valore(), 1L);
         QCOMPARE(mostrate(), registrate());
         QCOMPARE(mostrate(), stampate());
         QCOMPARE(mostrate().mid(1), QStringList(39, QString()));
@@ -234,7 +253,7 @@ private slots:
             const QString risposta = QString::number(o.esatta() + (sbagliata(k) ? 1 : 0));
             b.tastierino(risposta);
             QCOMPARE(b.box()->text(), risposta);
-            QCOMPARE(QString::fromStdString(b.env.registro.Risposta), risposta);
+            QCOMPARE(QString::fromStdString(b.env.scheda.Risposta), risposta);
             QVERIFY(b.visibile("CmdVerifica"));
             b.env.orologio.ora += 12;
             if (k < 10)
@@ -247,8 +266,8 @@ private slots:
             if (k < 10)
                 b.b("CmdOperazione")->click();
         }
-        QCOMPARE(b.env.registro.EsatteEsercizio.valore(), 8L);
-        QCOMPARE(b.env.registro.ErrateEsercizio, std::int16_t(2));
+        QCOMPARE(b.env.scheda.EsatteEsercizio.valore(), 8L);
+        QCOMPARE(b.env.scheda.ErrateEsercizio, std::int16_t(2));
         QCOMPARE(b.facceVisibili(), 10);
         QVERIFY(!b.faccia(8)->isHidden() && !b.faccia(12)->isHidden() && b.faccia(13)->isHidden());
         for (const char* nome : {"CmdEsercizio", "CmdFine", "CmdStampa"})

@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(b.fuoco(), b.c("CmdEsercizio"));
         b.prepara({7, 12, 1});
         QTest::keyClick(b.fuoco(), Qt::Key_Return);
-        QCOMPARE(b.env.registro.EsercizioN, std::int16_t(2));
+        QCOMPARE(b.env.scheda.EsercizioN, std::int16_t(2));
         QCOMPARE(b.fuoco(), b.box());
     }
 };

@@ -46,7 +46,7 @@ private slots:
         cifre.remove(QRegularExpression(QStringLiteral("[^0-9]")));
         QCOMPARE(b.env.cicalino.beep_, beep);
         QCOMPARE(b.box()->text(), cifre);
-        QCOMPARE(QString::fromStdString(b.env.registro.Risposta), cifre);
+        QCOMPARE(QString::fromStdString(b.env.scheda.Risposta), cifre);
         QCOMPARE(b.visibile("CmdVerifica"), !cifre.isEmpty());
         QCOMPARE(b.visibile("CmdFine"), cifre.isEmpty());
     }
@@ -58,7 +58,7 @@ private slots:
         QGuiApplication::clipboard()->setText(QStringLiteral("1a2\n34"));
         QTest::keyClick(b.box(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(b.box()->text(), QStringLiteral("123"));
-        QCOMPARE(QString::fromStdString(b.env.registro.Risposta), QStringLiteral("123"));
+        QCOMPARE(QString::fromStdString(b.env.scheda.Risposta), QStringLiteral("123"));
         QCOMPARE(b.env.cicalino.beep_, 1);
         QTest::keyClick(b.box(), Qt::Key_Left);
         QTest::keyClick(b.box(), Qt::Key_Backspace);
@@ -89,7 +89,7 @@ private slots:
             b.b(nomi.value(t))->click();
         QCOMPARE(b.box()->text(), risultato);
         // What is judged is what the box shows, also after a press on a full box.
-        QCOMPARE(QString::fromStdString(b.env.registro.Risposta), risultato);
+        QCOMPARE(QString::fromStdString(b.env.scheda.Risposta), risultato);
         QVERIFY(b.visibile("CmdVerifica"));
         b.prepara({5, 5, 1});
         b.b("CmdVerifica")->click();
@@ -102,11 +102,10 @@ private slots:
         b.env.messaggi.aspetta(QStringLiteral("Hai dimenticato il risultato"), 0, QStringLiteral("distrazione"),
                                Messaggi::Ok);
         QTest::keyClick(b.box(), Qt::Key_Return);
-        QCOMPARE(b.env.registro.RispostaMsg.valore(), 1L);
         QCOMPARE(b.fuoco(), b.box());
         QVERIFY(b.l("LblEsito")->text().isEmpty());
-        QCOMPARE(b.env.registro.ErrateEsercizio, std::int16_t(0));
-        QVERIFY(!b.f->stato().giudicata);
+        QCOMPARE(b.env.scheda.ErrateEsercizio, std::int16_t(0));
+        QVERIFY(!b.f->giudicata());
         QCOMPARE(b.env.cicalino.beep_, 0);
     }
 
@@ -128,7 +127,7 @@ private slots:
         else
             QTest::keyClick(b.box(), Qt::Key_Backspace);
         QVERIFY(b.box()->text().isEmpty());
-        QVERIFY(b.env.registro.Risposta.empty());
+        QVERIFY(b.env.scheda.Risposta.empty());
         QVERIFY(b.visibile("CmdVerifica"));
         QVERIFY(!b.visibile("CmdFine"));
         QCOMPARE(b.l("LblIstruzione")->text(), QStringLiteral("Clicca sul pulsante Verifica"));
@@ -174,7 +173,7 @@ private slots:
         QVERIFY(!b.visibile("CmdVerifica"));
         QTest::keyClick(b.box(), Qt::Key_Return);
         QCOMPARE(b.log(1), riga);
-        QCOMPARE(b.env.registro.EsatteEsercizio.valore(), 1L);
+        QCOMPARE(b.env.scheda.EsatteEsercizio.valore(), 1L);
         QCOMPARE(b.facceVisibili(), 1);
         QCOMPARE(b.env.suono.suonati.size(), std::size_t(1));
 
@@ -263,7 +262,7 @@ private slots:
     void nuovoOggettoRiparteDaCapo()
     {
         BancoOperativo& b = *m_b;
-        Modulo1& r = b.env.registro;
+        Modulo1& r = b.env.scheda;
         r.NumeroOperazione = 40;
         r.OperazioneN = 10;
         b.env.messaggi.aspetta(QStringLiteral("Hai eseguito 4 esercizi.      \r\rVuoi visualizzare le operazioni "
@@ -271,12 +270,12 @@ private slots:
                                68, QStringLiteral("FINE ESERCITAZIONE"), Messaggi::No);
         b.prepara({5, 5, 1});
         rispondi(QStringLiteral("19"), {5, 6, 1});
-        QVERIFY(b.f->stato().Ripartenza);
+        // "No" emptied the log and started a new practice.
+        QVERIFY(b.log(40).isEmpty());
         QCOMPARE(r.NumeroOperazione.valore(), 1L);
         b.b("CmdFine")->click();
         Ambiente::eliminaScaricate();
         QVERIFY(b.apri({8, 9, 1}));
-        QVERIFY(!b.f->stato().Ripartenza);
         QVERIFY(!b.visibile("CmdEsercizio"));
         QCOMPARE(b.log(1), QStringLiteral(" 8 +  9 =  ?"));
         QCOMPARE(b.fuoco(), b.box());

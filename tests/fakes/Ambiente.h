@@ -4,7 +4,7 @@
 #include "FakeCore.h"
 #include "FakePlatform.h"
 #include "FakePrinter.h"
-#include "core/Modulo1.h"
+#include "core/Pratica.h"
 #include "platform/Finestra.h"
 #include "platform/GestoreFinestre.h"
 #include "platform/Servizi.h"
@@ -16,7 +16,7 @@ namespace numerella::prova {
 
 struct Ambiente
 {
-    Modulo1 registro;
+    Modulo1 scheda;
     OrologioFinto orologio;
     CasualeFinto caso;
     SuonoFinto suono;
@@ -26,7 +26,8 @@ struct Ambiente
     FabbricaStampanteFinta stampanti;
     TerminazioneFinta terminazione;
     GestoreFinestre finestre{terminazione};
-    Servizi servizi{registro, orologio,  caso,      suono,    messaggi,
+    Pratica pratica{scheda, {orologio, caso, suono, "/cartella/del/programma"}};
+    Servizi servizi{pratica,  orologio,  caso,      suono,    messaggi,
                     cicalino, avviatore, stampanti, finestre, "/cartella/del/programma"};
 
     Ambiente() { finestre.impostaServizi(servizi); }

@@ -1,7 +1,7 @@
 #pragma once
 // Fakes of the drill's seams, in plain C++: a clock set by hand, scripted random values, a recorder of sounds.
 #include "core/Modulo1.h"
-#include "core/Servizi.h"
+#include "core/Strumenti.h"
 
 #include <deque>
 #include <stdexcept>

@@ -5,6 +5,8 @@
 
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <csignal>
 #include <stdexcept>
 
 using namespace numerella;
@@ -45,9 +47,8 @@ private slots:
 
         const QString avviso = QString::fromUtf8(kErroreImprevisto);
         messaggi.aspetta(avviso, Messaggi::SoloOk, {}, Messaggi::Ok);
-        QTest::ignoreMessage(QtCriticalMsg,
-                             QRegularExpression(standard ? "QPushButton \"guasto\".*slot 46 of the log"
-                                                         : "QPushButton \"guasto\".*unknown type"));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(standard ? "QPushButton \"guasto\".*slot 46 of the log"
+                                                                        : "QPushButton \"guasto\".*unknown type"));
         QTest::mouseClick(guasto, Qt::LeftButton);
         QCOMPARE(messaggi.problemi(), QString());
 
@@ -55,6 +56,28 @@ private slots:
         QTest::mouseClick(sano, Qt::LeftButton);
         QCOMPARE(premuti, 1);
         app->impostaMessaggi(nullptr);
+    }
+
+    // SIGTERM and SIGHUP leave the event loop as quitting does: what follows the loop in main still runs.
+    void unSegnaleEsceDalCiclo_data()
+    {
+        QTest::addColumn<int>("segnale");
+        QTest::addRow("SIGTERM") << SIGTERM;
+        QTest::addRow("SIGHUP") << SIGHUP;
+    }
+    void unSegnaleEsceDalCiclo()
+    {
+        QFETCH(int, segnale);
+        auto* app = static_cast<Applicazione*>(QCoreApplication::instance());
+        app->esciSuSegnale();
+        app->esciSuSegnale(); // a second call changes nothing
+        QTimer::singleShot(0, this, [segnale] { std::raise(segnale); });
+        // The loop ends with the signal; without it, the guard ends it with an error after a minute.
+        QTimer guardia;
+        guardia.setSingleShot(true);
+        connect(&guardia, &QTimer::timeout, this, [] { QCoreApplication::exit(3); });
+        guardia.start(60000);
+        QCOMPARE(QCoreApplication::exec(), 0);
     }
 };
 

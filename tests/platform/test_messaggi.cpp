@@ -124,9 +124,8 @@ private slots:
     void soloOk()
     {
         QFETCH(int, tasto);
-        const int data = mostraE(Messaggi::SoloOk, [&](QMessageBox* box, QStringList&) {
-            QTest::keyClick(box, Qt::Key(tasto));
-        });
+        const int data =
+            mostraE(Messaggi::SoloOk, [&](QMessageBox* box, QStringList&) { QTest::keyClick(box, Qt::Key(tasto)); });
         QCOMPARE(problemi, QStringList());
         QCOMPARE(data, int(Messaggi::Ok));
         QCOMPARE(pulsantiVisti.size(), 1);

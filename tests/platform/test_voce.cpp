@@ -2,7 +2,7 @@
 // stays quiet (a screen reader, no module).
 #include "FakeVoce.h"
 #include "core/Drill.h"
-#include "core/Tabelle.h"
+#include "core/Scelte.h"
 #include "platform/VoceDaModulo.h"
 #include "platform/VoceInFilo.h"
 #include "platform/VoceQt.h"

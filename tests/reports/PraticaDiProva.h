@@ -53,7 +53,7 @@ public:
 // fakes; the window manager is switched over to them.
 inline std::unique_ptr<Servizi> serviziConStampante(Ambiente& env, Messaggi& messaggi, FabbricaStampante& stampanti)
 {
-    auto servizi = std::make_unique<Servizi>(Servizi{env.registro,
+    auto servizi = std::make_unique<Servizi>(Servizi{env.pratica,
                                                      env.orologio,
                                                      env.caso,
                                                      env.suono,

@@ -136,8 +136,8 @@ QString ServerCupsPrivato::preparaCoda()
 
 QString ServerCupsPrivato::registroErrori() const
 {
-    QFile registro(QDir(m_cartella.path()).filePath(QStringLiteral("log/error_log")));
-    return registro.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(registro.readAll()) : QString();
+    QFile scheda(QDir(m_cartella.path()).filePath(QStringLiteral("log/error_log")));
+    return scheda.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(scheda.readAll()) : QString();
 }
 
 void ServerCupsPrivato::ferma()

@@ -30,7 +30,7 @@ public:
 
 void giocaPratica(Ambiente& env)
 {
-    Modulo1& r = env.registro;
+    Modulo1& r = env.scheda;
     sceltaDiGiulia(r);
     r.TestoModo = " Calcola la somma o gli addendi";
     ContestoDrill c{env.orologio, env.caso, env.suono, "/cartella/del/programma"};
@@ -65,7 +65,7 @@ int main(int argc, char** argv)
     Ambiente env;
     MessaggiSuStderr messaggi;
     FabbricaStampanteQt fabbrica(messaggi);
-    Servizi servizi{env.registro, env.orologio,  env.caso, env.suono,    messaggi,
+    Servizi servizi{env.pratica,  env.orologio,  env.caso, env.suono,    messaggi,
                     env.cicalino, env.avviatore, fabbrica, env.finestre, {}};
     env.finestre.impostaServizi(servizi);
     env.registra<FrmStampa>(QStringLiteral("FrmStampa"));

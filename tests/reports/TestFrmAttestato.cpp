@@ -30,8 +30,8 @@ class TestFrmAttestato : public QObject
     static QPushButton* pulsante(QWidget* w, const char* nome) { return w->findChild<QPushButton*>(nome); }
     void pratica(int esatte, int operazioni)
     {
-        env->registro.TotaleEsatte = std::int16_t(esatte);
-        env->registro.NumeroOperazione = operazioni;
+        env->scheda.TotaleEsatte = std::int16_t(esatte);
+        env->scheda.NumeroOperazione = operazioni;
     }
 
 private slots:
@@ -40,10 +40,10 @@ private slots:
     {
         env = std::make_unique<Ambiente>();
         env->registra<FrmAttestato>(QStringLiteral("FrmAttestato"));
-        env->registro.NomeAlunno = "aBC dEF";
-        env->registro.NumeroMin = 1;
-        env->registro.NumeroMax = 10;
-        env->registro.TestoModo = "Modo registrato";
+        env->scheda.NomeAlunno = "aBC dEF";
+        env->scheda.NumeroMin = 1;
+        env->scheda.NumeroMax = 10;
+        env->scheda.TestoModo = "Modo registrato";
     }
     void cleanup()
     {
@@ -56,16 +56,16 @@ private slots:
         pratica(38, 40);
         FrmAttestato* w = apri();
         QCOMPARE(testo(w, "lblNome"), QStringLiteral("Abc def"));
-        QCOMPARE(env->registro.NomeAlunno, std::string("Abc def"));
-        QCOMPARE(long(env->registro.LunghezzaNome), 7L);
+        // Only shown so: the record keeps the name as typed.
+        QCOMPARE(env->scheda.NomeAlunno, std::string("aBC dEF"));
         QCOMPARE(testo(w, "lblMotivo"), QStringLiteral("per aver  conseguito l'obiettivo"));
         QCOMPARE(testo(w, "lblObiettivo1"), QStringLiteral("Saper eseguire le numerella.1"));
         QCOMPARE(testo(w, "lblObiettivo2"), QStringLiteral(" Numeri da  1 a 10"));
         QCOMPARE(testo(w, "lblRapporto"), QStringLiteral("OTTIMO"));
         QCOMPARE(testo(w, "lblPerche"), QStringLiteral("Per aver dato 38 risposte esatte su 40"));
         QCOMPARE(testo(w, "lblData"), QStringLiteral("Data        11/12/26"));
-        QCOMPARE(env->registro.Voto, std::int16_t(9));
-        QCOMPARE(env->registro.Giudizio, std::string("OTTIMO"));
+        QCOMPARE(env->scheda.Voto, std::int16_t(9));
+        QCOMPARE(env->scheda.Giudizio, std::string("OTTIMO"));
         QCOMPARE(geometriaTwips(w->findChild<QWidget*>("Frame2")), QRect(2955, 465, 6090, 8460));
         QCOMPARE(w->area()->size(), QSize(800, 600));
         QVERIFY(w->windowFlags() & Qt::FramelessWindowHint);
@@ -117,13 +117,14 @@ private slots:
         QFETCH(QString, scritto);
         QFETCH(QString, atteso);
         QFETCH(int, lunghezza);
-        env->registro.NomeAlunno = scritto.toStdString();
+        env->scheda.NomeAlunno = scritto.toStdString();
         pratica(5, 10);
         FrmAttestato* w = apri();
         QCOMPARE(testo(w, "lblNome"), atteso);
         QCOMPARE(w->findChild<QLabel*>("lblNome")->textFormat(), Qt::PlainText);
-        QCOMPARE(QString::fromStdString(env->registro.NomeAlunno), atteso);
-        QCOMPARE(long(env->registro.LunghezzaNome), long(lunghezza));
+        QCOMPARE(QString::fromStdString(env->scheda.NomeAlunno), scritto);
+        // Each character into one: the name shown keeps the length of the name typed.
+        QCOMPARE(long(testo(w, "lblNome").toUcs4().size()), long(lunghezza));
     }
 
     // The mode line is the caption recorded at the last range choice; reading it opens no other window.
@@ -133,7 +134,7 @@ private slots:
         FrmAttestato* w = apri();
         QCOMPARE(testo(w, "lblObiettivo3"), QStringLiteral("Modo registrato"));
         QCOMPARE(testo(w, "lblRapporto"), QStringLiteral("BUONO"));
-        env->registro.TestoModo = " Calcola gli addendi";
+        env->scheda.TestoModo = " Calcola gli addendi";
         w->Form_Activate();
         QCOMPARE(testo(w, "lblObiettivo3"), QStringLiteral(" Calcola gli addendi"));
         QCOMPARE(env->finestre.caricate(), QStringList{QStringLiteral("FrmAttestato")});

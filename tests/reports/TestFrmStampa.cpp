@@ -22,7 +22,7 @@ class TestFrmStampa : public QObject
     std::unique_ptr<Ambiente> env;
 
     // Fills slots 1 to n of the log and the four exercise times.
-    void pratica(int n) { riempiPratica(env->registro, n); }
+    void pratica(int n) { riempiPratica(env->scheda, n); }
     FrmStampa* apri() { return env->finestre.carica<FrmStampa>(QStringLiteral("FrmStampa")); }
     static QLabel* label(QWidget* w, const QString& nome) { return w->findChild<QLabel*>(nome); }
     static QLabel* op(QWidget* w, int k) { return label(w, QStringLiteral("LblOp%1").arg(k)); }
@@ -55,7 +55,6 @@ private slots:
         QCOMPARE(label(w, "Label1")->text(), QStringLiteral("Tempo totale:     57 sec."));
         QCOMPARE(label(w, "Label2")->text(), QStringLiteral("Tempo totale:     102 sec."));
         QCOMPARE(label(w, "Label4")->text(), QStringLiteral("Tempo totale:     sec."));
-        QCOMPARE(int(env->registro.Indice), 11);
     }
 
     void dopoQuarantaRisposteLaGriglia()
@@ -82,8 +81,8 @@ private slots:
     void oltreQuarantaMostraLeQuaranta()
     {
         pratica(40);
-        env->registro.NumeroOperazione = 45;
-        env->registro.ElencoOperazioni(41) = "oltre";
+        env->scheda.NumeroOperazione = 45;
+        env->scheda.ElencoOperazioni(41) = "oltre";
         FrmStampa* w = apri();
         QCOMPARE(op(w, 40)->text(), rigaDiProva(40));
         w->stampa();
@@ -170,8 +169,8 @@ private slots:
             w->close();
         QVERIFY(!env->finestre.caricata(QStringLiteral("FrmStampa")));
         Ambiente::eliminaScaricate();
-        QCOMPARE(env->registro.TestoTempoEsercizio(1).empty(), tempiSvuotati);
-        QCOMPARE(env->registro.TestoTempoEsercizio(4), std::string());
+        QCOMPARE(env->scheda.TestoTempoEsercizio(1).empty(), tempiSvuotati);
+        QCOMPARE(env->scheda.TestoTempoEsercizio(4), std::string());
         w = apri();
         const QString atteso =
             tempiSvuotati ? QStringLiteral("Tempo totale:     sec.") : QStringLiteral("Tempo totale:     57 sec.");
@@ -182,7 +181,7 @@ private slots:
     void stampaIlFoglio()
     {
         pratica(40);
-        env->registro.ElencoOperazioni(7) = "";
+        env->scheda.ElencoOperazioni(7) = "";
         FrmStampa* w = apri();
         w->findChild<QPushButton*>("cmdStampaS")->click();
         QCOMPARE(env->stampanti.documenti.size(), 1);
@@ -212,7 +211,6 @@ private slots:
             QCOMPARE(QPoint(d.righe[41 + k].x, d.righe[41 + k].y), posti[k]);
             QVERIFY(d.righe[41 + k].grassetto);
         }
-        QCOMPARE(int(env->registro.Indice), 5);
         // A second sheet starts again with a heading that is not bold.
         w->stampa();
         QCOMPARE(env->stampanti.documenti.size(), 2);
@@ -239,7 +237,8 @@ private slots:
         QCOMPARE(FrmStampa::postoRiga(riga, 2000), posto);
     }
 
-    void dopoDieciRisposteLeAltreTreParti()
+    // After the first exercise the sheet prints its ten lines and the four times, nothing for the rest.
+    void dopoIlPrimoEsercizioDieciRigheEQuattroTempi()
     {
         pratica(10);
         apri()->stampa();
@@ -252,7 +251,7 @@ private slots:
     void apreLAttestato()
     {
         pratica(10);
-        env->registro.TotaleEsatte = 8;
+        env->scheda.TotaleEsatte = 8;
         FrmStampa* w = apri();
         w->findChild<QPushButton*>("Command2")->click();
         QVERIFY(env->finestre.caricata(QStringLiteral("FrmAttestato")));

@@ -52,13 +52,13 @@ private slots:
         servizi = serviziConStampante(*env, messaggi, *fabbrica);
         env->registra<FrmStampa>(QStringLiteral("FrmStampa"));
         env->registra<FrmAttestato>(QStringLiteral("FrmAttestato"));
-        env->registro.NomeAlunno = "marco";
-        env->registro.NumeroOperazione = 40;
-        env->registro.TotaleEsatte = 33;
+        env->scheda.NomeAlunno = "marco";
+        env->scheda.NumeroOperazione = 40;
+        env->scheda.TotaleEsatte = 33;
         for (int k = 1; k <= 40; ++k)
-            env->registro.ElencoOperazioni(k) = riga(k).toStdString();
+            env->scheda.ElencoOperazioni(k) = riga(k).toStdString();
         for (int k = 1; k <= 4; ++k)
-            env->registro.TestoTempoEsercizio(k) = " " + std::to_string(40 + k);
+            env->scheda.TestoTempoEsercizio(k) = " " + std::to_string(40 + k);
     }
     void cleanupTestCase()
     {

@@ -43,7 +43,7 @@ class TestStampantePdf : public QObject
     std::unique_ptr<FabbricaStampanteQt> fabbrica;
     std::unique_ptr<Servizi> servizi;
 
-    void pratica(int n) { riempiPratica(env->registro, n); }
+    void pratica(int n) { riempiPratica(env->scheda, n); }
 
 private slots:
     void initTestCase()
@@ -85,8 +85,8 @@ private slots:
         QTest::addRow("nessun passo fisso")
             << QStringList{"Arial", "Times"} << QStringList{} << QStringList{"Arial", "Times"};
         // An installed "Courier New" (the core fonts of many school PCs) goes to the front all the same.
-        QTest::addRow("Courier New installato") << QStringList{"Zeta", "Courier New"} << QStringList{"Courier New"}
-                                                << QStringList{"Courier New", "Zeta"};
+        QTest::addRow("Courier New installato")
+            << QStringList{"Zeta", "Courier New"} << QStringList{"Courier New"} << QStringList{"Courier New", "Zeta"};
         QTest::addRow("Courier New installato, Courier alias")
             << QStringList{"Arial", "Courier New", "Zeta"} << QStringList{"Courier", "Courier New"}
             << QStringList{"Courier New", "Courier", "Arial", "Zeta"};
@@ -94,8 +94,7 @@ private slots:
             << QStringList{"Arial", "Courier", "Zeta"} << QStringList{"Courier", "Courier New"}
             << QStringList{"Courier New", "Arial", "Courier", "Zeta"};
         QTest::addRow("Courier New non a passo fisso")
-            << QStringList{"Courier", "Courier New"} << QStringList{"Courier"}
-            << QStringList{"Courier", "Courier New"};
+            << QStringList{"Courier", "Courier New"} << QStringList{"Courier"} << QStringList{"Courier", "Courier New"};
         QTest::addRow("nessun font") << QStringList{} << QStringList{} << QStringList{};
     }
     void elencoDeiFont()
@@ -189,9 +188,9 @@ private slots:
     {
         const QString file = cartella.filePath(QStringLiteral("attestato.pdf"));
         fabbrica->impostaFileOutput(file);
-        env->registro.NomeAlunno = "giulia";
-        env->registro.TotaleEsatte = 36;
-        env->registro.NumeroOperazione = 40;
+        env->scheda.NomeAlunno = "giulia";
+        env->scheda.TotaleEsatte = 36;
+        env->scheda.NumeroOperazione = 40;
         auto* w = env->finestre.carica<FrmAttestato>(QStringLiteral("FrmAttestato"));
         w->Form_Activate();
         w->show();
@@ -247,7 +246,7 @@ private slots:
             QVERIFY(messaggi->testi[0].contains(QStringLiteral("non è stato possibile creare la cartella")));
         // The program goes on: the window and the practice are still there.
         QVERIFY(env->finestre.caricata(QStringLiteral("FrmStampa")));
-        QCOMPARE(env->registro.ElencoOperazioni(10), rigaDiProva(10).toStdString());
+        QCOMPARE(env->scheda.ElencoOperazioni(10), rigaDiProva(10).toStdString());
         auto stampante = fabbrica->crea(QStringLiteral("Attestato"));
         stampante->stampaRiga(QStringLiteral("x"));
         QVERIFY(!stampante->fineDocumento());

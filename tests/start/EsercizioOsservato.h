@@ -33,7 +33,7 @@ public:
     void Form_Load() override
     {
         ++caricamenti;
-        const Modulo1& r = s.registro;
+        const Modulo1& r = s.pratica.scheda();
         visto = {r.NumeroMin,
                  r.NumeroMax,
                  r.Fascia,

@@ -149,18 +149,16 @@ private slots:
     void nomeVuotoRifiutato()
     {
         QFETCH(bool, conInvio);
-        env->registro.StileMsg = 68; // left behind by an earlier box: this one has a single OK button
         env->messaggi.aspetta(QStringLiteral("Introduci il nome"), Messaggi::SoloOk, QStringLiteral("distrazione"),
                               Messaggi::Ok);
         if (conInvio)
             QTest::keyClick(txtNome(), Qt::Key_Return);
         else
             controllo<QPushButton>("cmdAvanti")->click();
-        QCOMPARE(long(env->registro.RispostaMsg), 1L);
         QVERIFY(controllo("Frame2")->isVisible());
         QVERIFY(!controllo("Frame1")->isEnabled());
         QCOMPARE(finestra->focusWidget(), txtNome());
-        QVERIFY(env->registro.NomeAlunno.empty());
+        QVERIFY(env->scheda.NomeAlunno.empty());
     }
 
     void nomeAccettato_data()
@@ -179,7 +177,7 @@ private slots:
             QTest::keyClick(txtNome(), Qt::Key_Return);
         else
             controllo<QPushButton>("cmdAvanti")->click();
-        QCOMPARE(QString::fromStdString(env->registro.NomeAlunno), nome);
+        QCOMPARE(QString::fromStdString(env->scheda.NomeAlunno), nome);
         QVERIFY(!controllo("Frame2")->isVisible());
         QCOMPARE(finestra->focusWidget(), controllo("Command1"));
         QVERIFY(!esercizio());
@@ -190,10 +188,10 @@ private slots:
         QTest::mouseClick(controllo("Command1"), Qt::LeftButton);
         controllo<QPushButton>("Command1")->click();
         QVERIFY(!esercizio());
-        QVERIFY(env->registro.Fascia.vuoto());
+        QVERIFY(env->scheda.Fascia.vuoto());
         // The mode list alone changes nothing either.
         controllo<QComboBox>("Combo1")->setCurrentIndex(2);
-        QVERIFY(env->registro.FormaMin.vuoto());
+        QVERIFY(env->scheda.FormaMin.vuoto());
         QVERIFY(!esercizio());
     }
 
@@ -228,9 +226,9 @@ private slots:
         auto* p = finestra->findChild<QPushButton*>(pulsante);
         QCOMPARE(p->text(), didascalia);
         p->click();
-        QCOMPARE(long(env->registro.NumeroMin), long(minimo));
-        QCOMPARE(int(env->registro.NumeroMax), massimo);
-        QCOMPARE(long(env->registro.Fascia), long(fascia));
+        QCOMPARE(long(env->scheda.NumeroMin), long(minimo));
+        QCOMPARE(int(env->scheda.NumeroMax), massimo);
+        QCOMPARE(long(env->scheda.Fascia), long(fascia));
         QCOMPARE(EsercizioOsservato::visto.Fascia, long(fascia));
         QVERIFY(esercizio() && esercizio()->isVisible());
     }
@@ -264,7 +262,7 @@ private slots:
         controllo<QComboBox>("Combo1")->setCurrentIndex(modo);
         controllo<QPushButton>("Command4")->click();
 
-        const Modulo1& r = env->registro;
+        const Modulo1& r = env->scheda;
         QCOMPARE(long(r.FormaMin), long(formaMin));
         QCOMPARE(long(r.FormaMax), long(formaMax));
         QCOMPARE(QString::fromStdString(r.ColoreTema), coloreTema);
@@ -308,8 +306,8 @@ private slots:
         controllo<QPushButton>("Command5")->click();
         QCOMPARE(EsercizioOsservato::caricamenti, 1);
         QCOMPARE(qobject_cast<Finestra*>(esercizio()), e);
-        QCOMPARE(long(env->registro.Fascia), 5L);
-        QCOMPARE(long(env->registro.FormaMin), 2L);
+        QCOMPARE(long(env->scheda.Fascia), 5L);
+        QCOMPARE(long(env->scheda.FormaMin), 2L);
         QCOMPARE(e->area()->palette().color(QPalette::Window), QColor(200, 255, 255));
         QCOMPARE(e->findChild<QWidget*>("CmdStampa")->palette().color(QPalette::Button), QColor(200, 200, 255));
         QCOMPARE(e->findChild<QLabel*>("Label1")->text(), QStringLiteral(" Calcola gli addendi"));
@@ -322,7 +320,7 @@ private slots:
         QCOMPARE(EsercizioOsservato::caricamenti, 2);
         QCOMPARE(EsercizioOsservato::visto.ColoreTema, std::string("16763080"));
         QCOMPARE(EsercizioOsservato::visto.Fascia, 2L);
-        QCOMPARE(QString::fromStdString(env->registro.ColoreTema), QStringLiteral("14464240"));
+        QCOMPARE(QString::fromStdString(env->scheda.ColoreTema), QStringLiteral("14464240"));
         QVERIFY(esercizio()->isVisible());
     }
 };

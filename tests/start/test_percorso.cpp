@@ -2,7 +2,7 @@
 // range on the start window, then ten operations answered in the exercise window.
 #include "Ambiente.h"
 #include "platform/ServiziQt.h"
-#include "windows/Registro.h"
+#include "windows/Finestre.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -59,7 +59,7 @@ private slots:
     void init()
     {
         env = std::make_unique<prova::Ambiente>();
-        registraFinestre(env->finestre);
+        dichiaraFinestre(env->finestre);
     }
     void cleanup()
     {
@@ -88,26 +88,26 @@ private slots:
         QCOMPARE(in<QLabel>("FrmOperativoMeno", "Label1")->text(), QStringLiteral(" Calcola gli addendi"));
         QCOMPARE(esercizio->area()->palette().color(QPalette::Window), QColor(200, 255, 255));
         QCOMPARE(in("FrmOperativoMeno", "CmdVerifica")->palette().color(QPalette::Button), QColor(200, 200, 255));
-        QCOMPARE(QString::fromStdString(env->registro.NomeAlunno), QStringLiteral("Anna"));
+        QCOMPARE(QString::fromStdString(env->scheda.NomeAlunno), QStringLiteral("Anna"));
 
         auto* risposta = in<QLineEdit>("FrmOperativoMeno", "TxtRisultato");
         for (int k = 0; k < 10; ++k) {
             const Operazione& o = operazioni[k];
-            QCOMPARE(QString::fromStdString(env->registro.RispostaEsatta), QString::number(o.esatta()));
+            QCOMPARE(QString::fromStdString(env->scheda.RispostaEsatta), QString::number(o.esatta()));
             const int data = k == sbagliata ? o.esatta() + 1 : o.esatta();
             env->orologio.ora += 3.0f; // three seconds to answer
             QTest::keyClicks(risposta, QString::number(data));
             QTest::keyClick(risposta, Qt::Key_Return);
             QCOMPARE(in<QLabel>("FrmOperativoMeno", "LblEsito")->text(),
                      k == sbagliata ? QStringLiteral("E R R A T O") : QStringLiteral("E S A T T O"));
-            QCOMPARE(QString::fromStdString(env->registro.ElencoOperazioni(k + 1)), o.riga(data, 3));
+            QCOMPARE(QString::fromStdString(env->scheda.ElencoOperazioni(k + 1)), o.riga(data, 3));
             if (k < 9) {
                 prepara(operazioni[k + 1]);
                 in<QAbstractButton>("FrmOperativoMeno", "CmdOperazione")->click();
             }
         }
-        QCOMPARE(long(env->registro.EsatteEsercizio), 9L);
-        QCOMPARE(int(env->registro.ErrateEsercizio), 1);
+        QCOMPARE(long(env->scheda.EsatteEsercizio), 9L);
+        QCOMPARE(int(env->scheda.ErrateEsercizio), 1);
         QCOMPARE(env->suono.suonati.size(), std::size_t(9));
         QVERIFY(!in("FrmOperativoMeno", "CmdEsercizio")->isHidden());
         QCOMPARE(in<QLabel>("FrmOperativoMeno", "LblIstruzione")->text(),
@@ -130,7 +130,7 @@ private slots:
         QVERIFY(esercizio);
         const QString numero1 = in<QLabel>("FrmOperativoMeno", "LblNumero1")->text();
         const QString numero2 = in<QLabel>("FrmOperativoMeno", "LblNumero2")->text();
-        const std::string riga = env->registro.ElencoOperazioni(1);
+        const std::string riga = env->scheda.ElencoOperazioni(1);
 
         // Back to the start window: the sum mode and the range 10..40, with the exercise window open.
         env->finestre.mostra(QStringLiteral("FrmInizio"));
@@ -143,9 +143,9 @@ private slots:
         // The operation on screen and the counters stay as they were.
         QCOMPARE(in<QLabel>("FrmOperativoMeno", "LblNumero1")->text(), numero1);
         QCOMPARE(in<QLabel>("FrmOperativoMeno", "LblNumero2")->text(), numero2);
-        QCOMPARE(env->registro.ElencoOperazioni(1), riga);
-        QCOMPARE(long(env->registro.NumeroOperazione), 1L);
-        QCOMPARE(QString::fromStdString(env->registro.RispostaEsatta), QStringLiteral("8"));
+        QCOMPARE(env->scheda.ElencoOperazioni(1), riga);
+        QCOMPARE(long(env->scheda.NumeroOperazione), 1L);
+        QCOMPARE(QString::fromStdString(env->scheda.RispostaEsatta), QStringLiteral("8"));
 
         // The next operation is drawn from the new range in the sum shape.
         auto* risposta = in<QLineEdit>("FrmOperativoMeno", "TxtRisultato");
@@ -155,8 +155,8 @@ private slots:
         env->caso.valori.push_back(prova::CasualeFinto::per(7, 15, 5));
         env->caso.valori.push_back(0.5f);
         in<QAbstractButton>("FrmOperativoMeno", "CmdOperazione")->click();
-        QCOMPARE(int(env->registro.Forma), 1);
-        QCOMPARE(QString::fromStdString(env->registro.RispostaEsatta), QStringLiteral("19"));
+        QCOMPARE(int(env->scheda.Forma), 1);
+        QCOMPARE(QString::fromStdString(env->scheda.RispostaEsatta), QStringLiteral("19"));
     }
 };
 

@@ -184,11 +184,9 @@ private slots:
             env->messaggi.aspetta(QStringLiteral("File mancante"), Messaggi::SoloOk, QString(), Messaggi::Ok);
             env->messaggi.aspetta(QStringLiteral("File mancante"), Messaggi::SoloOk, QString(), Messaggi::Ok);
         }
-        const Modulo1 prima = env->registro;
         diInizio<QAction>("mnuInfo")->trigger();
         diInizio<QAction>("mnuInfo")->trigger();
         QCOMPARE(env->avviatore.avviati, (QStringList{"www.exe", "www.exe"}));
-        QCOMPARE(env->registro.Messaggio, prima.Messaggio);
         QCOMPARE(caricate(), (QStringList{"FrmInizio", "frmSfondo"}));
     }
 };

@@ -1,6 +1,5 @@
 #include "windows/exercise/FrmOperativoMeno.h"
 
-#include "core/Flusso.h"
 #include "platform/Aspetto.h"
 #include "platform/GestoreFinestre.h"
 #include "platform/Pulsante.h"
@@ -24,9 +23,12 @@ QString qs(const std::string& s)
     return QString::fromStdString(s);
 }
 
-void spostaASinistra(QWidget* w, int sinistraTwips)
+// Moves a control of the question row to one of its three places: left edges in twips inside the
+// question frame.
+void sposta(QWidget* w, Colonna colonna)
 {
-    w->move(px(sinistraTwips), w->y());
+    constexpr int kSinistra[] = {100, 4000, 8000};
+    w->move(px(kSinistra[int(colonna)]), w->y());
 }
 
 } // namespace
@@ -42,13 +44,13 @@ void FrmOperativoMeno::collegaGestori()
 {
     connect(CmdEsercizio, &Pulsante::clicked, this, &FrmOperativoMeno::CmdEsercizio_Click);
     connect(CmdOperazione, &Pulsante::clicked, this, &FrmOperativoMeno::CmdOperazione_Click);
-    connect(CmdVerifica, &Pulsante::clicked, this, &FrmOperativoMeno::CmdVerifica_Click);
+    connect(CmdVerifica, &Pulsante::clicked, this, &FrmOperativoMeno::verifica);
     connect(CmdFine, &Pulsante::clicked, this, &FrmOperativoMeno::CmdFine_Click);
     connect(CmdStampa, &Pulsante::clicked, this, &FrmOperativoMeno::CmdStampa_Click);
     connect(cmdCancella, &Pulsante::clicked, this, &FrmOperativoMeno::cmdCancella_Click);
     connect(mnuStampa, &QAction::triggered, this, &FrmOperativoMeno::mnuStampa_Click);
     connect(mnuAttestato, &QAction::triggered, this, &FrmOperativoMeno::mnuAttestato_Click);
-    connect(MnuEsci, &QAction::triggered, this, &FrmOperativoMeno::MnuEsci_Click);
+    connect(MnuEsci, &QAction::triggered, this, &FrmOperativoMeno::CmdFine_Click);
     connect(m_risultato, &TxtRisultato::textChanged, this, &FrmOperativoMeno::TxtRisultato_Change);
     connect(m_risultato, &TxtRisultato::cliccato, this, &FrmOperativoMeno::TxtRisultato_Click);
     m_risultato->impostaGestoreTasto([this](int& KeyAscii) { TxtRisultato_KeyPress(KeyAscii); });
@@ -61,14 +63,9 @@ void FrmOperativoMeno::tastoRipeti()
         s.ripetiDomanda();
 }
 
-ContestoDrill FrmOperativoMeno::contesto() const
-{
-    return ContestoDrill{s.orologio, s.caso, s.suono, s.cartellaProgramma};
-}
-
 namespace {
 
-// What each step of the flow shows, and where the focus goes.
+// What each phase of the flow shows, and where the focus goes.
 enum class Fuoco
 {
     Invariato,
@@ -76,24 +73,33 @@ enum class Fuoco
     Operazione,
     Esercizio,
 };
-struct PulsantiDellaFase
+struct AspettoDellaFase
 {
     bool esci, visualizza, operazione, verifica, esercizio;
+    // The answer on screen has been judged: the keypad is off and the answer box read-only until the next
+    // question, and the menu entries count the operation on screen among those done.
+    bool giudicata;
     Fuoco fuoco;
 };
-constexpr PulsantiDellaFase kFasi[] = {
-    /* PrimaDomanda  */ {true, false, false, false, false, Fuoco::Risposta},
-    /* Domanda       */ {false, false, false, false, false, Fuoco::Risposta},
-    /* Risposta      */ {false, false, false, true, false, Fuoco::Invariato},
-    /* Giudicata     */ {false, false, true, false, false, Fuoco::Operazione},
-    /* FineEsercizio */ {true, true, false, false, true, Fuoco::Esercizio},
+constexpr AspettoDellaFase kFasi[] = {
+    /* PrimaDomanda  */ {true, false, false, false, false, false, Fuoco::Risposta},
+    /* Domanda       */ {false, false, false, false, false, false, Fuoco::Risposta},
+    /* Risposta      */ {false, false, false, true, false, false, Fuoco::Invariato},
+    /* Giudicata     */ {false, false, true, false, false, true, Fuoco::Operazione},
+    /* FineEsercizio */ {true, true, false, false, true, true, Fuoco::Esercizio},
 };
 
 } // namespace
 
+bool FrmOperativoMeno::giudicata() const
+{
+    return kFasi[int(m_fase)].giudicata;
+}
+
 void FrmOperativoMeno::entraIn(Fase fase)
 {
-    const PulsantiDellaFase& riga = kFasi[int(fase)];
+    m_fase = fase;
+    const AspettoDellaFase& riga = kFasi[int(fase)];
     const std::pair<Pulsante*, bool> pulsanti[] = {{CmdFine, riga.esci},
                                                    {CmdStampa, riga.visualizza},
                                                    {CmdOperazione, riga.operazione},
@@ -106,6 +112,12 @@ void FrmOperativoMeno::entraIn(Fase fase)
     for (const auto& [pulsante, visibile] : pulsanti)
         if (!visibile)
             pulsante->hide();
+    fraTastierino->setEnabled(!riga.giudicata);
+    m_risultato->setReadOnly(riga.giudicata);
+    // The review and the certificate, once an operation of the second exercise has been judged.
+    const long fatte = s.pratica.scheda().NumeroOperazione - (riga.giudicata ? 0 : 1);
+    mnuStampa->setEnabled(fatte > kOperazioniPerEsercizio);
+    mnuAttestato->setEnabled(fatte > kOperazioniPerEsercizio);
     switch (riga.fuoco) {
     case Fuoco::Risposta:
         daiFuoco(m_risultato);
@@ -143,31 +155,24 @@ void FrmOperativoMeno::impostaModo(const QString& didascalia)
 
 void FrmOperativoMeno::Form_Load()
 {
-    if (m_stato.Ripartenza) {
-        ricominciaPratica();
-        return;
-    }
     preparaPratica();
-    entraIn(Fase::PrimaDomanda);
-    nuovaDomanda();
+    nuovaDomanda(Fase::PrimaDomanda);
 }
 
 void FrmOperativoMeno::ricominciaPratica()
 {
     preparaPratica();
-    preparaRipartenza(s.registro);
-    CmdEsercizio->click();
-    nuovaDomanda();
+    s.pratica.preparaRipartenza();
+    // Exercise 1 starts on a question that the second draw replaces at once.
+    iniziaEsercizio(false);
+    nuovaDomanda(Fase::PrimaDomanda);
 }
 
 void FrmOperativoMeno::preparaPratica()
 {
-    Modulo1& r = s.registro;
     // A certificate still open belongs to the practice that is ending: it is closed, never left showing
     // a grade that no longer exists (worked out again, it would also switch its print button off).
     s.finestre.scarica<FrmAttestato>();
-    mnuStampa->setEnabled(false);
-    mnuAttestato->setEnabled(false);
     setWindowTitle(QStringLiteral("ESERCIZI SULLE NUMERELLA.1"));
     coloraSfondo(Label2, rgb(250, 200, 110));
     coloraTesto(Label2, rgb(128, 0, 0));
@@ -175,7 +180,8 @@ void FrmOperativoMeno::preparaPratica()
     coloraTesto(Label1, rgb(250, 170, 110));
     coloraTesto(m_risultato, rgb(128, 64, 0));
 
-    Label2->setText(qs(iniziaPratica(r)));
+    Label2->setText(qs(s.pratica.inizia()));
+    const Modulo1& r = s.pratica.scheda();
     LblEsercizio->setText(qs(testo(r.EsercizioN)));
     LblOperazione->setText(qs(testo(r.OperazioneN)));
     for (QLabel* l : {LblTempoParziale, LblTempoTotale, LblNumero1, LblNumero2, LblEsito})
@@ -184,56 +190,51 @@ void FrmOperativoMeno::preparaPratica()
 
 void FrmOperativoMeno::CmdEsercizio_Click()
 {
-    Modulo1& r = s.registro;
     // Once a practice is over (its fortieth operation judged and the review chosen), the next exercise
     // begins a new practice, exactly as declining the review does: the log has no room for a fifth exercise.
-    if (praticaConclusa(r)) {
-        if (rispostaFinePratica(r, m_stato, Messaggi::No))
+    if (s.pratica.conclusa()) {
+        if (s.pratica.rispostaFinePratica(Messaggi::No))
             ricominciaPratica();
         return;
     }
-    fraTastierino->setEnabled(true);
+    iniziaEsercizio(true);
+}
+
+void FrmOperativoMeno::iniziaEsercizio(bool annuncia)
+{
     nascondiImmagini();
-    nuovoEsercizio(r);
+    s.pratica.nuovoEsercizio();
+    const Modulo1& r = s.pratica.scheda();
     LblOperazione->setText(qs(testo(r.OperazioneN)));
     LblEsercizio->setText(qs(testo(r.EsercizioN)));
     for (QLabel* l : {LblTempoParziale, LblTempoTotale, LblNumero1, LblNumero2, LblEsito})
         l->clear();
-    entraIn(Fase::PrimaDomanda);
-    nuovaDomanda();
+    nuovaDomanda(Fase::PrimaDomanda, annuncia);
 }
 
 void FrmOperativoMeno::CmdOperazione_Click()
 {
-    Modulo1& r = s.registro;
-    fraTastierino->setEnabled(true);
-    prossimaOperazione(r);
+    s.pratica.prossimaOperazione();
     LblTempoParziale->clear();
-    LblOperazione->setText(qs(testo(r.OperazioneN)));
-    entraIn(Fase::Domanda);
-    m_risultato->svuota();
-    nuovaDomanda();
+    LblOperazione->setText(qs(testo(s.pratica.scheda().OperazioneN)));
+    nuovaDomanda(Fase::Domanda);
 }
 
-void FrmOperativoMeno::nuovaDomanda()
+void FrmOperativoMeno::nuovaDomanda(Fase fase, bool annuncia)
 {
-    Modulo1& r = s.registro;
-    ContestoDrill c = contesto();
-    livello(r, c);
-    const Domanda d = visualizza(r, m_stato, c);
+    const Domanda d = s.pratica.nuovaDomanda(annuncia);
     if (d.disegnata) {
         LblNumero1->setText(qs(d.numero1));
         LblNumero2->setText(qs(d.numero2));
-        spostaASinistra(LblNumero1, d.sinistraNumero1);
-        spostaASinistra(LblNumero2, d.sinistraNumero2);
-        spostaASinistra(m_risultato, d.sinistraRisultato);
+        sposta(LblNumero1, d.colonnaNumero1);
+        sposta(LblNumero2, d.colonnaNumero2);
+        sposta(m_risultato, d.colonnaRisultato);
     }
     // A new question takes a new answer.
-    m_risultato->setReadOnly(false);
+    entraIn(fase);
     m_risultato->svuota();
     LblEsito->clear();
     LblIstruzione->setText(qs(kDigitaIlRisultato));
-    daiFuoco(m_risultato);
     praticaCambiata();
 }
 
@@ -251,24 +252,22 @@ void FrmOperativoMeno::nascondiImmagini()
 
 void FrmOperativoMeno::tastoCifra(const QString& cifre)
 {
-    Modulo1& r = s.registro;
-    r.Risposta += cifre.toStdString();
-    m_risultato->setText(qs(r.Risposta));
+    m_risultato->setText(qs(s.pratica.scheda().Risposta) + cifre);
     // The box keeps three characters; the answer judged is always what the box shows, also when a
     // press on a full box leaves its text as it was.
-    r.Risposta = m_risultato->text().toStdString();
+    s.pratica.scriviRisposta(m_risultato->text().toStdString());
 }
 
 void FrmOperativoMeno::cmdCancella_Click()
 {
-    s.registro.Risposta.clear();
+    s.pratica.scriviRisposta({});
     m_risultato->svuota();
 }
 
 void FrmOperativoMeno::TxtRisultato_Change()
 {
     const QString testoBox = m_risultato->text();
-    s.registro.Risposta = testoBox.toStdString();
+    s.pratica.scriviRisposta(testoBox.toStdString());
     if (testoBox.isEmpty())
         return;
     entraIn(Fase::Risposta);
@@ -278,7 +277,7 @@ void FrmOperativoMeno::TxtRisultato_Change()
 void FrmOperativoMeno::TxtRisultato_KeyPress(int& KeyAscii)
 {
     // A judged answer stays as it was judged: the box takes no more characters until the next question.
-    if (m_stato.giudicata && KeyAscii != kTastoInvio) {
+    if (giudicata() && KeyAscii != kTastoInvio) {
         s.cicalino.beep();
         KeyAscii = 0;
         return;
@@ -288,15 +287,11 @@ void FrmOperativoMeno::TxtRisultato_KeyPress(int& KeyAscii)
         KeyAscii = 0;
         return;
     }
-    if (KeyAscii != kTastoInvio)
+    if (KeyAscii != kTastoInvio || giudicata())
         return;
-    if (m_stato.giudicata)
-        return;
-    Modulo1& r = s.registro;
     if (m_risultato->text().isEmpty()) {
-        r.Messaggio = "Hai dimenticato il risultato";
-        r.TitoloMsg = "distrazione";
-        r.RispostaMsg = s.messaggi.mostra(qs(r.Messaggio), Messaggi::SoloOk, qs(r.TitoloMsg));
+        s.messaggi.mostra(QStringLiteral("Hai dimenticato il risultato"), Messaggi::SoloOk,
+                          QStringLiteral("distrazione"));
         daiFuoco(m_risultato);
         return;
     }
@@ -308,36 +303,23 @@ void FrmOperativoMeno::TxtRisultato_Click()
     daiFuoco(CmdOperazione);
 }
 
-void FrmOperativoMeno::CmdVerifica_Click()
-{
-    verifica();
-}
-
 void FrmOperativoMeno::verifica()
 {
-    Modulo1& r = s.registro;
-    fraTastierino->setEnabled(false);
-    ContestoDrill c = contesto();
-    const Verdetto v = numerella::verifica(r, m_stato, m_risultato->text().toStdString(), c);
+    const Verdetto v = s.pratica.verifica(m_risultato->text().toStdString());
     if (!v.giudicata)
         return;
-    m_risultato->setReadOnly(true);
     LblEsito->setText(qs(v.esito));
-    if (v.immagine >= 1 && v.immagine <= 20)
+    if (v.immagine >= 1 && v.immagine <= 2 * kFaccePerRiga)
         immagine(v.immagine)->show();
     entraIn(v.fineEsercizio ? Fase::FineEsercizio : Fase::Giudicata);
     LblIstruzione->setText(qs(v.istruzione));
     LblTempoParziale->setText(qs(v.tempoParziale));
     LblTempoTotale->setText(qs(v.tempoTotale));
-    if (v.abilitaMenu) {
-        mnuStampa->setEnabled(true);
-        mnuAttestato->setEnabled(true);
-    }
     praticaCambiata();
     if (!v.finePratica)
         return;
-    const int risposta = s.messaggi.mostra(qs(r.Messaggio), kStileFinePratica, qs(r.TitoloMsg));
-    if (rispostaFinePratica(r, m_stato, risposta))
+    const int risposta = s.messaggi.mostra(qs(v.messaggio), kStileFinePratica, qs(v.titolo));
+    if (s.pratica.rispostaFinePratica(risposta))
         ricominciaPratica();
     else if (risposta == Messaggi::Si)
         s.finestre.mostra<FrmStampa>();
@@ -360,11 +342,6 @@ void FrmOperativoMeno::mnuAttestato_Click()
 }
 
 void FrmOperativoMeno::CmdFine_Click()
-{
-    s.finestre.scarica<FrmOperativoMeno>();
-}
-
-void FrmOperativoMeno::MnuEsci_Click()
 {
     s.finestre.scarica<FrmOperativoMeno>();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The exercise window: shows each operation in large type, takes the answer from the keyboard or the
 // on-screen keypad, judges it through the drill core and leads the pupil from one operation and
-// exercise to the next. The window's own variables (StatoOperativo) live as long as the window object.
+// exercise to the next. Every change to the practice goes through the practice (core/Pratica.h); the
+// window keeps only the phase of its flow.
 #include "core/Drill.h"
 #include "platform/Finestra.h"
 
@@ -36,9 +37,8 @@ public:
     void applicaAccento(const QColor& accento);
     void impostaModo(const QString& didascalia);
 
-    const StatoOperativo& stato() const { return m_stato; }
-
-    // The steps of the flow, each with the action buttons it shows and the control it focuses.
+    // The phases of the flow: each decides the action buttons shown, the keypad, the answer box's
+    // read-only state, the menu entries and the focus (the table kFasi).
     enum class Fase
     {
         PrimaDomanda,  // the first question of an exercise: only "Esci" beside the answer box
@@ -47,6 +47,9 @@ public:
         Giudicata,     // judged: "N u o v a   s o t t r a z i o n e"
         FineEsercizio, // the tenth judged: "Nuovo esercizio", "Visualizza  esercizio", "Esci"
     };
+    Fase fase() const { return m_fase; }
+    // The answer on screen has been judged.
+    bool giudicata() const;
 
 private:
     // Builds every control at its design place, colour and font (FrmOperativoMenoControlli.cpp).
@@ -56,12 +59,10 @@ private:
 
     void CmdEsercizio_Click();
     void CmdOperazione_Click();
-    void CmdVerifica_Click();
     void CmdFine_Click();
     void CmdStampa_Click();
     void mnuStampa_Click();
     void mnuAttestato_Click();
-    void MnuEsci_Click();
     void cmdCancella_Click();
     // A digit key of the keypad: appends its caption to the answer.
     void tastoCifra(const QString& cifre);
@@ -71,26 +72,27 @@ private:
     // F5: the question on screen asked for again (Servizi::ripetiDomanda); nothing on screen changes.
     void tastoRipeti();
 
-    // The load handler run again to restart a practice, after "No" at its end: the next exercise is
-    // pressed in code (it starts exercise 1 and draws), then the load handler draws once more.
+    // A new practice after "No" at the end of one: exercise 1 is started (it draws a question), then the
+    // load handler draws once more.
     void ricominciaPratica();
-    // Counters, captions, colours and buttons of the start of a practice (both load and restart).
+    // Counters, captions and colours of the start of a practice (both load and restart).
     void preparaPratica();
-    // Shows the action buttons of the step and gives the focus as its row of the table says.
+    // The next exercise: counters, captions and faces cleared, its first question.
+    void iniziaEsercizio(bool annuncia);
+    // Stores the phase and applies its row of the table.
     void entraIn(Fase fase);
     // Hides Image1 to Image20.
     void nascondiImmagini();
-    // Draws the next pair (livello), builds the question (visualizza) and shows it.
-    void nuovaDomanda();
-    // Judges the answer in the box (verifica) and shows the verdict; at the end of a practice asks
-    // whether to review the operations.
+    // Draws the next pair, builds the question, shows it and enters the phase of a question.
+    void nuovaDomanda(Fase fase, bool annuncia = true);
+    // Judges the answer in the box and shows the verdict; at the end of a practice asks whether to
+    // review the operations.
     void verifica();
     // Keeps an open review window showing the practice as it is now, what its print-out would print.
     void praticaCambiata();
-    ContestoDrill contesto() const;
     QLabel* immagine(int k) const { return m_immagini.at(std::size_t(k - 1)); }
 
-    StatoOperativo m_stato;
+    Fase m_fase = Fase::PrimaDomanda;
 
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
@@ -114,7 +116,7 @@ private:
     QLabel* LblOperazione = nullptr;
     QLabel* LblTempoParziale = nullptr;
     QLabel* LblTempoTotale = nullptr;
-    std::array<QLabel*, 20> m_immagini{};
+    std::array<QLabel*, 2 * kFaccePerRiga> m_immagini{};
     QAction* mnuStampa = nullptr;
     QAction* mnuAttestato = nullptr;
     QAction* MnuEsci = nullptr;

@@ -34,8 +34,8 @@ constexpr TastoCifra kTastierino[] = {
     {"Command13", "0", 240, 1605}, {"Command11", "00", 1020, 1605}, {"Command12", "000", 1800, 1605},
 };
 
-// Left edges of the ten columns of faces.
-constexpr int kColonneFacce[10] = {1875, 2370, 2865, 3360, 3840, 4335, 4815, 5295, 5790, 6270};
+// Left edges of the columns of faces.
+constexpr int kColonneFacce[kFaccePerRiga] = {1875, 2370, 2865, 3360, 3840, 4335, 4815, 5295, 5790, 6270};
 
 // The desktop font of the design is narrower than its substitute: a caption that would not fit its
 // label is set a little smaller, so that it is read whole.
@@ -169,9 +169,9 @@ void FrmOperativoMeno::costruisciControlli()
         adattaAllaLarghezza(valutazione->findChild<QLabel*>(QString::fromLatin1(nome)));
     const QPixmap sorride = immagineSvg(QStringLiteral(":/assets/faccia_sorride.svg"), 32);
     const QPixmap triste = immagineSvg(QStringLiteral(":/assets/faccia_triste.svg"), 32);
-    for (int k = 1; k <= 20; ++k) {
-        const bool esatta = k <= 10;
-        const int colonna = esatta ? k : k - 10;
+    for (int k = 1; k <= 2 * kFaccePerRiga; ++k) {
+        const bool esatta = k <= kFaccePerRiga;
+        const int colonna = esatta ? k : k - kFaccePerRiga;
         auto* img = new QLabel(valutazione);
         img->setObjectName(QStringLiteral("Image%1").arg(k));
         img->setAccessibleName(esatta ? QStringLiteral("Risposta esatta %1").arg(colonna)

@@ -40,7 +40,7 @@ TxtRisultato::TxtRisultato(QWidget* genitore) : QLineEdit(genitore)
 {
     setObjectName(QStringLiteral("TxtRisultato"));
     setAccessibleName(QStringLiteral("Risultato"));
-    setMaxLength(3);
+    setMaxLength(kCifreRisposta);
     setAlignment(Qt::AlignCenter);
     // Nothing may enter the box around the key handler: no context menu, no dropped text.
     setContextMenuPolicy(Qt::NoContextMenu);

@@ -196,15 +196,12 @@ QString FrmAttestato::nomeConIniziale(const QString& nome)
 
 void FrmAttestato::Form_Activate()
 {
-    Modulo1& r = s.registro;
+    const Modulo1& r = s.pratica.scheda();
     const int sinistra = (12000 - 6090) / 2;
     disponi(Frame2, sinistra, 465, 6090, 8460);
     lblData->setText(QStringLiteral("Data        ") + QString::fromStdString(s.orologio.data()));
 
-    const QString nome = QString::fromStdString(r.NomeAlunno);
-    r.LunghezzaNome = long(nome.toUcs4().size());
-    r.NomeAlunno = nomeConIniziale(nome).toStdString();
-    lblNome->setText(QString::fromStdString(r.NomeAlunno));
+    lblNome->setText(nomeConIniziale(QString::fromStdString(r.NomeAlunno)));
 
     lblMotivo->setText(QStringLiteral("per aver  conseguito l'obiettivo"));
     lblObiettivo1->setText(QStringLiteral("Saper eseguire le numerella.1"));
@@ -213,10 +210,9 @@ void FrmAttestato::Form_Activate()
     lblObiettivo2->setText(QStringLiteral(" Numeri da ") + QString::fromStdString(Str(r.NumeroMin)) +
                            QStringLiteral(" a") + QString::fromStdString(Str(r.NumeroMax)));
 
-    r.Voto = votoDi(r.TotaleEsatte, r.NumeroOperazione);
-    r.Giudizio = giudizioDi(r.Voto);
-    lblRapporto->setText(QString::fromStdString(r.Giudizio));
-    if (r.Giudizio == kNonClassificato) {
+    const Pratica::Valutazione valutazione = s.pratica.valuta();
+    lblRapporto->setText(QString::fromStdString(valutazione.giudizio));
+    if (valutazione.giudizio == kNonClassificato) {
         Command2->setText(QStringLiteral("ATTESTATO NON STAMPABILE"));
         Command2->setEnabled(false);
     }

@@ -49,7 +49,7 @@ FrmStampa::FrmStampa(Servizi& servizi) : Finestra(servizi, kNome)
     rendiTrasparente(Label5);
     disponi(Label5, 510, 210, 10725, 525);
 
-    for (int k = 1; k <= 40; ++k) {
+    for (int k = 1; k <= kOperazioniPerPratica; ++k) {
         const QByteArray nome = "LblOp" + QByteArray::number(k);
         QLabel* l = nuovaEtichetta(a, QString::fromLatin1(nome.constData()), QString(),
                                    {.descrizione = QStringLiteral("Operazione %1").arg(k)});
@@ -57,7 +57,7 @@ FrmStampa::FrmStampa(Servizi& servizi) : Finestra(servizi, kNome)
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         coloraSfondo(l, kCella);
         coloraTesto(l, kTestoRosso);
-        const int c = (k - 1) / 10, r = (k - 1) % 10;
+        const int c = (k - 1) / kRighePerColonna, r = (k - 1) % kRighePerColonna;
         disponi(l, 180 + 2925 * c, 900 + 450 * r, 2895, 435);
         LblOp.append(l);
     }
@@ -111,26 +111,27 @@ QString FrmStampa::cercaFontPassoFisso(const QStringList& fonts)
 
 QPoint FrmStampa::postoRiga(long i, long rigaBase)
 {
+    constexpr long n = kRighePerColonna;
     int x = 1000, y = int(rigaBase + 400 * (i - 1));
     // The tests follow one another: the last one that holds sets the place.
-    if (i > 10) {
+    if (i > n) {
         x = 6000;
-        y = int(rigaBase + 400 * (i - 11));
+        y = int(rigaBase + 400 * (i - n - 1));
     }
-    if (i > 20) {
+    if (i > 2 * n) {
         x = 1000;
-        y = int(rigaBase + 400 * (i - 10));
+        y = int(rigaBase + 400 * (i - n));
     }
-    if (i > 30) {
+    if (i > 3 * n) {
         x = 6000;
-        y = int(rigaBase + 400 * (i - 20));
+        y = int(rigaBase + 400 * (i - 2 * n));
     }
     return {x, y};
 }
 
 long FrmStampa::ultimaRiga(long numeroOperazione)
 {
-    return qMin(numeroOperazione, 40L);
+    return qMin(numeroOperazione, long(kOperazioniPerPratica));
 }
 
 void FrmStampa::Form_Load()
@@ -150,20 +151,20 @@ void FrmStampa::aggiorna()
     // Without a fixed-pitch font the window shows nothing, and the print-out prints nothing either.
     if (m_font.isEmpty())
         return;
-    Modulo1& r = s.registro;
+    const Modulo1& r = s.pratica.scheda();
     const long ultima = ultimaRiga(r.NumeroOperazione);
     const QFont carattere = m_font == QLatin1String("Courier New") ? fontDi(m_font, 9, true) : fontDi(m_font, 10);
-    for (r.Indice = 1; r.Indice <= ultima; r.Indice = r.Indice + 1)
-        LblOp[r.Indice - 1]->setFont(carattere);
-    for (r.Indice = 1; r.Indice <= ultima; r.Indice = r.Indice + 1)
-        LblOp[r.Indice - 1]->setText(QString::fromStdString(r.ElencoOperazioni(r.Indice)));
+    for (long k = 1; k <= ultima; ++k) {
+        LblOp[k - 1]->setFont(carattere);
+        LblOp[k - 1]->setText(QString::fromStdString(r.ElencoOperazioni(k)));
+    }
     // Lines a new practice has not reached yet are empty again, in their design font.
     for (long k = std::max(ultima, 0L) + 1; k <= LblOp.size(); ++k) {
         LblOp[k - 1]->clear();
         LblOp[k - 1]->setFont(fontDi(QStringLiteral("Courier"), 9.75));
     }
-    QLabel* tempi[] = {Label1, Label2, Label3, Label4};
-    for (int k = 1; k <= 4; ++k)
+    QLabel* tempi[kEserciziPerPratica] = {Label1, Label2, Label3, Label4};
+    for (int k = 1; k <= kEserciziPerPratica; ++k)
         tempi[k - 1]->setText(QStringLiteral("Tempo totale:    ") + QString::fromStdString(r.TestoTempoEsercizio(k)) +
                               QStringLiteral(" sec."));
 }
@@ -175,8 +176,7 @@ void FrmStampa::preparaStampa()
 
 void FrmStampa::Command1_Click()
 {
-    for (int k = 1; k <= 4; ++k)
-        s.registro.TestoTempoEsercizio(k).clear();
+    s.pratica.dimenticaTempiMostrati();
     s.finestre.scarica(objectName());
 }
 
@@ -193,7 +193,7 @@ void FrmStampa::intestazione(Stampante& stampante)
 
 void FrmStampa::stampa()
 {
-    Modulo1& r = s.registro;
+    const Modulo1& r = s.pratica.scheda();
     const QString font = cercaFontPassoFisso(s.stampanti.elencoFont());
     if (font.isEmpty()) {
         s.messaggi.mostra(kSenzaFont);
@@ -207,16 +207,15 @@ void FrmStampa::stampa()
     stampante->impostaDimensione(12);
     stampante->impostaGrassetto(true);
     const long ultima = ultimaRiga(r.NumeroOperazione);
-    for (r.Indice = 1; r.Indice <= ultima; r.Indice = r.Indice + 1) {
+    for (long k = 1; k <= ultima; ++k) {
         RigaBase = 2000;
-        const QPoint posto = postoRiga(r.Indice, RigaBase);
+        const QPoint posto = postoRiga(k, RigaBase);
         stampante->impostaX(posto.x());
         stampante->impostaY(posto.y());
-        stampante->stampaRiga(QString::fromStdString(r.ElencoOperazioni(r.Indice)));
+        stampante->stampaRiga(QString::fromStdString(r.ElencoOperazioni(k)));
     }
-    const int posti[4][2] = {{1000, 11000}, {6000, 11000}, {1000, 12000}, {6000, 12000}};
-    for (r.Indice = 1; r.Indice <= 4; r.Indice = r.Indice + 1) {
-        const long k = r.Indice;
+    const int posti[kEserciziPerPratica][2] = {{1000, 11000}, {6000, 11000}, {1000, 12000}, {6000, 12000}};
+    for (long k = 1; k <= kEserciziPerPratica; ++k) {
         stampante->impostaX(posti[k - 1][0]);
         stampante->impostaY(posti[k - 1][1]);
         stampante->stampaRiga(QStringLiteral("Eser. n.%1: Tempo tot. ").arg(k) +

@@ -1,6 +1,7 @@
 #include "windows/start/FrmInizio.h"
 
-#include "core/Tabelle.h"
+#include "core/Scelte.h"
+#include "windows/start/AspettoScelte.h"
 
 #include "platform/Aspetto.h"
 #include "platform/Pulsante.h"
@@ -115,21 +116,17 @@ void FrmInizio::creaCornici()
     // a name has been accepted, so the covered buttons take neither the focus nor a click.
     Frame1 = cornice(QStringLiteral("Frame1"), QStringLiteral("Scelta dei numeri"), area(), rgb(192, 255, 192));
     Frame1->setEnabled(false);
-    // One button per row of the range table, each running its own handler.
-    void (FrmInizio::*const gestori[])() = {&FrmInizio::Command1_Click, &FrmInizio::Command2_Click,
-                                            &FrmInizio::Command3_Click, &FrmInizio::Command4_Click,
-                                            &FrmInizio::Command5_Click, &FrmInizio::Command6_Click};
-    static_assert(std::size(gestori) == kFasce.size());
+    // One button per row of the range table, each choosing its row.
     for (std::size_t i = 0; i < kFasce.size(); ++i) {
-        Pulsante* p = nuovoPulsante(Frame1, QString::fromLatin1(kFasce[i].pulsante),
+        Pulsante* p = nuovoPulsante(Frame1, QString::fromLatin1(kPulsantiFasce[i]),
                                     QString::fromLatin1(kFasce[i].didascalia), grassetto, giallo);
-        connect(p, &QPushButton::clicked, this, gestori[i]);
+        connect(p, &QPushButton::clicked, this, [this, i] { sceltaFascia(kFasce[i]); });
         if (i == 0)
             Command1 = p;
     }
     Pulsante* Command9 =
         nuovoPulsante(Frame1, QStringLiteral("Command9"), QStringLiteral("E S C I"), grassetto, rgb(255, 224, 192));
-    connect(Command9, &QPushButton::clicked, this, &FrmInizio::Command9_Click);
+    connect(Command9, &QPushButton::clicked, this, &FrmInizio::esci);
 
     // The name frame, over the range frame.
     Frame2 = cornice(QStringLiteral("Frame2"), QStringLiteral("Nome dell'alunno"), area(), rgb(255, 192, 255));
@@ -139,7 +136,7 @@ void FrmInizio::creaCornici()
     txtNome = new QLineEdit(Frame2);
     txtNome->setObjectName(QStringLiteral("txtNome"));
     txtNome->setAccessibleName(QStringLiteral("Nome"));
-    txtNome->setMaxLength(15);
+    txtNome->setMaxLength(kCaratteriNome);
     txtNome->setAlignment(Qt::AlignCenter);
     txtNome->setFont(arial(21.75, true));
     coloraSfondo(txtNome, rgb(255, 192, 255));
@@ -159,7 +156,7 @@ void FrmInizio::creaCornici()
     Pulsante* cmdFine = nuovoPulsante(Frame2, QStringLiteral("cmdFine"), QStringLiteral("E S C I"), arial(21.75, true),
                                       rgb(255, 128, 255));
     connect(cmdAvanti, &QPushButton::clicked, this, &FrmInizio::cmdAvanti_Click);
-    connect(cmdFine, &QPushButton::clicked, this, &FrmInizio::cmdFine_Click);
+    connect(cmdFine, &QPushButton::clicked, this, &FrmInizio::esci);
 
     disponi(area(), {{"Frame1", 5010, 3030, 6750, 4530},
                      {"Command1", 120, 255, 3090, 705},
@@ -199,7 +196,7 @@ void FrmInizio::creaMenu()
     voce->setObjectName(QStringLiteral("voce"));
     QAction* mnuValutazione = barra->addAction(QStringLiteral("Scala di valutazione"));
     mnuValutazione->setObjectName(QStringLiteral("mnuValutazione"));
-    connect(mnuEsci, &QAction::triggered, this, &FrmInizio::mnuEsci_Click);
+    connect(mnuEsci, &QAction::triggered, this, &FrmInizio::esci);
     connect(mnuInfo, &QAction::triggered, this, &FrmInizio::mnuInfo_Click);
     connect(mnuValutazione, &QAction::triggered, this, &FrmInizio::mnuValutazione_Click);
 }

@@ -11,7 +11,7 @@ class QLineEdit;
 namespace numerella {
 
 struct Fascia;
-struct Modo;
+struct ColoriModo;
 class Pulsante;
 
 class FrmInizio : public Finestra
@@ -24,32 +24,20 @@ public:
     explicit FrmInizio(Servizi& servizi);
 
     void Form_Load() override;
+    // Closing the window is one of the exits.
     void Form_QueryUnload() override;
-    void Form_Unload() override;
 
     // Runs for each character typed into the name box before the box takes it; 0 discards the key.
     void TxtNome_KeyPress(int& KeyAscii);
     void cmdAvanti_Click();
 
-    // Range buttons and the dispatch to the exercise window.
-    void Command1_Click();
-    void Command2_Click();
-    void Command3_Click();
-    void Command4_Click();
-    void Command5_Click();
-    void Command6_Click();
+    // The dispatch of a range choice to the exercise window, in the mode of the list.
     void Smistamento();
-    void propriet1();
-    void propriet2();
-    void propriet3();
     void coloraTema();
 
     // Menus and exits.
     void mnuValutazione_Click();
     void mnuInfo_Click();
-    void mnuEsci_Click();
-    void cmdFine_Click();
-    void Command9_Click();
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
@@ -65,7 +53,8 @@ private:
     void rifiutaNome();
     void nomeModificato(const QString& testo);
     void sceltaFascia(const Fascia& fascia);
-    void applicaTema(const Modo& modo);
+    void applicaTema(const ColoriModo& colori);
+    // Every exit: closes the background window and this one.
     void esci();
 
     QComboBox* Combo1;

@@ -1,11 +1,12 @@
 // The start window's handlers: name entry, the range buttons and the dispatch with the colour themes of
 // the three question modes, the menus and the exits.
 #include "core/Regole.h"
-#include "core/Tabelle.h"
+#include "core/Scelte.h"
 #include "platform/Aspetto.h"
 #include "platform/GestoreFinestre.h"
 #include "platform/Pulsante.h"
 #include "windows/exercise/FrmOperativoMeno.h"
+#include "windows/start/AspettoScelte.h"
 #include "windows/start/FrmInizio.h"
 #include "windows/start/FrmValutazione.h"
 #include "windows/start/frmSfondo.h"
@@ -97,7 +98,7 @@ bool FrmInizio::nomeVuoto() const
 
 void FrmInizio::accettaNome()
 {
-    s.registro.NomeAlunno = txtNome->text().toStdString();
+    s.pratica.impostaNome(txtNome->text().toStdString());
     Frame1->setEnabled(true);
     Frame2->hide();
     daiFuoco(Command1);
@@ -105,12 +106,7 @@ void FrmInizio::accettaNome()
 
 void FrmInizio::rifiutaNome()
 {
-    Modulo1& r = s.registro;
-    r.Messaggio = "Introduci il nome";
-    r.TitoloMsg = "distrazione";
-    r.StileMsg = kStileSoloOk; // one OK button, whatever box another window showed last
-    r.RispostaMsg =
-        s.messaggi.mostra(QString::fromStdString(r.Messaggio), r.StileMsg, QString::fromStdString(r.TitoloMsg));
+    s.messaggi.mostra(QStringLiteral("Introduci il nome"), Messaggi::SoloOk, QStringLiteral("distrazione"));
     daiFuoco(txtNome);
 }
 
@@ -118,78 +114,34 @@ void FrmInizio::rifiutaNome()
 
 void FrmInizio::sceltaFascia(const Fascia& fascia)
 {
-    s.registro.NumeroMin = fascia.minimo;
-    s.registro.NumeroMax = fascia.massimo;
-    s.registro.Fascia = fascia.codice;
+    s.pratica.scegliFascia(fascia);
     Smistamento();
-}
-
-void FrmInizio::Command1_Click()
-{
-    sceltaFascia(kFasce[0]);
-}
-void FrmInizio::Command2_Click()
-{
-    sceltaFascia(kFasce[1]);
-}
-void FrmInizio::Command3_Click()
-{
-    sceltaFascia(kFasce[2]);
-}
-void FrmInizio::Command4_Click()
-{
-    sceltaFascia(kFasce[3]);
-}
-void FrmInizio::Command5_Click()
-{
-    sceltaFascia(kFasce[4]);
-}
-void FrmInizio::Command6_Click()
-{
-    sceltaFascia(kFasce[5]);
 }
 
 void FrmInizio::Smistamento()
 {
-    Modulo1& r = s.registro;
     // The list allows only picking an entry; anything else counts as the first mode.
     const int indice = Combo1->currentIndex();
     const std::size_t riga = indice >= 0 && std::size_t(indice) < kModi.size() ? std::size_t(indice) : 0;
     const Modo& modo = kModi[riga];
-    r.FormaMin = modo.formaMin;
-    r.FormaMax = modo.formaMax;
-    void (FrmInizio::*const temi[])() = {&FrmInizio::propriet1, &FrmInizio::propriet2, &FrmInizio::propriet3};
-    (this->*temi[riga])();
+    // The certificate reads the mode's caption from the record.
+    s.pratica.scegliModo(modo);
+    applicaTema(kColoriModi[riga]);
     const QString didascalia = QString::fromUtf8(modo.didascalia);
-    // The certificate reads the mode from the record.
-    r.TestoModo = didascalia.toStdString();
     if (auto* esercizio = s.finestre.caricata<FrmOperativoMeno>())
         esercizio->impostaModo(didascalia);
     s.finestre.mostra<FrmOperativoMeno>();
 }
 
-void FrmInizio::propriet1()
-{
-    applicaTema(kModi[0]);
-}
-void FrmInizio::propriet2()
-{
-    applicaTema(kModi[1]);
-}
-void FrmInizio::propriet3()
-{
-    applicaTema(kModi[2]);
-}
-
-void FrmInizio::applicaTema(const Modo& modo)
+void FrmInizio::applicaTema(const ColoriModo& colori)
 {
     // The first reference to the exercise window: when it is not loaded, its load handler runs here, and
     // draws the first operation before any colour of the theme is applied.
     QPointer<FrmOperativoMeno> esercizio = s.finestre.carica<FrmOperativoMeno>();
     if (!esercizio)
         return;
-    esercizio->applicaSfondo(colore(modo.sfondo));
-    s.registro.ColoreTema = std::to_string(coloreImpacchettato(colore(modo.accento)));
+    esercizio->applicaSfondo(colore(colori.sfondo));
+    s.pratica.scegliColoreTema(coloreImpacchettato(colore(colori.accento)));
     coloraTema();
 }
 
@@ -197,7 +149,7 @@ void FrmInizio::coloraTema()
 {
     auto* esercizio = s.finestre.caricata<FrmOperativoMeno>();
     bool valido = false;
-    const long accento = QString::fromStdString(s.registro.ColoreTema).toLong(&valido);
+    const long accento = QString::fromStdString(s.pratica.scheda().ColoreTema).toLong(&valido);
     if (!esercizio || !valido)
         return;
     esercizio->applicaAccento(coloreDaImpacchettato(accento));
@@ -224,23 +176,7 @@ void FrmInizio::esci()
     s.finestre.scarica<FrmInizio>();
 }
 
-void FrmInizio::cmdFine_Click()
-{
-    esci();
-}
-void FrmInizio::Command9_Click()
-{
-    esci();
-}
-void FrmInizio::mnuEsci_Click()
-{
-    esci();
-}
 void FrmInizio::Form_QueryUnload()
-{
-    esci();
-}
-void FrmInizio::Form_Unload()
 {
     esci();
 }

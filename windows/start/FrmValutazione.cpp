@@ -1,10 +1,12 @@
 #include "windows/start/FrmValutazione.h"
 
+#include "core/Valutazione.h"
 #include "platform/Aspetto.h"
 #include "platform/GestoreFinestre.h"
 
 #include <QFrame>
 #include <QLabel>
+#include <iterator>
 
 namespace numerella {
 
@@ -37,18 +39,14 @@ FrmValutazione::FrmValutazione(Servizi& servizi) : Finestra(servizi, kNome)
     QFrame* Frame1 = riquadro(QStringLiteral("Frame1"), QStringLiteral("Scala di valutazione"), area());
     nuovaEtichetta(Frame1, QStringLiteral("Label9"), QStringLiteral("SCALA DI VALUTAZIONE"),
                    {.font = intestazione, .colore = viola, .trasparente = true});
-    nuovaEtichetta(Frame1, QStringLiteral("Label1"), QStringLiteral("10/10 ottimo"),
-                   {.font = voto, .colore = blu, .trasparente = true});
-    nuovaEtichetta(Frame1, QStringLiteral("Label7"), QStringLiteral(" 9/10 ottimo"),
-                   {.font = voto, .colore = blu, .trasparente = true});
-    nuovaEtichetta(Frame1, QStringLiteral("Label6"), QStringLiteral(" 8/10 distinto"),
-                   {.font = voto, .colore = blu, .trasparente = true});
-    nuovaEtichetta(Frame1, QStringLiteral("Label5"), QStringLiteral(" 7/10 buono"),
-                   {.font = voto, .colore = blu, .trasparente = true});
-    nuovaEtichetta(Frame1, QStringLiteral("Label3"), QStringLiteral(" 6/10 sufficiente"),
-                   {.font = voto, .colore = blu, .trasparente = true});
-    nuovaEtichetta(Frame1, QStringLiteral("Label2"), QStringLiteral(" 5/10 sufficiente (!)"),
-                   {.font = voto, .colore = blu, .trasparente = true});
+    // One line for each passing grade, from 10 down to 5, with the certificate's word for it.
+    const char* righe[] = {"Label1", "Label7", "Label6", "Label5", "Label3", "Label2"};
+    for (int k = 0; k < int(std::size(righe)); ++k) {
+        const int v = 10 - k;
+        nuovaEtichetta(Frame1, QString::fromLatin1(righe[k]),
+                       QStringLiteral("%1/10 ").arg(v, 2) + QString::fromStdString(giudizioDi(v)).toLower(),
+                       {.font = voto, .colore = blu, .trasparente = true});
+    }
 
     QFrame* Frame2 = riquadro(QStringLiteral("Frame2"), QStringLiteral("Attestato di valutazione"), area());
     nuovaEtichetta(Frame2, QStringLiteral("Label8"), QStringLiteral("ATTESTATO DI VALUTAZIONE"),

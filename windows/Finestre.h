@@ -3,5 +3,5 @@
 
 namespace numerella {
 // Makes every window of the program known to the window manager by its name.
-void registraFinestre(GestoreFinestre& finestre);
+void dichiaraFinestre(GestoreFinestre& finestre);
 } // namespace numerella

@@ -7,7 +7,7 @@
 #include "platform/ServiziQt.h"
 #include "platform/StampanteQt.h"
 #include "platform/SuonoQt.h"
-#include "windows/Registro.h"
+#include "windows/Finestre.h"
 
 #include <QAction>
 #include <QApplication>
@@ -61,7 +61,7 @@ int main(int argc, char** argv)
     const QString cartella = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/images");
     QDir().mkpath(cartella);
 
-    Modulo1 registro;
+    Modulo1 scheda;
     OrologioQt orologio;
     CasualeMescolato caso;
     SuonoQt suono;
@@ -71,10 +71,11 @@ int main(int argc, char** argv)
     FabbricaStampanteQt stampanti(messaggi);
     TerminazioneQt terminazione;
     GestoreFinestre finestre(terminazione);
-    Servizi servizi{registro, orologio,  caso,      suono,    messaggi,
+    Pratica pratica(scheda, {orologio, caso, suono, QCoreApplication::applicationDirPath().toStdString()});
+    Servizi servizi{pratica,  orologio,  caso,      suono,    messaggi,
                     cicalino, avviatore, stampanti, finestre, QCoreApplication::applicationDirPath().toStdString()};
     finestre.impostaServizi(servizi);
-    registraFinestre(finestre);
+    dichiaraFinestre(finestre);
 
     bool tutto = true;
     finestre.carica(QStringLiteral("frmSfondo"));

@@ -1,4 +1,4 @@
-#include "windows/Registro.h"
+#include "windows/Finestre.h"
 
 #include "windows/exercise/FrmOperativoMeno.h"
 #include "windows/reports/FrmAttestato.h"
@@ -9,7 +9,7 @@
 
 namespace numerella {
 
-void registraFinestre(GestoreFinestre& finestre)
+void dichiaraFinestre(GestoreFinestre& finestre)
 {
     finestre.registra<frmSfondo>();
     finestre.registra<FrmInizio>();

@@ -11,7 +11,7 @@
 #include "platform/Servizi.h"
 #include "platform/ServiziQt.h"
 #include "platform/StampanteQt.h"
-#include "windows/Registro.h"
+#include "windows/Finestre.h"
 #include "windows/exercise/FrmOperativoMeno.h"
 #include "windows/reports/FrmAttestato.h"
 #include "windows/reports/FrmStampa.h"
@@ -112,7 +112,7 @@ template <class T = QPushButton> T* figlio(QWidget* finestra, const char* nome)
 
 struct Giornata
 {
-    Modulo1 registro;
+    Modulo1 scheda;
     prova::OrologioFinto orologio;
     prova::CasualeFinto caso;
     prova::SuonoFinto suono;
@@ -122,14 +122,15 @@ struct Giornata
     FabbricaStampanteQt stampanti{messaggi};
     TerminazioneGiornata terminazione;
     GestoreFinestre finestre{terminazione};
-    Servizi servizi{registro, orologio, caso, suono, messaggi, cicalino, avviatore, stampanti, finestre, {}};
+    Pratica pratica{scheda, {orologio, caso, suono, {}}};
+    Servizi servizi{pratica, orologio, caso, suono, messaggi, cicalino, avviatore, stampanti, finestre, {}};
     QString foglio; // the PDF file of the operations sheet
     int fogliStampati = 0;
 
     Giornata(const QString& cartella) : foglio(cartella + QStringLiteral("/operazioni.pdf"))
     {
         finestre.impostaServizi(servizi);
-        registraFinestre(finestre);
+        dichiaraFinestre(finestre);
         stampanti.impostaFileOutput(foglio);
         messaggi.allaFine = [this] { rivedi(); };
     }
@@ -149,12 +150,12 @@ struct Giornata
     }
 
     // Forty answers; every seventh is wrong. The fortieth brings up the end-of-practice box.
-    void pratica(FrmOperativoMeno* esercizio)
+    void svolgiPratica(FrmOperativoMeno* esercizio)
     {
         auto* box = figlio<QLineEdit>(esercizio, "TxtRisultato");
         for (int n = 1; n <= kOperazioniPerPratica; ++n) {
             orologio.ora += float(2 + n % 5);
-            const int esatta = QString::fromStdString(registro.RispostaEsatta).trimmed().toInt();
+            const int esatta = QString::fromStdString(scheda.RispostaEsatta).trimmed().toInt();
             const int risposta = n % 7 == 3 ? esatta + 1 : esatta;
             QTest::keyClicks(box, QString::number(risposta));
             QTest::keyClick(box, Qt::Key_Return);
@@ -224,7 +225,7 @@ int main(int argc, char** argv)
         }
         std::printf("%-10s %12s %12s %12s\n", "practice", "VmHWM kB", "VmRSS kB", "heap kB");
         for (int p = 1; p <= pratiche; ++p) {
-            g.pratica(esercizio);
+            g.svolgiPratica(esercizio);
             lasciaScorrere();
             const Memoria m = leggiMemoria();
             std::printf("%-10d %12ld %12ld %12ld\n", p, m.hwm, m.rss, m.heap);

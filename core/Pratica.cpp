@@ -1,0 +1,184 @@
+#include "core/Pratica.h"
+
+#include "core/Flusso.h"
+#include "core/Regole.h"
+#include "core/Valutazione.h"
+
+#include <algorithm>
+
+namespace numerella {
+
+Pratica::Pratica(Modulo1& scheda, ContestoDrill contesto) : m_r(scheda), m_contesto(std::move(contesto)) {}
+
+void Pratica::aggiungiOsservatore(OsservatorePratica& osservatore)
+{
+    if (std::find(m_osservatori.begin(), m_osservatori.end(), &osservatore) == m_osservatori.end())
+        m_osservatori.push_back(&osservatore);
+}
+
+void Pratica::rimuoviOsservatore(OsservatorePratica& osservatore)
+{
+    std::erase(m_osservatori, &osservatore);
+}
+
+void Pratica::impostaNome(const std::string& nome)
+{
+    m_r.NomeAlunno = nome;
+}
+
+void Pratica::scegliFascia(const Fascia& fascia)
+{
+    m_r.NumeroMin = fascia.minimo;
+    m_r.NumeroMax = fascia.massimo;
+    m_r.Fascia = fascia.codice;
+}
+
+void Pratica::scegliModo(const Modo& modo)
+{
+    m_r.FormaMin = modo.formaMin;
+    m_r.FormaMax = modo.formaMax;
+    m_r.TestoModo = modo.didascalia;
+}
+
+void Pratica::scegliColoreTema(long accento)
+{
+    m_r.ColoreTema = std::to_string(accento);
+}
+
+std::string Pratica::inizia()
+{
+    diIncompiuta();
+    m_svolte.clear();
+    m_detta = false;
+    return iniziaPratica(m_r);
+}
+
+void Pratica::preparaRipartenza()
+{
+    numerella::preparaRipartenza(m_r);
+}
+
+void Pratica::nuovoEsercizio()
+{
+    numerella::nuovoEsercizio(m_r);
+}
+
+void Pratica::prossimaOperazione()
+{
+    numerella::prossimaOperazione(m_r);
+}
+
+Domanda Pratica::nuovaDomanda(bool annuncia)
+{
+    livello(m_r, m_contesto);
+    const Domanda d = visualizza(m_r, m_stato, m_contesto);
+    if (annuncia)
+        for (OsservatorePratica* o : std::vector(m_osservatori))
+            o->domandaMostrata(m_r);
+    return d;
+}
+
+void Pratica::scriviRisposta(const std::string& risposta)
+{
+    m_r.Risposta = risposta;
+}
+
+Verdetto Pratica::verifica(const std::string& testoRisposta)
+{
+    const long numero = m_r.NumeroOperazione;
+    const Verdetto v = numerella::verifica(m_r, m_stato, testoRisposta, m_contesto);
+    if (!v.giudicata)
+        return v;
+    OperazioneSvolta svolta;
+    svolta.numero = int(numero);
+    svolta.primo = m_r.Addendo1;
+    svolta.secondo = m_r.Addendo2;
+    svolta.forma = m_r.Forma;
+    svolta.attesa = m_r.RispostaEsatta;
+    svolta.data = testoRisposta;
+    svolta.esatta = v.esatta;
+    svolta.secondi = m_r.TempoParziale;
+    if (decltype(m_r.ElencoOperazioni)::valido(numero))
+        svolta.riga = m_r.ElencoOperazioni(numero);
+    m_svolte.push_back(std::move(svolta));
+    m_nome = m_r.NomeAlunno;
+    m_modo = m_r.TestoModo;
+    m_fascia = m_r.Fascia;
+
+    const std::vector<OsservatorePratica*> osservatori = m_osservatori;
+    for (OsservatorePratica* o : osservatori)
+        o->rispostaGiudicata(m_r, v.esatta, v.esito);
+    if (v.finePratica && !m_detta) {
+        m_detta = true;
+        const Resoconto copia = resoconto();
+        for (OsservatorePratica* o : osservatori)
+            o->praticaFinita(copia);
+    }
+    if (v.finePratica)
+        for (OsservatorePratica* o : osservatori)
+            o->testoMostrato(v.messaggio);
+    return v;
+}
+
+bool Pratica::rispostaFinePratica(int risposta)
+{
+    return numerella::rispostaFinePratica(m_r, risposta);
+}
+
+bool Pratica::conclusa() const
+{
+    return praticaConclusa(m_r);
+}
+
+void Pratica::dimenticaTempiMostrati()
+{
+    for (int k = 1; k <= kEserciziPerPratica; ++k)
+        m_r.TestoTempoEsercizio(k).clear();
+}
+
+Pratica::Valutazione Pratica::valuta()
+{
+    m_r.Voto = votoDi(m_r.TotaleEsatte, m_r.NumeroOperazione);
+    m_r.Giudizio = giudizioDi(m_r.Voto);
+    for (OsservatorePratica* o : std::vector(m_osservatori))
+        o->testoMostrato(m_r.Giudizio);
+    return {m_r.Voto, m_r.Giudizio};
+}
+
+void Pratica::termina()
+{
+    diIncompiuta();
+}
+
+void Pratica::diIncompiuta()
+{
+    if (m_detta || m_svolte.empty())
+        return;
+    m_detta = true;
+    const Resoconto copia = resoconto();
+    for (OsservatorePratica* o : std::vector(m_osservatori))
+        o->praticaIncompiuta(copia);
+}
+
+Resoconto Pratica::resoconto() const
+{
+    Resoconto c;
+    c.nome = m_nome;
+    c.fascia = m_fascia;
+    c.modo = m_modo;
+    c.operazioni = m_svolte;
+    c.risposte = int(m_svolte.size());
+    c.completa = std::any_of(m_svolte.begin(), m_svolte.end(),
+                             [](const OperazioneSvolta& o) { return o.numero == kOperazioniPerPratica; });
+    c.esatte = m_r.TotaleEsatte;
+    c.voto = votoDi(m_r.TotaleEsatte, m_r.NumeroOperazione);
+    c.giudizio = giudizioDi(c.voto);
+    for (const OperazioneSvolta& o : m_svolte) {
+        const int esercizio = (o.numero - 1) / kOperazioniPerEsercizio;
+        if (esercizio >= 0 && esercizio < kEserciziPerPratica)
+            c.tempi[std::size_t(esercizio)] += o.secondi;
+    }
+    return c;
+}
+
+} // namespace numerella
