@@ -33,6 +33,7 @@ private slots:
     void migrazioni_data();
     void migrazioni();
     void versioneFuturaNonToccata();
+    void riepilogoDegliAlunni();
     void fileCorrottoSpostato_data();
     void fileCorrottoSpostato();
     void eliminaLeVecchie();
@@ -191,9 +192,14 @@ void TestArchivio::migrazioni()
         QVERIFY2(migraSqlite(db, &errore, da), qPrintable(errore));
         QCOMPARE(versioneSqlite(db), da);
         if (da >= 1) {
+            // A name whose key needs Unicode's case folding and the outer blanks taken off.
             QSqlQuery q(db);
-            q.prepare(QStringLiteral("INSERT INTO pratica VALUES (?, 'Vecchia', 'pc', 'u', '2026-01-01T08:00:00+01:00',"
-                                     " '2026-01-01T08:20:00+01:00', 1, 'm', 1, 40, 30, 8, 'Distinto', 1, 2, 3, 4)"));
+            q.prepare(QStringLiteral("INSERT INTO pratica (id, nome, computer, utente, inizio, fine, fascia, modo,"
+                                     " completa, risposte, esatte, voto, giudizio, tempo1, tempo2, tempo3, tempo4%1)"
+                                     " VALUES (?, ' ÉBE Ñ ', 'pc', 'u', '2026-01-01T08:00:00+01:00',"
+                                     " '2026-01-01T08:20:00+01:00', 1, 'm', 1, 40, 30, 8, 'Distinto', 1, 2, 3, 4%2)")
+                          .arg(da >= 3 ? QStringLiteral(", alunno") : QString(),
+                               da >= 3 ? QStringLiteral(", 'ébe ñ'") : QString()));
             q.addBindValue(vecchia.id);
             QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
             QVERIFY(q.exec(QStringLiteral("INSERT INTO da_inviare VALUES ('%1')").arg(vecchia.id)));
@@ -210,9 +216,28 @@ void TestArchivio::migrazioni()
     QVERIFY(q.exec(QStringLiteral("SELECT count(*), (SELECT in_attesa FROM stato_invio) FROM pratiche")) && q.next());
     QCOMPARE(q.value(0).toInt(), da >= 1 ? 1 : 0);
     QCOMPARE(q.value(1).toInt(), da >= 1 ? 1 : 0);
-    const PraticaRegistrata nuova = prova::pratica(QStringLiteral("Nuova"), 40);
+    const PraticaRegistrata nuova = prova::pratica(QStringLiteral("Ébe ñ"), 40);
     QVERIFY(a.scrivi(nuova));
     QCOMPARE(a.leggi(nuova.id), std::optional(nuova));
+    // The old practice has its pupil's key, and the pupil's totals count it with the new one.
+    QVERIFY(q.exec(QStringLiteral("SELECT alunno, count(*) FROM pratica GROUP BY alunno")) && q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("ébe ñ"));
+    QCOMPARE(q.value(1).toInt(), da >= 1 ? 2 : 1);
+    QVERIFY(!q.next());
+    QVERIFY(q.exec(QStringLiteral("SELECT grafia, pratiche, complete, ultima, somma_voti, migliore FROM "
+                                  "riepilogo_alunno WHERE alunno = 'ébe ñ' ORDER BY grafia")));
+    if (da >= 1) {
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("ÉBE Ñ"));
+        QCOMPARE(q.value(1).toInt(), 1);
+        QCOMPARE(q.value(3).toString(), QStringLiteral("2026-01-01T08:00:00+01:00"));
+        QCOMPARE(q.value(4).toInt(), 8);
+        QCOMPARE(q.value(5).toInt(), 8);
+    }
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("Ébe ñ"));
+    QCOMPARE(q.value(1).toInt(), 1);
+    QVERIFY(!q.next());
     QVERIFY(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next());
     QCOMPARE(q.value(0).toString(), QStringLiteral("ok"));
 }
@@ -233,6 +258,73 @@ void TestArchivio::versioneFuturaNonToccata()
     QVERIFY(!a.apri(m_file));
     QVERIFY(QFile::exists(m_file)); // a newer program's store is left alone, not moved aside
     QVERIFY(a.fileSpostato().isEmpty());
+}
+
+// The pupils' totals kept by the triggers equal those counted again from the practices, after practices
+// written, deleted (among them a spelling's latest and best) and changed by hand.
+void TestArchivio::riepilogoDegliAlunni()
+{
+    ArchivioLocale a;
+    QVERIFY(a.apri(m_file));
+    QSqlQuery q(a.connessione());
+    const auto confronta = [&]() -> bool {
+        const QString tenuti =
+            QStringLiteral("SELECT alunno, grafia, pratiche, complete, ultima, somma_voti, migliore, risposte, secondi "
+                           "FROM riepilogo_alunno");
+        const QString contati =
+            QStringLiteral("SELECT alunno, trim(nome), count(*), sum(completa), max(inizio), sum(completa * voto), "
+                           "coalesce(max(CASE WHEN completa = 1 THEN voto END), -1), sum(risposte), "
+                           "sum(tempo1 + tempo2 + tempo3 + tempo4) FROM pratica GROUP BY alunno, trim(nome)");
+        QSqlQuery d(a.connessione());
+        for (const QString& sql : {QString(tenuti + QStringLiteral(" EXCEPT ") + contati),
+                                   QString(contati + QStringLiteral(" EXCEPT ") + tenuti)}) {
+            if (!d.exec(sql)) {
+                qWarning() << d.lastError().text();
+                return false;
+            }
+            if (d.next()) {
+                qWarning() << "differisce:" << d.value(0) << d.value(1) << d.value(2) << d.value(4) << d.value(6);
+                return false;
+            }
+        }
+        return true;
+    };
+    QList<PraticaRegistrata> scritte;
+    const QStringList nomi{QStringLiteral("Anna"), QStringLiteral("ANNA "), QStringLiteral(" anna"),
+                           QStringLiteral("Lüca"), QStringLiteral("LÜCA"),  QStringLiteral("Zoë")};
+    for (int k = 0; k < 18; ++k) {
+        PraticaRegistrata p = prova::pratica(nomi[k % nomi.size()], k % 4 == 3 ? 12 : 40);
+        p.inizio = QStringLiteral("2026-03-%1T09:15:07+01:00").arg(10 + k);
+        p.voto = k % 7 + 3;
+        p.tempi = {k, 2 * k, 0, 5};
+        QVERIFY(a.scrivi(p));
+        scritte.append(p);
+    }
+    QVERIFY(confronta());
+    QVERIFY(q.exec(QStringLiteral("SELECT count(DISTINCT alunno), count(*) FROM riepilogo_alunno")) && q.next());
+    QCOMPARE(q.value(0).toInt(), 3);
+    QCOMPARE(q.value(1).toInt(), 6);
+    // The latest of one spelling, the best complete one of another, an unfinished one.
+    QVERIFY(q.exec(QStringLiteral("DELETE FROM pratica WHERE id = '%1'").arg(scritte[12].id)));
+    QVERIFY(confronta());
+    QVERIFY(q.exec(QStringLiteral("DELETE FROM pratica WHERE id = (SELECT id FROM pratica WHERE completa = 1 "
+                                  "AND alunno = 'lüca' ORDER BY voto DESC LIMIT 1)")));
+    QVERIFY(confronta());
+    QVERIFY(q.exec(QStringLiteral("DELETE FROM pratica WHERE id = '%1'").arg(scritte[3].id)));
+    QVERIFY(confronta());
+    // A spelling's last practice takes its row away; a name changed by hand moves the practice.
+    QVERIFY(q.exec(QStringLiteral("DELETE FROM pratica WHERE nome = 'Zoë'")));
+    QVERIFY(confronta());
+    QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM riepilogo_alunno WHERE alunno = 'zoë'")) && q.next());
+    QCOMPARE(q.value(0).toInt(), 0);
+    QVERIFY(q.exec(QStringLiteral("UPDATE pratica SET nome = 'Luca', alunno = 'luca', voto = 10 WHERE id = '%1'")
+                       .arg(scritte[4].id)));
+    QVERIFY(confronta());
+    QVERIFY(q.exec(QStringLiteral("DELETE FROM pratica WHERE inizio < '2026-03-20'")));
+    QVERIFY(confronta());
+    // The same practice written again changes nothing.
+    QVERIFY(a.scrivi(scritte[17]));
+    QVERIFY(confronta());
 }
 
 void TestArchivio::fileCorrottoSpostato_data()
