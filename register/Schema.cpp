@@ -121,9 +121,12 @@ const QList<QStringList>& migrazioniSqlite()
          QStringLiteral("CREATE VIEW stato_invio AS SELECT (SELECT count(*) FROM da_inviare) AS in_attesa,"
                         " ultimo_errore, ultimo_tentativo FROM invio WHERE chiave = 1")},
         // 3: each practice's pupil key (chiaveAlunno of its name; the writer sets it, and this migration's
-        // data step for the practices already there) and a pupil's practices by start.
+        // data step for the practices already there) and a pupil's practices by start. The index holds
+        // every column the teacher's lists read, so that a pupil's practices, written among the whole
+        // class's, are read together from a few pages rather than one page each.
         {QStringLiteral("ALTER TABLE pratica ADD COLUMN alunno TEXT NOT NULL DEFAULT ''"),
-         QStringLiteral("CREATE INDEX pratica_alunno ON pratica (alunno, inizio)")},
+         QStringLiteral("CREATE INDEX pratica_alunno ON pratica (alunno, inizio, id, nome, computer, fine, fascia,"
+                        " modo, completa, risposte, esatte, voto, giudizio, tempo1, tempo2, tempo3, tempo4)")},
         // 4: each pupil's totals, kept by triggers.
         {kRiepilogo, kRiempiRiepilogo,
          QStringLiteral("CREATE TRIGGER riepilogo_aggiungi AFTER INSERT ON pratica BEGIN ") +

@@ -206,7 +206,8 @@ bool Archivio::apri()
     // A store that opens but whose views cannot be read (a damaged file, another kind of file, a server
     // without the register's tables) is told as such.
     QSqlQuery prova(db);
-    if (!prova.exec(QStringLiteral("SELECT count(*) FROM pratiche")) || !prova.next()) {
+    if (!prova.exec(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM pratiche LIMIT 1) AS prova")) ||
+        !prova.next()) {
         const QString dettaglio = prova.lastError().databaseText();
         db.close();
         return fallito(m_server ? QStringLiteral("Il server della scuola non ha un registro leggibile")
@@ -221,7 +222,12 @@ qint64 Archivio::contaPratiche(const Periodo& periodo)
 {
     m_errore.clear();
     QSqlQuery q(QSqlDatabase::database(m_connessione, false));
-    q.prepare(QStringLiteral("SELECT count(*) FROM pratiche p WHERE 1 = 1") + condizioniPeriodo(periodo));
+    // The whole register on a PC store of version 4: the pupils' totals, without reading every practice.
+    const QString condizioni = condizioniPeriodo(periodo);
+    if (m_perChiave && condizioni.isEmpty())
+        q.prepare(QStringLiteral("SELECT coalesce(sum(pratiche), 0) FROM riepilogo_alunno"));
+    else
+        q.prepare(QStringLiteral("SELECT count(*) FROM pratiche p WHERE 1 = 1") + condizioni);
     legaPeriodo(q, periodo);
     if (!q.exec() || !q.next()) {
         fallito(QStringLiteral("Lettura del registro non riuscita"), q.lastError().databaseText());
