@@ -164,14 +164,15 @@ bool ArchivioLocale::scrivi(const PraticaRegistrata& p, bool daInviare)
     QSqlQuery q(m_db);
     q.prepare(
         QStringLiteral("INSERT INTO pratica (id, nome, computer, utente, inizio, fine, fascia, modo, completa,"
-                       " risposte, esatte, voto, giudizio, tempo1, tempo2, tempo3, tempo4)"
-                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO NOTHING"));
+                       " risposte, esatte, voto, giudizio, tempo1, tempo2, tempo3, tempo4, alunno)"
+                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO NOTHING"));
     for (const QVariant& v : {testo(p.id), testo(p.nome), testo(p.computer), testo(p.utente), testo(p.inizio),
                               testo(p.fine), QVariant(p.fascia), testo(p.modo), QVariant(p.completa ? 1 : 0),
                               QVariant(p.risposte), QVariant(p.esatte), QVariant(p.voto), testo(p.giudizio)})
         q.addBindValue(v);
     for (qint64 t : p.tempi)
         q.addBindValue(t);
+    q.addBindValue(chiaveAlunno(p.nome));
     if (!q.exec())
         return annulla(q);
     if (q.numRowsAffected() == 0) // written before: whole, by its own transaction

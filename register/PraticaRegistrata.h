@@ -13,6 +13,8 @@
 //   Also readable: table pratica (utente, tempo1..tempo4 beside the views' columns) and view stato_invio
 //   (in_attesa: practices waiting for the server; ultimo_errore: the server's last error text, NULL when
 //   the last send went through; ultimo_tentativo).
+//   On the PC, pratica.alunno is chiaveAlunno(nome), and table riepilogo_alunno (one row per pupil's key and
+//   spelling, kept by triggers) has each pupil's totals (Schema.cpp).
 //   ArchivioServer (ArchivioServer.h): the same store on the school's PostgreSQL server.
 //   avviaScrittore(configurazione) (Scrittore.h): a worker thread that writes and sends without blocking.
 #include <QDateTime>
@@ -98,5 +100,12 @@ inline QString istanteIso(const QDateTime& t)
 
 // $XDG_DATA_HOME/numerella/registro.sqlite (~/.local/share/numerella/registro.sqlite by default).
 QString percorsoArchivioPredefinito();
+
+// The key that makes one pupil of the spellings of a name: without outer blanks, case folded (Unicode's,
+// which SQLite's lower() does not know).
+inline QString chiaveAlunno(const QString& nome)
+{
+    return nome.trimmed().toCaseFolded();
+}
 
 } // namespace numerella

@@ -1,4 +1,5 @@
 #include "register/Schema.h"
+#include "register/PraticaRegistrata.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -15,6 +16,79 @@ const QString kVistaPratiche = QStringLiteral(
 const QString kVistaOperazioni = QStringLiteral(
     "CREATE VIEW operazioni AS SELECT pratica, numero, primo, secondo, forma, attesa, data, esatta, secondi, riga "
     "FROM operazione");
+
+// Each pupil's totals, one row per key (pratica.alunno) and spelling (the name without outer blanks):
+// the Pupils list over the whole register reads these rows instead of every practice. The triggers keep
+// them: a practice added adds to its row; one taken away takes from it, and its latest start and best
+// grade are read again from the pupil's practices (index pratica_alunno) only when it held one of them.
+// migliore is -1 while no practice of that row is complete.
+const QString kRiepilogo = QStringLiteral(
+    "CREATE TABLE riepilogo_alunno (alunno TEXT NOT NULL, grafia TEXT NOT NULL, pratiche INTEGER NOT NULL,"
+    " complete INTEGER NOT NULL, ultima TEXT NOT NULL, somma_voti INTEGER NOT NULL, migliore INTEGER NOT NULL,"
+    " risposte INTEGER NOT NULL, secondi INTEGER NOT NULL, PRIMARY KEY (alunno, grafia))");
+const QString kRiempiRiepilogo =
+    QStringLiteral("INSERT INTO riepilogo_alunno SELECT alunno, trim(nome), count(*), sum(completa), max(inizio),"
+                   " sum(completa * voto), coalesce(max(CASE WHEN completa = 1 THEN voto END), -1), sum(risposte),"
+                   " sum(tempo1 + tempo2 + tempo3 + tempo4) FROM pratica GROUP BY alunno, trim(nome)");
+
+// The statements that add the practice r (NEW or OLD) to its pupil's row, or take it away.
+QString aggiungiAlRiepilogo(const QString& r)
+{
+    return QStringLiteral(
+               "INSERT INTO riepilogo_alunno (alunno, grafia, pratiche, complete, ultima, somma_voti, migliore,"
+               " risposte, secondi) VALUES (R.alunno, trim(R.nome), 1, R.completa, R.inizio, R.completa * R.voto,"
+               " CASE WHEN R.completa = 1 THEN R.voto ELSE -1 END, R.risposte,"
+               " R.tempo1 + R.tempo2 + R.tempo3 + R.tempo4) ON CONFLICT (alunno, grafia) DO UPDATE SET"
+               " pratiche = pratiche + 1, complete = complete + excluded.complete,"
+               " ultima = max(ultima, excluded.ultima), somma_voti = somma_voti + excluded.somma_voti,"
+               " migliore = max(migliore, excluded.migliore), risposte = risposte + excluded.risposte,"
+               " secondi = secondi + excluded.secondi;")
+        .replace(QStringLiteral("R."), r + u'.');
+}
+
+QString togliDalRiepilogo(const QString& r)
+{
+    const QString riga = QStringLiteral(" WHERE alunno = R.alunno AND grafia = trim(R.nome)");
+    const QString suoi = QStringLiteral(" FROM pratica p WHERE p.alunno = R.alunno AND trim(p.nome) = trim(R.nome)");
+    return QString(
+               QStringLiteral("UPDATE riepilogo_alunno SET pratiche = pratiche - 1, complete = complete - R.completa,"
+                              " somma_voti = somma_voti - R.completa * R.voto, risposte = risposte - R.risposte,"
+                              " secondi = secondi - (R.tempo1 + R.tempo2 + R.tempo3 + R.tempo4)") +
+               riga + QStringLiteral("; DELETE FROM riepilogo_alunno") + riga +
+               QStringLiteral(" AND pratiche <= 0; UPDATE riepilogo_alunno SET ultima = (SELECT max(p.inizio)") + suoi +
+               QStringLiteral("), migliore = (SELECT coalesce(max(CASE WHEN p.completa = 1 THEN p.voto END), -1)") +
+               suoi + QStringLiteral(")") + riga +
+               QStringLiteral(" AND (ultima = R.inizio OR (R.completa = 1 AND migliore = R.voto));"))
+        .replace(QStringLiteral("R."), r + u'.');
+}
+
+// Migration 3's data: each practice's key, computed here because it needs Unicode's case folding.
+bool chiaviDegliAlunni(QSqlDatabase& db, QString* errore)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    QList<std::pair<qint64, QString>> righe;
+    if (!q.exec(QStringLiteral("SELECT rowid, nome FROM pratica"))) {
+        if (errore)
+            *errore = q.lastError().text();
+        return false;
+    }
+    while (q.next())
+        righe.append({q.value(0).toLongLong(), chiaveAlunno(q.value(1).toString())});
+    q.finish();
+    QSqlQuery u(db);
+    u.prepare(QStringLiteral("UPDATE pratica SET alunno = ? WHERE rowid = ?"));
+    for (const auto& [riga, chiave] : righe) {
+        u.addBindValue(chiave);
+        u.addBindValue(riga);
+        if (!u.exec()) {
+            if (errore)
+                *errore = u.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
 
 } // namespace
 
@@ -46,6 +120,23 @@ const QList<QStringList>& migrazioniSqlite()
         {QStringLiteral("CREATE INDEX pratica_inizio ON pratica (inizio)"),
          QStringLiteral("CREATE VIEW stato_invio AS SELECT (SELECT count(*) FROM da_inviare) AS in_attesa,"
                         " ultimo_errore, ultimo_tentativo FROM invio WHERE chiave = 1")},
+        // 3: each practice's pupil key (chiaveAlunno of its name; the writer sets it, and this migration's
+        // data step for the practices already there) and a pupil's practices by start. The index holds
+        // every column the teacher's lists read, so that a pupil's practices, written among the whole
+        // class's, are read together from a few pages rather than one page each.
+        {QStringLiteral("ALTER TABLE pratica ADD COLUMN alunno TEXT NOT NULL DEFAULT ''"),
+         QStringLiteral("CREATE INDEX pratica_alunno ON pratica (alunno, inizio, id, nome, computer, fine, fascia,"
+                        " modo, completa, risposte, esatte, voto, giudizio, tempo1, tempo2, tempo3, tempo4)")},
+        // 4: each pupil's totals, kept by triggers.
+        {kRiepilogo, kRiempiRiepilogo,
+         QStringLiteral("CREATE TRIGGER riepilogo_aggiungi AFTER INSERT ON pratica BEGIN ") +
+             aggiungiAlRiepilogo(QStringLiteral("NEW")) + QStringLiteral(" END"),
+         QStringLiteral("CREATE TRIGGER riepilogo_togli AFTER DELETE ON pratica BEGIN ") +
+             togliDalRiepilogo(QStringLiteral("OLD")) + QStringLiteral(" END"),
+         QStringLiteral("CREATE TRIGGER riepilogo_cambia AFTER UPDATE OF nome, alunno, inizio, completa, voto,"
+                        " risposte, tempo1, tempo2, tempo3, tempo4 ON pratica BEGIN ") +
+             togliDalRiepilogo(QStringLiteral("OLD")) + aggiungiAlRiepilogo(QStringLiteral("NEW")) +
+             QStringLiteral(" END")},
     };
     return migrazioni;
 }
@@ -122,12 +213,17 @@ bool migraSqlite(QSqlDatabase& db, QString* errore, int fino)
         esegui(q, QStringLiteral("ROLLBACK"), nullptr);
         return false;
     }
-    for (int n = da + 1; n <= fino; ++n)
+    for (int n = da + 1; n <= fino; ++n) {
         for (const QString& sql : migrazioniSqlite().at(n - 1))
             if (!esegui(q, sql, errore)) {
                 esegui(q, QStringLiteral("ROLLBACK"), nullptr);
                 return false;
             }
+        if (n == 3 && !chiaviDegliAlunni(db, errore)) {
+            esegui(q, QStringLiteral("ROLLBACK"), nullptr);
+            return false;
+        }
+    }
     if (fino > da && !esegui(q, QStringLiteral("PRAGMA user_version = %1").arg(fino), errore)) {
         esegui(q, QStringLiteral("ROLLBACK"), nullptr);
         return false;

@@ -84,6 +84,20 @@ QString Archivio::percorsoLocale()
     return percorsoArchivioPredefinito();
 }
 
+QString Archivio::perAlunno() const
+{
+    // The key finds the pupil's practices through the index pratica_alunno; the spelling picks among them.
+    return m_perChiave ? QStringLiteral("p.alunno = :chiave AND trim(p.nome) = :nome")
+                       : QStringLiteral("trim(p.nome) = :nome");
+}
+
+void Archivio::legaAlunno(QSqlQuery& q, const QString& nome) const
+{
+    q.bindValue(QStringLiteral(":nome"), nome);
+    if (m_perChiave)
+        q.bindValue(QStringLiteral(":chiave"), chiaveAlunno(nome));
+}
+
 QString Archivio::colonnePratica() const
 {
     return m_server ? kColonnePostgres : kColonneSqlite;
@@ -119,6 +133,7 @@ Archivio& Archivio::operator=(Archivio&& altro) noexcept
     std::swap(m_server, altro.m_server);
     std::swap(m_aperto, altro.m_aperto);
     std::swap(m_errore, altro.m_errore);
+    std::swap(m_perChiave, altro.m_perChiave);
     return *this;
 }
 
@@ -183,11 +198,16 @@ bool Archivio::apri()
         // keys on, which SQLite sets for each connection.
         QSqlQuery chiavi(db);
         chiavi.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+        // The pupils' keys and totals came with version 4; the pupil's program migrates the file, this
+        // program only reads it.
+        m_perChiave =
+            chiavi.exec(QStringLiteral("PRAGMA user_version")) && chiavi.next() && chiavi.value(0).toInt() >= 4;
     }
     // A store that opens but whose views cannot be read (a damaged file, another kind of file, a server
     // without the register's tables) is told as such.
     QSqlQuery prova(db);
-    if (!prova.exec(QStringLiteral("SELECT count(*) FROM pratiche")) || !prova.next()) {
+    if (!prova.exec(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM pratiche LIMIT 1) AS prova")) ||
+        !prova.next()) {
         const QString dettaglio = prova.lastError().databaseText();
         db.close();
         return fallito(m_server ? QStringLiteral("Il server della scuola non ha un registro leggibile")
@@ -202,7 +222,12 @@ qint64 Archivio::contaPratiche(const Periodo& periodo)
 {
     m_errore.clear();
     QSqlQuery q(QSqlDatabase::database(m_connessione, false));
-    q.prepare(QStringLiteral("SELECT count(*) FROM pratiche p WHERE 1 = 1") + condizioniPeriodo(periodo));
+    // The whole register on a PC store of version 4: the pupils' totals, without reading every practice.
+    const QString condizioni = condizioniPeriodo(periodo);
+    if (m_perChiave && condizioni.isEmpty())
+        q.prepare(QStringLiteral("SELECT coalesce(sum(pratiche), 0) FROM riepilogo_alunno"));
+    else
+        q.prepare(QStringLiteral("SELECT count(*) FROM pratiche p WHERE 1 = 1") + condizioni);
     legaPeriodo(q, periodo);
     if (!q.exec() || !q.next()) {
         fallito(QStringLiteral("Lettura del registro non riuscita"), q.lastError().databaseText());
@@ -217,12 +242,24 @@ QVector<Alunno> Archivio::alunni(const Periodo& periodo)
     QSqlQuery q(QSqlDatabase::database(m_connessione, false));
     q.setForwardOnly(true);
     // One row per spelling without outer blanks; the spellings that differ only by case are joined below,
-    // with Unicode's case folding (SQLite's lower() knows ASCII only).
-    q.prepare(QStringLiteral("SELECT trim(p.nome), count(*), sum(p.completa), max(p.inizio), "
-                             "sum(CASE WHEN p.completa = 1 THEN p.voto ELSE 0 END), "
-                             "max(CASE WHEN p.completa = 1 THEN p.voto END), sum(p.risposte), "
-                             "sum(p.tempo1 + p.tempo2 + p.tempo3 + p.tempo4) FROM pratica p WHERE 1 = 1") +
-              condizioniPeriodo(periodo) + QStringLiteral(" GROUP BY trim(p.nome)"));
+    // by their key or with Unicode's case folding (SQLite's lower() knows ASCII only).
+    // On a PC store of version 4 the rows come with their pupil's key (the ninth column): the whole register
+    // from the pupils' totals, a period from the practices.
+    const QString somme = QStringLiteral(
+        "count(*), sum(p.completa), max(p.inizio), sum(CASE WHEN p.completa = 1 THEN p.voto ELSE 0 END), "
+        "max(CASE WHEN p.completa = 1 THEN p.voto END), sum(p.risposte), "
+        "sum(p.tempo1 + p.tempo2 + p.tempo3 + p.tempo4)");
+    const QString condizioni = condizioniPeriodo(periodo);
+    if (!m_perChiave)
+        q.prepare(QStringLiteral("SELECT trim(p.nome), ") + somme + QStringLiteral(" FROM pratica p WHERE 1 = 1") +
+                  condizioni + QStringLiteral(" GROUP BY trim(p.nome)"));
+    else if (condizioni.isEmpty())
+        q.prepare(QStringLiteral("SELECT grafia, pratiche, complete, ultima, somma_voti, nullif(migliore, -1), "
+                                 "risposte, secondi, alunno FROM riepilogo_alunno"));
+    else
+        q.prepare(QStringLiteral("SELECT trim(p.nome), ") + somme +
+                  QStringLiteral(", p.alunno FROM pratica p WHERE 1 = 1") + condizioni +
+                  QStringLiteral(" GROUP BY p.alunno, trim(p.nome)"));
     legaPeriodo(q, periodo);
     QVector<Alunno> elenco;
     if (!q.exec()) {
@@ -236,7 +273,7 @@ QVector<Alunno> Archivio::alunni(const Periodo& periodo)
         const QString nome = q.value(0).toString();
         const int tutte = q.value(1).toInt();
         const QString ultima = q.value(3).toString();
-        const QString chiave = nome.toCaseFolded();
+        const QString chiave = m_perChiave ? q.value(8).toString() : nome.toCaseFolded();
         auto it = posto.find(chiave);
         if (it == posto.end()) {
             it = posto.insert(chiave, int(elenco.size()));
@@ -268,10 +305,10 @@ QVector<Pratica> Archivio::pratiche(const QStringList& varianti, const Periodo& 
     QVector<Pratica> elenco;
     QSqlQuery q(QSqlDatabase::database(m_connessione, false));
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT ") + colonnePratica() + QStringLiteral(" WHERE trim(p.nome) = :nome") +
+    q.prepare(QStringLiteral("SELECT ") + colonnePratica() + QStringLiteral(" WHERE ") + perAlunno() +
               condizioniPeriodo(periodo) + QStringLiteral(" ORDER BY p.inizio, p.id"));
     for (const QString& nome : varianti) {
-        q.bindValue(QStringLiteral(":nome"), nome);
+        legaAlunno(q, nome);
         legaPeriodo(q, periodo);
         if (!q.exec()) {
             fallito(QStringLiteral("Lettura delle pratiche non riuscita"), q.lastError().databaseText());
@@ -333,12 +370,15 @@ QVector<SommaSbagliata> Archivio::sbagliate(const QStringList& varianti, const P
     m_errore.clear();
     QSqlQuery q(QSqlDatabase::database(m_connessione, false));
     q.setForwardOnly(true);
-    const QString perAlunno = varianti.isEmpty() ? QString() : QStringLiteral(" AND trim(p.nome) = :nome");
-    const QString condizioni = condizioniPeriodo(periodo) + perAlunno;
+    const QString condizioni =
+        condizioniPeriodo(periodo) + (varianti.isEmpty() ? QString() : QStringLiteral(" AND ") + perAlunno());
     // The class over the whole register needs no practice: the operations alone.
     q.prepare(QStringLiteral("SELECT o.primo, o.secondo, o.forma, count(*), sum(1 - o.esatta) FROM operazioni o") +
-              (condizioni.isEmpty() ? QString()
-                                    : QStringLiteral(" JOIN pratiche p ON p.id = o.pratica WHERE 1 = 1") + condizioni) +
+              (condizioni.isEmpty()
+                   ? QString()
+                   : (m_perChiave ? QStringLiteral(" JOIN pratica p ON p.id = o.pratica WHERE 1 = 1")
+                                  : QStringLiteral(" JOIN pratiche p ON p.id = o.pratica WHERE 1 = 1")) +
+                         condizioni) +
               QStringLiteral(" GROUP BY o.primo, o.secondo, o.forma HAVING sum(1 - o.esatta) > 0"));
     // One pass per spelling of the pupil's name (one pass for the class), joined by operation.
     std::map<std::tuple<qint64, qint64, int>, SommaSbagliata> somme;
@@ -346,7 +386,7 @@ QVector<SommaSbagliata> Archivio::sbagliate(const QStringList& varianti, const P
     for (const QString& nome : passi) {
         legaPeriodo(q, periodo);
         if (!varianti.isEmpty())
-            q.bindValue(QStringLiteral(":nome"), nome);
+            legaAlunno(q, nome);
         if (!q.exec()) {
             fallito(QStringLiteral("Lettura delle operazioni non riuscita"), q.lastError().databaseText());
             return {};
@@ -381,10 +421,10 @@ int Archivio::cancellaAlunno(const QStringList& varianti)
     if (!db.transaction())
         return fallito(QStringLiteral("Cancellazione non riuscita"), db.lastError().databaseText()), -1;
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("DELETE FROM pratica WHERE trim(nome) = :nome"));
+    q.prepare(QStringLiteral("DELETE FROM pratica AS p WHERE ") + perAlunno());
     int cancellate = 0;
     for (const QString& nome : varianti) {
-        q.bindValue(QStringLiteral(":nome"), nome);
+        legaAlunno(q, nome);
         if (!q.exec()) {
             const QString dettaglio = q.lastError().databaseText();
             db.rollback();

@@ -14,6 +14,7 @@
 #include <optional>
 
 class QIODevice;
+class QSqlQuery;
 
 namespace numerella::docente {
 
@@ -126,6 +127,10 @@ private:
     bool fallito(const QString& cosa, const QString& dettaglio);
     // The columns of a practice (those of the view pratiche and the sum of its times) and their source, p.
     QString colonnePratica() const;
+    // The condition that picks the practices p of one spelling of a pupil's name, and its values (with the
+    // pupil's key on a PC store of version 4).
+    QString perAlunno() const;
+    void legaAlunno(QSqlQuery& q, const QString& nome) const;
 
     QString m_connessione;
     QString m_percorso;
@@ -133,6 +138,9 @@ private:
     bool m_server = false;
     bool m_aperto = false;
     QString m_errore;
+    // The PC's store has each practice's pupil key and the pupils' totals (schema version 4 and later;
+    // an older file is read by the names, as the server is).
+    bool m_perChiave = false;
 };
 
 } // namespace numerella::docente

@@ -53,6 +53,9 @@ VistaAlunno::VistaAlunno(QWidget* genitore)
     m_tabella->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tabella->horizontalHeader()->setStretchLastSection(true);
     m_tabella->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The widths from the rows in sight: the cells of every row have the same form (a date, numbers, a
+    // word), and measuring a long history's every row made the view slower the more a pupil practised.
+    m_tabella->horizontalHeader()->setResizeContentsPrecision(0);
     m_tabella->setWordWrap(false);
     m_tabella->verticalHeader()->hide();
 

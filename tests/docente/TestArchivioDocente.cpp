@@ -83,6 +83,7 @@ private slots:
     void aggregati_data();
     void aggregati();
     void periodo();
+    void perChiaveComePerNome();
     void praticheEGrafico();
     void graficoDiUnaONessunaPratica();
     void sbagliate();
@@ -187,6 +188,71 @@ void TestArchivioDocente::periodo()
     // Both ends are whole days: the 20th of November is kept by "a" = the 20th.
     QCOMPARE(a.contaPratiche({QDate(2026, 11, 20), QDate(2026, 11, 20)}), 1);
     QCOMPARE(a.contaPratiche({QDate(2026, 11, 21), {}}), 0);
+}
+
+namespace {
+
+// What the teacher's lists show of a store, in one text to compare.
+QString quadro(Archivio& a)
+{
+    QStringList righe;
+    const Periodo ottobre{QDate(2026, 10, 1), QDate(2026, 10, 31)};
+    for (const Periodo& p : {Periodo{}, ottobre}) {
+        righe << QString::number(a.contaPratiche(p));
+        for (Alunno x : a.alunni(p)) {
+            x.varianti.sort();
+            righe << QStringLiteral("%1 [%2] %3 %4 %5 %6 %7 %8 %9")
+                         .arg(x.nome, x.varianti.join(u'|'))
+                         .arg(x.complete)
+                         .arg(x.incompiute)
+                         .arg(x.ultima)
+                         .arg(x.sommaVoti)
+                         .arg(x.migliore)
+                         .arg(x.secondi)
+                         .arg(x.risposte);
+            for (const Pratica& q : a.pratiche(x.varianti, p))
+                righe << q.id + u' ' + q.inizio;
+            for (const SommaSbagliata& s : a.sbagliate(x.varianti, p, 5))
+                righe << QStringLiteral("%1+%2 %3 %4/%5")
+                             .arg(s.primo)
+                             .arg(s.secondo)
+                             .arg(s.forma)
+                             .arg(s.sbagliate)
+                             .arg(s.chieste);
+        }
+    }
+    righe.sort();
+    return righe.join(u'\n');
+}
+
+} // namespace
+
+// The lists read through the pupils' keys and totals show what the names alone show: the same store read
+// as one of version 2 (before the keys, as the teacher's program finds a file the pupil's program has not
+// opened since), whose keys are spoiled to prove they are not read.
+void TestArchivioDocente::perChiaveComePerNome()
+{
+    QString perChiave;
+    {
+        Archivio a = aperto();
+        perChiave = quadro(a);
+    }
+    QVERIFY(perChiave.contains(QStringLiteral("Nicolò")));
+    {
+        auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("vecchio"));
+        db.setDatabaseName(Archivio::percorsoLocale());
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        for (const char* sql :
+             {"DROP TRIGGER riepilogo_aggiungi", "DROP TRIGGER riepilogo_togli", "DROP TRIGGER riepilogo_cambia",
+              "DROP TABLE riepilogo_alunno", "DROP INDEX pratica_alunno", "UPDATE pratica SET alunno = 'x'",
+              "PRAGMA user_version = 2"})
+            QVERIFY2(q.exec(QLatin1String(sql)), sql);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("vecchio"));
+    Archivio a = aperto();
+    QCOMPARE(quadro(a), perChiave);
 }
 
 void TestArchivioDocente::praticheEGrafico()

@@ -261,20 +261,20 @@ void TestArchivio::versioneFuturaNonToccata()
 }
 
 // The pupils' totals kept by the triggers equal those counted again from the practices, after practices
-// written, deleted (among them a pupil's latest and best) and changed by hand.
+// written, deleted (among them a spelling's latest and best) and changed by hand.
 void TestArchivio::riepilogoDegliAlunni()
 {
     ArchivioLocale a;
     QVERIFY(a.apri(m_file));
     QSqlQuery q(a.connessione());
     const auto confronta = [&]() -> bool {
-        const QString tenuti = QStringLiteral(
-            "SELECT alunno, grafia, pratiche, complete, ultima, somma_voti, migliore, risposte, secondi "
-            "FROM riepilogo_alunno");
-        const QString contati = QStringLiteral(
-            "SELECT alunno, trim(nome), count(*), sum(completa), max(inizio), sum(completa * voto), "
-            "coalesce(max(CASE WHEN completa = 1 THEN voto END), -1), sum(risposte), "
-            "sum(tempo1 + tempo2 + tempo3 + tempo4) FROM pratica GROUP BY alunno, trim(nome)");
+        const QString tenuti =
+            QStringLiteral("SELECT alunno, grafia, pratiche, complete, ultima, somma_voti, migliore, risposte, secondi "
+                           "FROM riepilogo_alunno");
+        const QString contati =
+            QStringLiteral("SELECT alunno, trim(nome), count(*), sum(completa), max(inizio), sum(completa * voto), "
+                           "coalesce(max(CASE WHEN completa = 1 THEN voto END), -1), sum(risposte), "
+                           "sum(tempo1 + tempo2 + tempo3 + tempo4) FROM pratica GROUP BY alunno, trim(nome)");
         QSqlQuery d(a.connessione());
         for (const QString& sql : {QString(tenuti + QStringLiteral(" EXCEPT ") + contati),
                                    QString(contati + QStringLiteral(" EXCEPT ") + tenuti)}) {
@@ -291,7 +291,7 @@ void TestArchivio::riepilogoDegliAlunni()
     };
     QList<PraticaRegistrata> scritte;
     const QStringList nomi{QStringLiteral("Anna"), QStringLiteral("ANNA "), QStringLiteral(" anna"),
-                           QStringLiteral("Lüca"), QStringLiteral("LÜCA"), QStringLiteral("Zoë")};
+                           QStringLiteral("Lüca"), QStringLiteral("LÜCA"),  QStringLiteral("Zoë")};
     for (int k = 0; k < 18; ++k) {
         PraticaRegistrata p = prova::pratica(nomi[k % nomi.size()], k % 4 == 3 ? 12 : 40);
         p.inizio = QStringLiteral("2026-03-%1T09:15:07+01:00").arg(10 + k);
