@@ -1,7 +1,6 @@
 #include "register/ArchivioLocale.h"
 #include "register/Schema.h"
 
-#include <QAtomicInt>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -28,34 +27,9 @@ QVariant testo(const QString& s)
     return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
 }
 
-QString nomeConnessione()
-{
-    static QAtomicInt contatore;
-    return QStringLiteral("numerella-registro-%1").arg(contatore.fetchAndAddRelaxed(1));
-}
-
 } // namespace
 
-ArchivioLocale::ArchivioLocale() : m_nome(nomeConnessione()) {}
-
-ArchivioLocale::~ArchivioLocale()
-{
-    chiudi();
-}
-
-bool ArchivioLocale::aperto() const
-{
-    return m_db.isValid() && m_db.isOpen();
-}
-
-void ArchivioLocale::chiudi()
-{
-    if (m_db.isValid()) {
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_nome);
-    }
-}
+ArchivioLocale::ArchivioLocale() : ConnessioneSql(QStringLiteral("numerella-registro-")) {}
 
 bool ArchivioLocale::fallisci(const QString& testo)
 {

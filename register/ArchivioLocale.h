@@ -1,6 +1,7 @@
 #pragma once
 // The register's store on the PC: one SQLite file through Qt SQL, one connection per object (and so per
 // thread). WAL journal, synchronous=FULL, foreign keys on, a busy timeout; one transaction per practice.
+#include "register/ConnessioneSql.h"
 #include "register/PraticaRegistrata.h"
 
 #include <QSqlDatabase>
@@ -10,25 +11,18 @@
 
 namespace numerella {
 
-class ArchivioLocale
+class ArchivioLocale : public ConnessioneSql
 {
 public:
     ArchivioLocale();
-    ~ArchivioLocale();
-    ArchivioLocale(const ArchivioLocale&) = delete;
-    ArchivioLocale& operator=(const ArchivioLocale&) = delete;
 
     // Opens (creating the folder and the file when missing) and migrates to the latest version. A file
     // that is not a sound SQLite store is moved aside as <file>.corrotto-<date and time> and a new one
     // started; its new name is then in fileSpostato(). False, with the reason in errore(), when the
     // folder cannot be made or written.
     bool apri(const QString& percorso);
-    void chiudi();
-    bool aperto() const;
     QString percorso() const { return m_percorso; }
-    QString errore() const { return m_errore; }
     QString fileSpostato() const { return m_spostato; }
-    QSqlDatabase& connessione() { return m_db; }
 
     // Writes one practice in one transaction, and puts it in the outbox when `daInviare`. A practice
     // whose id is there already changes nothing (and true is returned).
@@ -51,11 +45,8 @@ private:
     bool sano();
     bool fallisci(const QString& testo);
 
-    QString m_nome;
     QString m_percorso;
-    QString m_errore;
     QString m_spostato;
-    QSqlDatabase m_db;
 };
 
 } // namespace numerella

@@ -1,7 +1,6 @@
 #include "register/ArchivioServer.h"
 #include "register/Schema.h"
 
-#include <QAtomicInt>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -16,12 +15,6 @@ QVariant testo(const QString& s)
     return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
 }
 
-QString nomeConnessione()
-{
-    static QAtomicInt contatore;
-    return QStringLiteral("numerella-server-%1").arg(contatore.fetchAndAddRelaxed(1));
-}
-
 QString testoErrore(const QSqlError& e)
 {
     QString t = e.text().trimmed();
@@ -30,26 +23,7 @@ QString testoErrore(const QSqlError& e)
 
 } // namespace
 
-ArchivioServer::ArchivioServer() : m_nome(nomeConnessione()) {}
-
-ArchivioServer::~ArchivioServer()
-{
-    chiudi();
-}
-
-bool ArchivioServer::aperto() const
-{
-    return m_db.isValid() && m_db.isOpen();
-}
-
-void ArchivioServer::chiudi()
-{
-    if (m_db.isValid()) {
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_nome);
-    }
-}
+ArchivioServer::ArchivioServer() : ConnessioneSql(QStringLiteral("numerella-server-")) {}
 
 bool ArchivioServer::apri(const ConfigurazioneServer& server, int secondi)
 {

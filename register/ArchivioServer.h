@@ -2,6 +2,7 @@
 // The register on the school's PostgreSQL server, through Qt's PostgreSQL driver. The PCs only insert,
 // each practice once: ON CONFLICT DO NOTHING on the practice's UUID, the table's one key. The password, when the
 // server asks for one, comes from libpq's own ways (~/.pgpass, PGPASSFILE), never from the settings.
+#include "register/ConnessioneSql.h"
 #include "register/PraticaRegistrata.h"
 
 #include <QSqlDatabase>
@@ -9,29 +10,17 @@
 
 namespace numerella {
 
-class ArchivioServer
+class ArchivioServer : public ConnessioneSql
 {
 public:
     ArchivioServer();
-    ~ArchivioServer();
-    ArchivioServer(const ArchivioServer&) = delete;
-    ArchivioServer& operator=(const ArchivioServer&) = delete;
 
     // Connects (at most `secondi` seconds) and, where the role may, brings the tables up to date. False
     // with the server's text in errore() when it does not answer, refuses, or has no tables for us.
     bool apri(const ConfigurazioneServer& server, int secondi = 10);
-    void chiudi();
-    bool aperto() const;
-    QString errore() const { return m_errore; }
-    QSqlDatabase& connessione() { return m_db; }
 
     // One practice with its operations in one transaction. True when the server has it (now or before).
     bool invia(const PraticaRegistrata& pratica);
-
-private:
-    QString m_nome;
-    QString m_errore;
-    QSqlDatabase m_db;
 };
 
 } // namespace numerella

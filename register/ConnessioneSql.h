@@ -1,0 +1,30 @@
+#pragma once
+// One named Qt SQL connection owned by one object (and so used by one thread): the part that the PC's store
+// and the school's server share. The connection is removed with its owner.
+#include <QSqlDatabase>
+#include <QString>
+
+namespace numerella {
+
+class ConnessioneSql
+{
+public:
+    ConnessioneSql(const ConnessioneSql&) = delete;
+    ConnessioneSql& operator=(const ConnessioneSql&) = delete;
+
+    void chiudi();
+    bool aperto() const { return m_db.isValid() && m_db.isOpen(); }
+    QString errore() const { return m_errore; }
+    QSqlDatabase& connessione() { return m_db; }
+
+protected:
+    // `prefisso` names the connection's kind; a number makes each name unique in the process.
+    explicit ConnessioneSql(const QString& prefisso);
+    ~ConnessioneSql();
+
+    QString m_nome;
+    QString m_errore;
+    QSqlDatabase m_db;
+};
+
+} // namespace numerella
