@@ -1,10 +1,15 @@
 // Figures of the results register, printed (not timed tests):
 //  - one practice written (one row and forty, one transaction) against a one-row transaction on the same
 //    file with the same settings (WAL, synchronous=FULL): the cost of a practice is its commit's fsync;
+//  - the fortieth answer judged through the practice with the register's listener against without one, as
+//    the GUI thread pays it (the worker writes meanwhile);
 //  - ten thousand practices written back to back through the worker, and sent to a private PostgreSQL
 //    server: practices per second, and the send's rate against the local write's.
+#include "FakeCore.h"
 #include "PraticheDiProva.h"
 #include "ServerPostgres.h"
+#include "core/Pratica.h"
+#include "core/Scelte.h"
 #include "platform/RegistroRisultati.h"
 #include "register/ArchivioLocale.h"
 #include "register/Scrittore.h"
@@ -77,6 +82,54 @@ void consegnaSulThreadGrafico(const QString& file, int volte)
     std::printf("a finished practice handed over on the GUI thread: median %.1f us\n", mediana(tempi));
 }
 
+// One practice played through the practice's functions up to its fortieth answer; returns the time of
+// that answer's judging (Pratica::verifica, which tells the listeners the practice finished), in us.
+double quarantesimaRisposta(OsservatorePratica* registro)
+{
+    Modulo1 scheda;
+    prova::OrologioFinto orologio;
+    prova::CasualeFinto caso;
+    prova::SuonoFinto suono;
+    Pratica pratica(scheda, {orologio, caso, suono, "/cartella"});
+    if (registro)
+        pratica.aggiungiOsservatore(*registro);
+    pratica.impostaNome("Giulia");
+    pratica.scegliFascia(kFasce[1]);
+    pratica.scegliModo(kModi[2]);
+    pratica.inizia();
+    for (int n = 1;; ++n) {
+        pratica.nuovaDomanda();
+        orologio.ora += float(n % 7 + 2);
+        const std::string data = n % 6 == 0 ? scheda.RispostaEsatta + "1" : scheda.RispostaEsatta;
+        pratica.scriviRisposta(data);
+        if (n == 40) {
+            QElapsedTimer t;
+            t.start();
+            pratica.verifica(data);
+            return t.nsecsElapsed() / 1e3;
+        }
+        if (pratica.verifica(data).fineEsercizio)
+            pratica.nuovoEsercizio();
+        else
+            pratica.prossimaOperazione();
+    }
+}
+
+// The fortieth answer judged with the register on against off, practices alternating.
+void quarantesimaConESenzaRegistro(const QString& file, int volte)
+{
+    RegistroRisultati registro([file] { return avviaScrittore({file, 0, {}}); });
+    std::vector<double> con, senza;
+    for (int i = 0; i < volte; ++i) {
+        con.push_back(quarantesimaRisposta(&registro));
+        senza.push_back(quarantesimaRisposta(nullptr));
+    }
+    registro.termina(600000);
+    std::printf("the fortieth answer judged (Pratica::verifica) with the register on: median %.1f us; off: median "
+                "%.1f us; ratio %.2f\n",
+                mediana(con), mediana(senza), mediana(con) / mediana(senza));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -86,6 +139,7 @@ int main(int argc, char** argv)
     QTemporaryDir cartella;
     unaPraticaControUnaRiga(cartella.filePath(QStringLiteral("una.sqlite")), 301);
     consegnaSulThreadGrafico(cartella.filePath(QStringLiteral("consegna.sqlite")), 301);
+    quarantesimaConESenzaRegistro(cartella.filePath(QStringLiteral("quarantesima.sqlite")), 301);
     if (quante == 0)
         return 0;
 

@@ -42,7 +42,10 @@ void Applicazione::esciSuSegnale()
         char c;
         while (::read(lettura, &c, 1) > 0) {
         }
-        QCoreApplication::quit();
+        // exit, not quit: quit first asks every window to close and gives up when one refuses (the
+        // program's windows do, and a box waiting for its answer), and it would run their unloading.
+        // exit leaves every event loop, a modal box's too.
+        QCoreApplication::exit(0);
     });
     struct sigaction azione = {};
     azione.sa_handler = annotaSegnale;

@@ -18,8 +18,9 @@ public:
 
     bool notify(QObject* destinatario, QEvent* evento) override;
 
-    // SIGTERM and SIGHUP (the session ends, the machine shuts down) leave the event loop as quitting does,
-    // so that what follows it in main still runs. Unix only; elsewhere nothing.
+    // SIGTERM and SIGHUP (the session ends, the machine shuts down) leave every event loop, a modal box's
+    // too, whatever the windows say to closing, so that what follows the loop in main still runs. Unix
+    // only; elsewhere nothing.
     void esciSuSegnale();
 
 private:

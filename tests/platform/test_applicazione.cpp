@@ -58,7 +58,7 @@ private slots:
         app->impostaMessaggi(nullptr);
     }
 
-    // SIGTERM and SIGHUP leave the event loop as quitting does: what follows the loop in main still runs.
+    // SIGTERM and SIGHUP leave the event loop: what follows the loop in main still runs.
     void unSegnaleEsceDalCiclo_data()
     {
         QTest::addColumn<int>("segnale");
