@@ -92,8 +92,8 @@ int main(int argc, char** argv)
     numerella::MessaggiQt messaggi;
     numerella::FabbricaStampanteQt stampanti(messaggi);
     // What the voice lacks is asked of the pupil's program's voice module, beside this program or installed.
-    const QString moduloVoce = numerella::percorsoModulo(QCoreApplication::applicationDirPath(),
-                                                         QStringLiteral(NUMERELLA_MODULO_VOCE));
+    const QString moduloVoce =
+        numerella::percorsoModulo(QCoreApplication::applicationDirPath(), QStringLiteral(NUMERELLA_MODULO_VOCE));
     const auto mancaPerLaVoce = [moduloVoce] { return numerella::diagnosiVoce(moduloVoce); };
     numerella::docente::FinestraRegistro finestra({messaggi, stampanti, {}, {}, mancaPerLaVoce, {}});
     finestra.show();

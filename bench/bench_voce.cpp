@@ -12,12 +12,12 @@
 #include "FakeCore.h"
 #include "FakePlatform.h"
 #include "FakePrinter.h"
+#include "core/Pratica.h"
 #include "platform/GestoreFinestre.h"
 #include "platform/Moduli.h"
 #include "platform/Servizi.h"
 #include "platform/VoceInFilo.h"
 #include "platform/VoceQt.h"
-#include "core/Pratica.h"
 #include "windows/Finestre.h"
 #include "windows/exercise/FrmOperativoMeno.h"
 
