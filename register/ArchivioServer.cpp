@@ -23,6 +23,21 @@ QString testoErrore(const QSqlError& e)
 
 } // namespace
 
+void preparaConnessioneServer(QSqlDatabase& db, const ConfigurazioneServer& server, int secondi)
+{
+    db.setHostName(server.host.trimmed());
+    db.setPort(server.porta);
+    db.setDatabaseName(server.database);
+    if (!server.utente.isEmpty())
+        db.setUserName(server.utente);
+    // Options go to libpq as they are: sslmode unchanged, and a server that does not answer is given up
+    // after a while rather than keeping the caller waiting.
+    QStringList opzioni{QStringLiteral("connect_timeout=%1").arg(qMax(1, secondi))};
+    if (!server.sslmode.isEmpty() && !server.sslmode.contains(u';') && !server.sslmode.contains(u' '))
+        opzioni << QStringLiteral("sslmode=") + server.sslmode;
+    db.setConnectOptions(opzioni.join(u';'));
+}
+
 ArchivioServer::ArchivioServer() : ConnessioneSql(QStringLiteral("numerella-server-")) {}
 
 bool ArchivioServer::apri(const ConfigurazioneServer& server, int secondi)
@@ -35,17 +50,7 @@ bool ArchivioServer::apri(const ConfigurazioneServer& server, int secondi)
         chiudi();
         return false;
     }
-    m_db.setHostName(server.host.trimmed());
-    m_db.setPort(server.porta);
-    m_db.setDatabaseName(server.database);
-    if (!server.utente.isEmpty())
-        m_db.setUserName(server.utente);
-    // Options go to libpq as they are: sslmode unchanged, and a server that does not answer is given up
-    // after a while rather than keeping the worker waiting.
-    QStringList opzioni{QStringLiteral("connect_timeout=%1").arg(qMax(1, secondi))};
-    if (!server.sslmode.isEmpty() && !server.sslmode.contains(u';') && !server.sslmode.contains(u' '))
-        opzioni << QStringLiteral("sslmode=") + server.sslmode;
-    m_db.setConnectOptions(opzioni.join(u';'));
+    preparaConnessioneServer(m_db, server, secondi);
     if (!m_db.open()) {
         m_errore = testoErrore(m_db.lastError());
         chiudi();

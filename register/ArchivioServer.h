@@ -10,6 +10,11 @@
 
 namespace numerella {
 
+// Sets a PostgreSQL connection's host, port, database, user and options from the settings: sslmode goes to
+// libpq as it is (a value that would smuggle in another option is left out), and a server that does not
+// answer is given up after `secondi`.
+void preparaConnessioneServer(QSqlDatabase& db, const ConfigurazioneServer& server, int secondi);
+
 class ArchivioServer : public ConnessioneSql
 {
 public:

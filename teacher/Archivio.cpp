@@ -1,5 +1,6 @@
 #include "teacher/Archivio.h"
 
+#include "register/ArchivioServer.h"
 #include "register/PraticaRegistrata.h"
 
 #include <QAtomicInteger>
@@ -55,7 +56,7 @@ void legaPeriodo(QSqlQuery& q, const Periodo& periodo)
 QString nuovaConnessione()
 {
     static QAtomicInteger<int> contatore;
-    return QStringLiteral("numerella-registro-%1").arg(contatore.fetchAndAddRelaxed(1));
+    return QStringLiteral("numerella-docente-%1").arg(contatore.fetchAndAddRelaxed(1));
 }
 
 Pratica praticaDa(const QSqlQuery& q)
@@ -168,11 +169,10 @@ bool Archivio::apri()
         db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connessione);
         if (!db.isValid())
             return fallito(QStringLiteral("Manca il driver di PostgreSQL (pacchetto libqt6sql6-psql)"), {});
-        db.setHostName(m_impostazioni.host.trimmed());
-        db.setPort(m_impostazioni.porta);
-        db.setDatabaseName(m_impostazioni.database);
-        db.setUserName(m_impostazioni.utente);
-        db.setConnectOptions(QStringLiteral("sslmode=%1;connect_timeout=10").arg(m_impostazioni.sslmode));
+        preparaConnessioneServer(db,
+                                 {m_impostazioni.host, m_impostazioni.porta, m_impostazioni.database,
+                                  m_impostazioni.utente, m_impostazioni.sslmode},
+                                 10);
         if (!db.open())
             return fallito(QStringLiteral("Il server della scuola non risponde o rifiuta l'accesso"),
                            db.lastError().databaseText());
