@@ -456,32 +456,14 @@ void FinestraRegistro::cancellaAlunno()
             const QString domanda = QStringLiteral("Vuoi cancellare %1 di %2?")
                                         .arg(quante == 1 ? QStringLiteral("l'unica pratica")
                                                          : QStringLiteral("tutte le %1 pratiche").arg(quante),
-                                             nome) +
-                                    QChar(13) + QStringLiteral("Le pratiche cancellate non si possono recuperare.");
-            if (m_servizi.messaggi.mostra(domanda, Messaggi::SiNoInformazione,
-                                          QStringLiteral("Cancella le pratiche")) != Messaggi::Si)
-                return;
-            struct Esito
-            {
-                int cancellate;
-                QString errore;
-            };
-            m_lettore->chiedi<Esito>(
-                this,
-                [varianti](Archivio& a) {
-                    const int n = a.cancellaAlunno(varianti);
-                    return Esito{n, n < 0 ? a.errore() : QString()};
-                },
-                [this, nome](Esito e) {
-                    if (e.cancellate < 0) {
-                        errore(e.errore + u'.');
-                        return;
-                    }
-                    statusBar()->showMessage(
-                        QStringLiteral("Cancellate %1 pratiche di %2.").arg(e.cancellate).arg(nome), 8000);
+                                             nome);
+            cancellaDopoConferma(
+                domanda, [varianti](Archivio& a) { return a.cancellaAlunno(varianti); },
+                [this, nome](int cancellate) {
+                    statusBar()->showMessage(QStringLiteral("Cancellate %1 pratiche di %2.").arg(cancellate).arg(nome),
+                                             8000);
                     if (m_pila->currentWidget() == m_alunno)
                         mostra(m_alunni);
-                    aggiorna();
                 });
         });
 }
@@ -504,31 +486,40 @@ void FinestraRegistro::cancellaVecchie()
                 m_servizi.messaggi.mostra(QStringLiteral("Non ci sono pratiche iniziate prima del %1.").arg(data));
                 return;
             }
-            const QString domanda =
-                QStringLiteral("Vuoi cancellare le %1 pratiche iniziate prima del %2?").arg(quante).arg(data) +
-                QChar(13) + QStringLiteral("Le pratiche cancellate non si possono recuperare.");
-            if (m_servizi.messaggi.mostra(domanda, Messaggi::SiNoInformazione,
-                                          QStringLiteral("Cancella le pratiche")) != Messaggi::Si)
-                return;
-            struct Esito
-            {
-                int cancellate;
-                QString errore;
-            };
-            m_lettore->chiedi<Esito>(
-                this,
-                [giorno](Archivio& a) {
-                    const int n = a.cancellaPrimaDi(giorno);
-                    return Esito{n, n < 0 ? a.errore() : QString()};
-                },
-                [this](Esito e) {
-                    if (e.cancellate < 0) {
-                        errore(e.errore + u'.');
-                        return;
-                    }
-                    statusBar()->showMessage(QStringLiteral("Cancellate %1 pratiche.").arg(e.cancellate), 8000);
-                    aggiorna();
+            cancellaDopoConferma(
+                QStringLiteral("Vuoi cancellare le %1 pratiche iniziate prima del %2?").arg(quante).arg(data),
+                [giorno](Archivio& a) { return a.cancellaPrimaDi(giorno); },
+                [this](int cancellate) {
+                    statusBar()->showMessage(QStringLiteral("Cancellate %1 pratiche.").arg(cancellate), 8000);
                 });
+        });
+}
+
+void FinestraRegistro::cancellaDopoConferma(const QString& domanda, std::function<int(Archivio&)> cancella,
+                                            std::function<void(int)> fatto)
+{
+    const QString testo = domanda + QChar(13) + QStringLiteral("Le pratiche cancellate non si possono recuperare.");
+    if (m_servizi.messaggi.mostra(testo, Messaggi::SiNoInformazione, QStringLiteral("Cancella le pratiche")) !=
+        Messaggi::Si)
+        return;
+    struct Esito
+    {
+        int cancellate;
+        QString errore;
+    };
+    m_lettore->chiedi<Esito>(
+        this,
+        [cancella](Archivio& a) {
+            const int n = cancella(a);
+            return Esito{n, n < 0 ? a.errore() : QString()};
+        },
+        [this, fatto](Esito e) {
+            if (e.cancellate < 0) {
+                errore(e.errore + u'.');
+                return;
+            }
+            fatto(e.cancellate);
+            aggiorna();
         });
 }
 

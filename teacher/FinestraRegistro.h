@@ -57,6 +57,10 @@ public:
     void stampa();
     void cancellaAlunno();
     void cancellaVecchie();
+    // Asks the Yes/No box (`domanda`, then that deleted practices cannot be recovered); on Yes deletes on the
+    // reader's thread, then tells `fatto` the count and refreshes the views, or shows the store's error.
+    void cancellaDopoConferma(const QString& domanda, std::function<int(Archivio&)> cancella,
+                              std::function<void(int)> fatto);
     void mostraAlunni();
     void mostraSbagliate();
     void indietro();
