@@ -416,41 +416,37 @@ QVector<SommaSbagliata> Archivio::sbagliate(const QStringList& varianti, const P
 
 int Archivio::cancellaAlunno(const QStringList& varianti)
 {
-    m_errore.clear();
-    QSqlDatabase db = QSqlDatabase::database(m_connessione, false);
-    if (!db.transaction())
-        return fallito(QStringLiteral("Cancellazione non riuscita"), db.lastError().databaseText()), -1;
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("DELETE FROM pratica AS p WHERE ") + perAlunno());
-    int cancellate = 0;
-    for (const QString& nome : varianti) {
-        legaAlunno(q, nome);
-        if (!q.exec()) {
-            const QString dettaglio = q.lastError().databaseText();
-            db.rollback();
-            fallito(m_server ? QStringLiteral("Il server non ha permesso la cancellazione (serve il ruolo "
-                                              "dell'insegnante)")
-                             : QStringLiteral("Cancellazione non riuscita"),
-                    dettaglio);
-            return -1;
+    return cancellaInUnaTransazione([this, &varianti](QSqlQuery& q) {
+        q.prepare(QStringLiteral("DELETE FROM pratica AS p WHERE ") + perAlunno());
+        int cancellate = 0;
+        for (const QString& nome : varianti) {
+            legaAlunno(q, nome);
+            if (!q.exec())
+                return -1;
+            cancellate += q.numRowsAffected();
         }
-        cancellate += q.numRowsAffected();
-    }
-    if (!db.commit())
-        return fallito(QStringLiteral("Cancellazione non riuscita"), db.lastError().databaseText()), -1;
-    return cancellate;
+        return cancellate;
+    });
 }
 
 int Archivio::cancellaPrimaDi(const QDate& giorno)
+{
+    return cancellaInUnaTransazione([&giorno](QSqlQuery& q) {
+        q.prepare(QStringLiteral("DELETE FROM pratica WHERE inizio < :giorno"));
+        q.bindValue(QStringLiteral(":giorno"), giorno.toString(Qt::ISODate));
+        return q.exec() ? q.numRowsAffected() : -1;
+    });
+}
+
+int Archivio::cancellaInUnaTransazione(const std::function<int(QSqlQuery&)>& cancella)
 {
     m_errore.clear();
     QSqlDatabase db = QSqlDatabase::database(m_connessione, false);
     if (!db.transaction())
         return fallito(QStringLiteral("Cancellazione non riuscita"), db.lastError().databaseText()), -1;
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("DELETE FROM pratica WHERE inizio < :giorno"));
-    q.bindValue(QStringLiteral(":giorno"), giorno.toString(Qt::ISODate));
-    if (!q.exec()) {
+    const int cancellate = cancella(q);
+    if (cancellate < 0) {
         const QString dettaglio = q.lastError().databaseText();
         db.rollback();
         fallito(m_server ? QStringLiteral("Il server non ha permesso la cancellazione (serve il ruolo "
@@ -459,7 +455,6 @@ int Archivio::cancellaPrimaDi(const QDate& giorno)
                 dettaglio);
         return -1;
     }
-    const int cancellate = q.numRowsAffected();
     if (!db.commit())
         return fallito(QStringLiteral("Cancellazione non riuscita"), db.lastError().databaseText()), -1;
     return cancellate;

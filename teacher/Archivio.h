@@ -123,6 +123,8 @@ public:
     bool perOgniPratica(const Periodo& periodo, const std::function<bool(const Pratica&)>& riga);
 
 private:
+    // Runs `cancella` (the rows it deleted, or -1 when its query failed) in one transaction.
+    int cancellaInUnaTransazione(const std::function<int(QSqlQuery&)>& cancella);
     Archivio() = default;
     bool fallito(const QString& cosa, const QString& dettaglio);
     // The columns of a practice (those of the view pratiche and the sum of its times) and their source, p.
