@@ -1,5 +1,6 @@
 #include "register/ArchivioLocale.h"
 #include "register/Schema.h"
+#include "register/ValoriLegati.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -19,15 +20,7 @@ QString percorsoArchivioPredefinito()
         .filePath(QStringLiteral("numerella/registro.sqlite"));
 }
 
-namespace {
-
-// A text as a bound value: an empty one is stored as '' (a null QString would be bound as NULL).
-QVariant testo(const QString& s)
-{
-    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
-}
-
-} // namespace
+namespace {} // namespace
 
 ArchivioLocale::ArchivioLocale() : ConnessioneSql(QStringLiteral("numerella-registro-")) {}
 
@@ -140,12 +133,7 @@ bool ArchivioLocale::scrivi(const PraticaRegistrata& p, bool daInviare)
         QStringLiteral("INSERT INTO pratica (id, nome, computer, utente, inizio, fine, fascia, modo, completa,"
                        " risposte, esatte, voto, giudizio, tempo1, tempo2, tempo3, tempo4, alunno)"
                        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO NOTHING"));
-    for (const QVariant& v : {testo(p.id), testo(p.nome), testo(p.computer), testo(p.utente), testo(p.inizio),
-                              testo(p.fine), QVariant(p.fascia), testo(p.modo), QVariant(p.completa ? 1 : 0),
-                              QVariant(p.risposte), QVariant(p.esatte), QVariant(p.voto), testo(p.giudizio)})
-        q.addBindValue(v);
-    for (qint64 t : p.tempi)
-        q.addBindValue(t);
+    legaPratica(q, p);
     q.addBindValue(chiaveAlunno(p.nome));
     if (!q.exec())
         return annulla(q);
@@ -154,10 +142,7 @@ bool ArchivioLocale::scrivi(const PraticaRegistrata& p, bool daInviare)
     q.prepare(QStringLiteral("INSERT INTO operazione (pratica, numero, primo, secondo, forma, attesa, data, esatta,"
                              " secondi, riga) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const OperazioneRegistrata& o : p.operazioni) {
-        for (const QVariant& v :
-             {testo(p.id), QVariant(o.numero), QVariant(o.primo), QVariant(o.secondo), QVariant(o.forma),
-              testo(o.attesa), testo(o.data), QVariant(o.esatta ? 1 : 0), QVariant(o.secondi), testo(o.riga)})
-            q.addBindValue(v);
+        legaOperazione(q, p.id, o);
         if (!q.exec())
             return annulla(q);
     }

@@ -1,5 +1,6 @@
 #include "register/ArchivioServer.h"
 #include "register/Schema.h"
+#include "register/ValoriLegati.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -8,12 +9,6 @@
 namespace numerella {
 
 namespace {
-
-// A text as a bound value: an empty one is stored as '' (a null QString would be bound as NULL).
-QVariant testo(const QString& s)
-{
-    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
-}
 
 QString testoErrore(const QSqlError& e)
 {
@@ -82,22 +77,14 @@ bool ArchivioServer::invia(const PraticaRegistrata& p)
     q.prepare(QStringLiteral("INSERT INTO pratica (id, nome, computer, utente, inizio, fine, fascia, modo, completa,"
                              " risposte, esatte, voto, giudizio, tempo1, tempo2, tempo3, tempo4) VALUES (CAST(? AS"
                              " uuid), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"));
-    for (const QVariant& v : {testo(p.id), testo(p.nome), testo(p.computer), testo(p.utente), testo(p.inizio),
-                              testo(p.fine), QVariant(p.fascia), testo(p.modo), QVariant(p.completa ? 1 : 0),
-                              QVariant(p.risposte), QVariant(p.esatte), QVariant(p.voto), testo(p.giudizio)})
-        q.addBindValue(v);
-    for (qint64 t : p.tempi)
-        q.addBindValue(t);
+    legaPratica(q, p);
     if (!q.exec())
         return annulla(q.lastError());
     if (q.numRowsAffected() > 0) {
         q.prepare(QStringLiteral("INSERT INTO operazione (pratica, numero, primo, secondo, forma, attesa, data,"
                                  " esatta, secondi, riga) VALUES (CAST(? AS uuid), ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         for (const OperazioneRegistrata& o : p.operazioni) {
-            for (const QVariant& v :
-                 {testo(p.id), QVariant(o.numero), QVariant(o.primo), QVariant(o.secondo), QVariant(o.forma),
-                  testo(o.attesa), testo(o.data), QVariant(o.esatta ? 1 : 0), QVariant(o.secondi), testo(o.riga)})
-                q.addBindValue(v);
+            legaOperazione(q, p.id, o);
             if (!q.exec())
                 return annulla(q.lastError());
         }
