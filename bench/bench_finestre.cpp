@@ -2,12 +2,18 @@
 //  - an answer checked in the exercise window (typed, Enter, the window drawn again) against drawing the
 //    same window once; the window is drawn whole into a picture (grab), because repaint() of a window
 //    draws again only those of its controls that are not opaque;
+//  - the fortieth answer of a practice (typed, Enter, the end-of-practice box answered, the window drawn
+//    again) with the results register listening against without it: the register's worker, loaded from
+//    its module as in the program, writes to a store in a temporary folder while the next practice is
+//    played (outside the count);
 //  - the operations sheet (forty lines, heading and times) printed to PDF by the real Qt printer against
 //    a PDF of one line, and against the same sheet with a single operation line. The sheet's heading is
 //    regular and its lines bold: its PDF embeds two faces of the font, the one-line PDF one.
 #include "FakeCore.h"
 #include "FakePlatform.h"
 #include "platform/GestoreFinestre.h"
+#include "platform/Impostazioni.h"
+#include "platform/RegistroRisultati.h"
 #include "platform/Servizi.h"
 #include "platform/ServiziQt.h"
 #include "platform/StampanteQt.h"
@@ -137,6 +143,53 @@ void verificaRisposta(benchmark::State& stato)
 }
 BENCHMARK(verificaRisposta)->Unit(benchmark::kMicrosecond);
 
+// The results register, as the program makes it from its settings; it keeps its store in the bench's folder.
+RegistroRisultati& registro()
+{
+    static std::unique_ptr<RegistroRisultati> r = [] {
+        qputenv("XDG_DATA_HOME", banco->cartella.filePath(QStringLiteral("dati")).toUtf8());
+        Impostazioni impostazioni;
+        impostazioni.registro.attivo = true;
+        auto nuovo = RegistroRisultati::daImpostazioni(impostazioni, QStringLiteral(NUMERELLA_MODULO_REGISTRO));
+        if (!nuovo)
+            qFatal("no register");
+        return nuovo;
+    }();
+    return *r;
+}
+
+// The fortieth answer, with the register listening (argument 1) or not (0); the thirty-nine before it are not
+// counted, nor the event loop's turn after it, when the register's worker is woken.
+void quarantesimaRisposta(benchmark::State& stato)
+{
+    FrmOperativoMeno* f = esercizio();
+    if (stato.range(0) == 1)
+        banco->pratica.aggiungiOsservatore(registro());
+    for (auto _ : stato) {
+        stato.PauseTiming();
+        while (banco->scheda.NumeroOperazione < kOperazioniPerPratica) {
+            scrivi(rispostaEsatta());
+            avanza();
+            QCoreApplication::processEvents();
+        }
+        const QString risposta = rispostaEsatta();
+        stato.ResumeTiming();
+        scrivi(risposta);
+        benchmark::DoNotOptimize(f->grab());
+        stato.PauseTiming();
+        QCoreApplication::processEvents();
+        stato.ResumeTiming();
+    }
+    banco->pratica.rimuoviOsservatore(registro());
+}
+BENCHMARK(quarantesimaRisposta)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(60)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+
 // The review window's print-out of a practice with as many operations as the argument: 40, a whole
 // practice; 1, the same sheet (heading, times, both faces of the font) with a single operation line.
 void foglioOperazioni(benchmark::State& stato)
@@ -225,10 +278,13 @@ int main(int argc, char** argv)
     banco = &b;
     Registratore registratore;
     benchmark::RunSpecifiedBenchmarks(&registratore);
+    registro().termina(600000);
     benchmark::Shutdown();
     std::printf("\n");
     stampaRapporto(registratore, "answer checked / exercise window drawn", "verificaRisposta", "ridisegnoEsercizio",
                    1.5);
+    stampaRapporto(registratore, "fortieth answer, register on / off", "quarantesimaRisposta/1",
+                   "quarantesimaRisposta/0", 1.1);
     stampaRapporto(registratore, "operations sheet / one-line PDF", "foglioOperazioni/40", "rigaSola", 1.5);
     stampaRapporto(registratore, "operations sheet / the same sheet with one line", "foglioOperazioni/40",
                    "foglioOperazioni/1", 1.5);

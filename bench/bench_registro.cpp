@@ -62,7 +62,8 @@ void unaPraticaControUnaRiga(const QString& file, int volte)
 void consegnaSulThreadGrafico(const QString& file, int volte)
 {
     RegistroRisultati registro([file] { return avviaScrittore({file, 0, {}}); });
-    Resoconto r;
+    auto copia = std::make_shared<Resoconto>();
+    Resoconto& r = *copia;
     r.nome = "Giulia";
     r.modo = "Trova la somma";
     r.completa = true;
@@ -75,8 +76,9 @@ void consegnaSulThreadGrafico(const QString& file, int volte)
         registro.domandaMostrata(Modulo1{});
         QElapsedTimer t;
         t.start();
-        registro.praticaFinita(r);
+        registro.praticaFinita(copia);
         tempi.push_back(t.nsecsElapsed() / 1e3);
+        QCoreApplication::processEvents(); // the event loop turns: the worker is woken and writes meanwhile
     }
     registro.termina(600000);
     std::printf("a finished practice handed over on the GUI thread: median %.1f us\n", mediana(tempi));
@@ -122,6 +124,7 @@ void quarantesimaConESenzaRegistro(const QString& file, int volte)
     std::vector<double> con, senza;
     for (int i = 0; i < volte; ++i) {
         con.push_back(quarantesimaRisposta(&registro));
+        QCoreApplication::processEvents();
         senza.push_back(quarantesimaRisposta(nullptr));
     }
     registro.termina(600000);

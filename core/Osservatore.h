@@ -4,6 +4,7 @@
 #include "core/Modulo1.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct OperazioneSvolta
     bool esatta = false;
     long secondi = 0; // TempoParziale
     std::string riga; // the log line, exactly as the review window shows it
+
+    friend bool operator==(const OperazioneSvolta&, const OperazioneSvolta&) = default;
 };
 
 // A copy of one practice, handed to listeners when it ends; it owns everything it holds.
@@ -36,7 +39,13 @@ struct Resoconto
     std::string giudizio;
     std::array<long, 4> tempi{};              // the four exercise times, in seconds (0 for one not reached)
     std::vector<OperazioneSvolta> operazioni; // in order of their slot, only those judged
+
+    friend bool operator==(const Resoconto&, const Resoconto&) = default;
 };
+
+// How a practice's copy is handed over: listeners may keep it as long as they like (on any thread); the
+// practice never changes it once told.
+using ResocontoCondiviso = std::shared_ptr<const Resoconto>;
 
 class OsservatorePratica
 {
@@ -47,9 +56,9 @@ public:
     // An answer has just been judged (once per operation); esito is the verdict word shown on screen.
     virtual void rispostaGiudicata(const Modulo1&, bool /*esatta*/, const std::string& /*esito*/) {}
     // The fortieth answer of a practice has been judged, before the end-of-practice question is asked.
-    virtual void praticaFinita(const Resoconto&) {}
+    virtual void praticaFinita(const ResocontoCondiviso&) {}
     // A practice with at least one answer was left: restarted, ended, or the program closed.
-    virtual void praticaIncompiuta(const Resoconto&) {}
+    virtual void praticaIncompiuta(const ResocontoCondiviso&) {}
     // A text the pupil meets in a box or on the certificate, which a voice may read (the end-of-practice
     // question, the certificate's grade line).
     virtual void testoMostrato(const std::string&) {}

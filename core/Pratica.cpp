@@ -48,7 +48,8 @@ void Pratica::scegliColoreTema(long accento)
 std::string Pratica::inizia()
 {
     diIncompiuta();
-    m_svolte.clear();
+    m_inCorso = std::make_shared<Resoconto>();
+    m_condiviso = false;
     m_detta = false;
     return iniziaPratica(m_r);
 }
@@ -100,19 +101,22 @@ Verdetto Pratica::verifica(const std::string& testoRisposta)
     svolta.secondi = m_r.TempoParziale;
     if (decltype(m_r.ElencoOperazioni)::valido(numero))
         svolta.riga = m_r.ElencoOperazioni(numero);
-    m_svolte.push_back(std::move(svolta));
-    m_nome = m_r.NomeAlunno;
-    m_modo = m_r.TestoModo;
-    m_fascia = m_r.Fascia;
+    Resoconto& c = inCorso();
+    c.operazioni.push_back(std::move(svolta));
+    c.nome = m_r.NomeAlunno;
+    c.modo = m_r.TestoModo;
+    c.fascia = m_r.Fascia;
 
     const std::vector<OsservatorePratica*> osservatori = m_osservatori;
     for (OsservatorePratica* o : osservatori)
         o->rispostaGiudicata(m_r, v.esatta, v.esito);
     if (v.finePratica && !m_detta) {
         m_detta = true;
-        const Resoconto copia = resoconto();
-        for (OsservatorePratica* o : osservatori)
-            o->praticaFinita(copia);
+        if (!osservatori.empty()) {
+            const ResocontoCondiviso copia = daDire();
+            for (OsservatorePratica* o : osservatori)
+                o->praticaFinita(copia);
+        }
     }
     if (v.finePratica)
         for (OsservatorePratica* o : osservatori)
@@ -152,33 +156,55 @@ void Pratica::termina()
 
 void Pratica::diIncompiuta()
 {
-    if (m_detta || m_svolte.empty())
+    if (m_detta || m_inCorso->operazioni.empty())
         return;
     m_detta = true;
-    const Resoconto copia = resoconto();
-    for (OsservatorePratica* o : std::vector(m_osservatori))
+    const std::vector<OsservatorePratica*> osservatori = m_osservatori;
+    if (osservatori.empty())
+        return;
+    const ResocontoCondiviso copia = daDire();
+    for (OsservatorePratica* o : osservatori)
         o->praticaIncompiuta(copia);
+}
+
+Resoconto& Pratica::inCorso()
+{
+    if (m_condiviso) {
+        m_inCorso = std::make_shared<Resoconto>(*m_inCorso);
+        m_condiviso = false;
+    }
+    return *m_inCorso;
+}
+
+ResocontoCondiviso Pratica::daDire()
+{
+    compila(inCorso());
+    m_condiviso = true;
+    return m_inCorso;
 }
 
 Resoconto Pratica::resoconto() const
 {
-    Resoconto c;
-    c.nome = m_nome;
-    c.fascia = m_fascia;
-    c.modo = m_modo;
-    c.operazioni = m_svolte;
-    c.risposte = int(m_svolte.size());
-    c.completa = std::any_of(m_svolte.begin(), m_svolte.end(),
+    Resoconto c = *m_inCorso;
+    compila(c);
+    return c;
+}
+
+// The totals of a copy, from its operations and the record.
+void Pratica::compila(Resoconto& c) const
+{
+    c.risposte = int(c.operazioni.size());
+    c.completa = std::any_of(c.operazioni.begin(), c.operazioni.end(),
                              [](const OperazioneSvolta& o) { return o.numero == kOperazioniPerPratica; });
     c.esatte = m_r.TotaleEsatte;
     c.voto = votoDi(m_r.TotaleEsatte, m_r.NumeroOperazione);
     c.giudizio = giudizioDi(c.voto);
-    for (const OperazioneSvolta& o : m_svolte) {
+    c.tempi = {};
+    for (const OperazioneSvolta& o : c.operazioni) {
         const int esercizio = (o.numero - 1) / kOperazioniPerEsercizio;
         if (esercizio >= 0 && esercizio < kEserciziPerPratica)
             c.tempi[std::size_t(esercizio)] += o.secondi;
     }
-    return c;
 }
 
 } // namespace numerella

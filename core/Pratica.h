@@ -73,16 +73,22 @@ public:
 
 private:
     void diIncompiuta();
+    // The practice in progress, writable: a copy already told is never changed, so it is copied first.
+    Resoconto& inCorso();
+    // The copy to tell: the totals of the practice in progress filled in, and from then on the listeners'.
+    ResocontoCondiviso daDire();
+    void compila(Resoconto& c) const;
 
     Modulo1& m_r;
     ContestoDrill m_contesto;
     StatoOperativo m_stato;
     std::vector<OsservatorePratica*> m_osservatori;
-    // The practice in progress: its judged operations, and whether it has been told finished or unfinished.
-    std::vector<OperazioneSvolta> m_svolte;
-    std::string m_nome, m_modo;
-    long m_fascia = 0;
+    // The practice in progress, kept as the copy the listeners will be told (its judged operations, the
+    // name, range and mode of the last answer); whether it has been told finished or unfinished; whether
+    // the listeners hold it (then it is copied before the next change).
+    std::shared_ptr<Resoconto> m_inCorso = std::make_shared<Resoconto>();
     bool m_detta = false;
+    bool m_condiviso = false;
 };
 
 } // namespace numerella

@@ -18,5 +18,5 @@ public:
 
 } // namespace numerella
 
-#define NUMERELLA_MODULO_REGISTRO_IID "it.numerella.Numerella.ModuloRegistro/1"
+#define NUMERELLA_MODULO_REGISTRO_IID "it.numerella.Numerella.ModuloRegistro/2"
 Q_DECLARE_INTERFACE(numerella::ModuloRegistro, NUMERELLA_MODULO_REGISTRO_IID)

@@ -23,11 +23,45 @@ QString daStd(const std::string& s)
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
+// What the listener adds to the core's copy of a practice.
+struct Timbri
+{
+    QString id;
+    QDateTime inizio, fine;
+    QString computer, utente;
+};
+
+// The practice as it will be kept: the core's copy with the stamps. Made on the register's thread.
+PraticaRegistrata registrata(const Resoconto& r, const Timbri& t)
+{
+    PraticaRegistrata p;
+    p.id = t.id;
+    p.inizio = istanteIso(t.inizio);
+    p.fine = istanteIso(t.fine);
+    p.nome = daStd(r.nome);
+    p.computer = t.computer;
+    p.utente = t.utente;
+    p.fascia = int(r.fascia);
+    p.modo = daStd(r.modo);
+    p.completa = r.completa;
+    p.risposte = r.risposte;
+    p.esatte = r.esatte;
+    p.voto = r.voto;
+    p.giudizio = daStd(r.giudizio);
+    for (int i = 0; i < 4; ++i)
+        p.tempi[i] = r.tempi[i];
+    p.operazioni.reserve(qsizetype(r.operazioni.size()));
+    for (const OperazioneSvolta& o : r.operazioni)
+        p.operazioni.append({o.numero, o.primo, o.secondo, o.forma, daStd(o.attesa), daStd(o.data), o.esatta, o.secondi,
+                             daStd(o.riga)});
+    return p;
+}
+
 } // namespace
 
 TimbriRegistro TimbriRegistro::veri()
 {
-    return {[] { return QDateTime::currentDateTime(); },
+    return {[] { return QDateTime::currentDateTimeUtc(); },
             [] { return QUuid::createUuid().toString(QUuid::WithoutBraces); }, QSysInfo::machineHostName(),
             accountUtente()};
 }
@@ -77,55 +111,33 @@ void RegistroRisultati::domandaMostrata(const Modulo1&)
 {
     if (m_id.isEmpty()) {
         m_id = m_timbri.nuovoId();
-        m_inizio = istanteIso(m_timbri.adesso());
+        m_inizio = m_timbri.adesso();
     }
     // The first question of the day starts the worker: it sends what waits and deletes what is too old.
     scrittore();
 }
 
-void RegistroRisultati::praticaFinita(const Resoconto& resoconto)
+void RegistroRisultati::praticaFinita(const ResocontoCondiviso& resoconto)
 {
     consegna(resoconto);
 }
 
-void RegistroRisultati::praticaIncompiuta(const Resoconto& resoconto)
+void RegistroRisultati::praticaIncompiuta(const ResocontoCondiviso& resoconto)
 {
     consegna(resoconto);
 }
 
-PraticaRegistrata RegistroRisultati::registrata(const Resoconto& r)
+void RegistroRisultati::consegna(const ResocontoCondiviso& resoconto)
 {
-    const QString fine = istanteIso(m_timbri.adesso());
-    PraticaRegistrata p;
-    p.id = m_id.isEmpty() ? m_timbri.nuovoId() : m_id;
-    p.inizio = m_id.isEmpty() ? fine : m_inizio;
-    p.fine = fine;
-    p.nome = daStd(r.nome);
-    p.computer = m_timbri.computer;
-    p.utente = m_timbri.utente;
-    p.fascia = int(r.fascia);
-    p.modo = daStd(r.modo);
-    p.completa = r.completa;
-    p.risposte = r.risposte;
-    p.esatte = r.esatte;
-    p.voto = r.voto;
-    p.giudizio = daStd(r.giudizio);
-    for (int i = 0; i < 4; ++i)
-        p.tempi[i] = r.tempi[i];
-    p.operazioni.reserve(qsizetype(r.operazioni.size()));
-    for (const OperazioneSvolta& o : r.operazioni)
-        p.operazioni.append({o.numero, o.primo, o.secondo, o.forma, daStd(o.attesa), daStd(o.data), o.esatta, o.secondi,
-                             daStd(o.riga)});
-    return p;
-}
-
-void RegistroRisultati::consegna(const Resoconto& resoconto)
-{
-    const PraticaRegistrata p = registrata(resoconto);
+    Timbri t{m_id, m_inizio, m_timbri.adesso(), m_timbri.computer, m_timbri.utente};
+    if (t.id.isEmpty()) {
+        t.id = m_timbri.nuovoId();
+        t.inizio = t.fine;
+    }
     m_id.clear(); // the next question begins another practice
-    m_inizio.clear();
+    m_inizio = {};
     if (ScrittoreRegistro* s = scrittore())
-        s->consegna(p);
+        s->consegnaDaPreparare([resoconto, t = std::move(t)] { return registrata(*resoconto, t); });
 }
 
 bool RegistroRisultati::termina(int millisecondi)

@@ -17,7 +17,7 @@ namespace numerella {
 // What the listener reads from the world, behind functions that tests replace.
 struct TimbriRegistro
 {
-    std::function<QDateTime()> adesso;
+    std::function<QDateTime()> adesso; // the real one in UTC (cheap); shown as local time when written
     std::function<QString()> nuovoId;
     QString computer;
     QString utente;
@@ -36,19 +36,18 @@ public:
                                                              const QString& percorsoModulo);
 
     void domandaMostrata(const Modulo1&) override;
-    void praticaFinita(const Resoconto& resoconto) override;
-    void praticaIncompiuta(const Resoconto& resoconto) override;
+    void praticaFinita(const ResocontoCondiviso& resoconto) override;
+    void praticaIncompiuta(const ResocontoCondiviso& resoconto) override;
 
     // At the program's end, after the practice's own end: lets the worker finish its writing.
     bool termina(int millisecondi = 5000);
     // True once the writer has been asked for (the module loaded).
     bool avviato() const { return m_avviato; }
 
-    // The practice as it will be kept: the core's copy with the stamps.
-    PraticaRegistrata registrata(const Resoconto& resoconto);
-
 private:
-    void consegna(const Resoconto& resoconto);
+    // Stamps the practice and hands it to the worker, which makes the register's copy of it: the GUI thread
+    // only reads the clock and queues the core's copy.
+    void consegna(const ResocontoCondiviso& resoconto);
     ScrittoreRegistro* scrittore();
 
     FabbricaScrittore m_fabbrica;
@@ -57,7 +56,7 @@ private:
     bool m_avviato = false;
     // The practice under way: its id and start, made when its first question appeared.
     QString m_id;
-    QString m_inizio;
+    QDateTime m_inizio;
 };
 
 ConfigurazioneRegistro configurazioneRegistro(const Impostazioni& impostazioni);

@@ -22,6 +22,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 namespace numerella {
 
@@ -87,15 +88,21 @@ public:
     virtual ~ScrittoreRegistro() = default;
     // Hands over a copy; returns at once.
     virtual void consegna(const PraticaRegistrata& pratica) = 0;
+    // Hands over a practice that `prepara` makes on the worker's thread, so that the caller pays for no
+    // copy (prepara must hold its own copies of what it reads). The worker is woken when the calling
+    // thread's event loop next turns, or at once on a thread without one: the caller pays for no wake-up.
+    virtual void consegnaDaPreparare(std::function<PraticaRegistrata()> prepara) { consegna(prepara()); }
     // At the program's end: waits, at most `millisecondi`, until everything handed over is written on the
     // PC and, when the server answers, sent; then stops the thread. False when something is left unwritten.
     virtual bool termina(int millisecondi) = 0;
 };
 
-// A wall-clock moment as ISO 8601 local time with its offset: 2026-03-02T09:15:07+01:00.
+// A wall-clock moment as ISO 8601 local time with its offset: 2026-03-02T09:15:07+01:00. A moment in UTC
+// (the clock's, cheap to read) is shown in the computer's time zone; any other keeps its own offset.
 inline QString istanteIso(const QDateTime& t)
 {
-    return t.toOffsetFromUtc(t.offsetFromUtc()).toString(Qt::ISODate);
+    const QDateTime locale = t.timeSpec() == Qt::UTC ? t.toLocalTime() : t;
+    return locale.toOffsetFromUtc(locale.offsetFromUtc()).toString(Qt::ISODate);
 }
 
 // $XDG_DATA_HOME/numerella/registro.sqlite (~/.local/share/numerella/registro.sqlite by default).

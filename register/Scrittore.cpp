@@ -1,9 +1,14 @@
 #include "register/Scrittore.h"
 #include "register/Lavoratore.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDeadlineTimer>
+#include <QMutex>
 #include <QSemaphore>
 #include <QThread>
+
+#include <atomic>
+#include <vector>
 
 namespace numerella {
 
@@ -20,16 +25,37 @@ public:
         m_thread.start(QThread::LowPriority);
         QMetaObject::invokeMethod(
             m_lavoratore, [l = m_lavoratore] { l->avvia(); }, Qt::QueuedConnection);
+        // Waking a sleeping thread costs microseconds: the thread that hands practices over does it when
+        // its event loop next turns (before it waits, or as it wakes), never while it handles an answer.
+        if (auto* giro = QAbstractEventDispatcher::instance()) {
+            for (auto segnale : {&QAbstractEventDispatcher::aboutToBlock, &QAbstractEventDispatcher::awake})
+                QObject::connect(giro, segnale, &m_guardia, [this] {
+                    if (m_svegliaDovuta.load(std::memory_order_relaxed) && m_svegliaDovuta.exchange(false))
+                        sveglia();
+                });
+            m_filoChiamante = QThread::currentThread();
+        }
     }
 
     ~ScrittoreInThread() override { termina(0); }
 
     void consegna(const PraticaRegistrata& pratica) override
     {
+        consegnaDaPreparare([pratica] { return pratica; });
+    }
+
+    void consegnaDaPreparare(std::function<PraticaRegistrata()> prepara) override
+    {
         if (m_finito)
             return;
-        QMetaObject::invokeMethod(
-            m_lavoratore, [l = m_lavoratore, pratica] { l->ricevi(pratica); }, Qt::QueuedConnection);
+        {
+            QMutexLocker chiave(&m_mutex);
+            m_arrivi.push_back(std::move(prepara));
+        }
+        if (QThread::currentThread() == m_filoChiamante)
+            m_svegliaDovuta.store(true, std::memory_order_relaxed);
+        else
+            sveglia();
     }
 
     bool termina(int millisecondi) override
@@ -39,10 +65,12 @@ public:
         m_finito = true;
         QSemaphore fatto;
         bool esito = false;
+        QObject::disconnect(&m_guardia, nullptr, nullptr, nullptr);
         QMetaObject::invokeMethod(
             m_lavoratore,
-            [l = m_lavoratore, &fatto, &esito] {
-                esito = l->concludi();
+            [this, &fatto, &esito] {
+                prendiArrivi();
+                esito = m_lavoratore->concludi();
                 fatto.release();
             },
             Qt::QueuedConnection);
@@ -59,8 +87,31 @@ public:
     }
 
 private:
+    void sveglia()
+    {
+        QMetaObject::invokeMethod(
+            m_lavoratore, [this] { prendiArrivi(); }, Qt::QueuedConnection);
+    }
+
+    // On the worker's thread: the practices handed over so far, made and written in the order they came.
+    void prendiArrivi()
+    {
+        std::vector<std::function<PraticaRegistrata()>> arrivi;
+        {
+            QMutexLocker chiave(&m_mutex);
+            arrivi.swap(m_arrivi);
+        }
+        for (const auto& prepara : arrivi)
+            m_lavoratore->ricevi(prepara());
+    }
+
     QThread m_thread;
     Lavoratore* m_lavoratore;
+    QMutex m_mutex;
+    std::vector<std::function<PraticaRegistrata()>> m_arrivi; // under m_mutex
+    QObject m_guardia;                                        // ends the connections to the calling thread's event loop
+    QThread* m_filoChiamante = nullptr;
+    std::atomic_bool m_svegliaDovuta{false};
     bool m_finito = false;
     bool m_esito = false;
 };

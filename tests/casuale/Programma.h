@@ -28,14 +28,16 @@ public:
         ++m_giudicate;
         m_esatte += esatta;
     }
-    void praticaFinita(const Resoconto& c) override
+    void praticaFinita(const ResocontoCondiviso& copia) override
     {
+        const Resoconto& c = *copia;
         controlla(c, QStringLiteral("finished"));
         if (!c.completa || m_ultima != kOperazioniPerPratica)
             errori.append(QStringLiteral("practice told finished at operation %1").arg(m_ultima));
     }
-    void praticaIncompiuta(const Resoconto& c) override
+    void praticaIncompiuta(const ResocontoCondiviso& copia) override
     {
+        const Resoconto& c = *copia;
         controlla(c, QStringLiteral("unfinished"));
         if (c.completa)
             errori.append(QStringLiteral("a finished practice told unfinished"));

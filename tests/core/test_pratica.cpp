@@ -16,6 +16,7 @@ struct Ascoltatore : OsservatorePratica
 {
     std::vector<std::string> momenti;
     std::vector<Resoconto> finite, incompiute;
+    ResocontoCondiviso tenuto; // the last copy told, as a listener that keeps it holds it
 
     void domandaMostrata(const Modulo1& r) override
     {
@@ -26,15 +27,17 @@ struct Ascoltatore : OsservatorePratica
         momenti.push_back("risposta " + std::to_string(r.NumeroOperazione.valore()) +
                           (esatta ? " esatta " : " errata ") + esito);
     }
-    void praticaFinita(const Resoconto& c) override
+    void praticaFinita(const ResocontoCondiviso& c) override
     {
         momenti.push_back("finita");
-        finite.push_back(c);
+        finite.push_back(*c);
+        tenuto = c;
     }
-    void praticaIncompiuta(const Resoconto& c) override
+    void praticaIncompiuta(const ResocontoCondiviso& c) override
     {
         momenti.push_back("incompiuta");
-        incompiute.push_back(c);
+        incompiute.push_back(*c);
+        tenuto = c;
     }
     void testoMostrato(const std::string& t) override { momenti.push_back("testo " + t); }
 };
@@ -133,6 +136,23 @@ private slots:
         b.p.termina();
         QCOMPARE(b.a.finite.size(), std::size_t(1));
         QVERIFY(b.a.incompiute.empty());
+    }
+
+    // An answer judged after the fortieth changes the practice, never the copy a listener keeps (which
+    // another thread may be reading).
+    void copiaTenutaNonCambia()
+    {
+        Banco b;
+        b.p.inizia();
+        b.rispondiFino(40);
+        const Resoconto* tenuto = b.a.tenuto.get();
+        QVERIFY(tenuto);
+        b.p.nuovoEsercizio();
+        b.rispondiFino(41);
+        QCOMPARE(b.p.resoconto().operazioni.size(), std::size_t(41));
+        QCOMPARE(b.a.tenuto.get(), tenuto);
+        QCOMPARE(tenuto->operazioni.size(), std::size_t(40));
+        QVERIFY(*tenuto == b.a.finite.front());
     }
 
     // A practice left with answers is told unfinished once: at a new practice, or at the end of the session.

@@ -122,8 +122,8 @@ private slots:
             int domande = 0, giudicate = 0, finite = 0, incompiute = 0;
             void domandaMostrata(const Modulo1&) override { ++domande; }
             void rispostaGiudicata(const Modulo1&, bool, const std::string&) override { ++giudicate; }
-            void praticaFinita(const Resoconto&) override { ++finite; }
-            void praticaIncompiuta(const Resoconto&) override { ++incompiute; }
+            void praticaFinita(const ResocontoCondiviso&) override { ++finite; }
+            void praticaIncompiuta(const ResocontoCondiviso&) override { ++incompiute; }
         } ascolto;
         int finiteAlBox = -1;
         b.env.pratica.aggiungiOsservatore(ascolto);

@@ -26,9 +26,10 @@ int conta(const QString& file, const QString& sql = QStringLiteral("SELECT count
     return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
 }
 
-Resoconto resoconto(int risposte)
+ResocontoCondiviso resoconto(int risposte)
 {
-    Resoconto r;
+    auto copia = std::make_shared<Resoconto>();
+    Resoconto& r = *copia;
     r.nome = "Zoë l'\"ape\"; 🐝";
     r.fascia = 2;
     r.modo = "Trova un addendo";
@@ -41,7 +42,7 @@ Resoconto resoconto(int risposte)
     for (int n = 1; n <= risposte; ++n)
         r.operazioni.push_back({n, 3L * n, 100L - n, 2, std::to_string(103 + 2 * n), n % 2 ? "1" : "2", n % 2 == 0,
                                 long(n), std::to_string(n) + ") riga"});
-    return r;
+    return copia;
 }
 
 } // namespace
@@ -202,9 +203,21 @@ private slots:
         QVERIFY(!QFile::exists(m_file));
         registro->domandaMostrata(Modulo1{});
         registro->praticaIncompiuta(resoconto(9));
+        // Handed over on this thread, the practice is written once its event loop turns, before any end.
+        QTRY_COMPARE_WITH_TIMEOUT(conta(m_file), 1, 30000);
         QVERIFY(registro->termina(30000));
-        QCOMPARE(conta(m_file), 1);
         QCOMPARE(conta(m_file, QStringLiteral("SELECT count(*) FROM operazioni")), 9);
+        // The clock's moments are kept as the computer's local time with its offset.
+        const int offset = QDateTime::currentDateTime().offsetFromUtc();
+        for (const char* colonna : {"inizio", "fine"}) {
+            ArchivioLocale a;
+            QVERIFY(a.apri(m_file));
+            QSqlQuery q(a.connessione());
+            QVERIFY(q.exec(QStringLiteral("SELECT %1 FROM pratiche").arg(QLatin1String(colonna))) && q.next());
+            const QDateTime t = QDateTime::fromString(q.value(0).toString(), Qt::ISODate);
+            QVERIFY2(t.isValid() && t.offsetFromUtc() == offset, qPrintable(q.value(0).toString()));
+            QVERIFY(qAbs(t.secsTo(QDateTime::currentDateTime())) < 600);
+        }
     }
 
 private:
