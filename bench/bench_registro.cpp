@@ -38,6 +38,8 @@ void unaPraticaControUnaRiga(const QString& file, int volte)
         return;
     QSqlQuery q(a.connessione());
     q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS riga_di_prova (x INTEGER)"));
+    // Prepared once, as the store's own statements are.
+    q.prepare(QStringLiteral("INSERT INTO riga_di_prova (x) VALUES (?)"));
     std::vector<double> pratica, riga;
     for (int i = 0; i < volte; ++i) {
         const PraticaRegistrata p = prova::pratica();
@@ -47,7 +49,6 @@ void unaPraticaControUnaRiga(const QString& file, int volte)
         pratica.push_back(t.nsecsElapsed() / 1e6);
         t.restart();
         a.connessione().transaction();
-        q.prepare(QStringLiteral("INSERT INTO riga_di_prova (x) VALUES (?)"));
         q.addBindValue(i);
         q.exec();
         a.connessione().commit();

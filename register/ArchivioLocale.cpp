@@ -20,7 +20,20 @@ QString percorsoArchivioPredefinito()
         .filePath(QStringLiteral("numerella/registro.sqlite"));
 }
 
-namespace {} // namespace
+namespace {
+
+// INSERT of a practice's `righe` operations in one statement.
+QString inserisciOperazioni(int righe)
+{
+    QString sql = QStringLiteral("INSERT INTO operazione (pratica, numero, primo, secondo, forma, attesa, data, esatta,"
+                                 " secondi, riga) VALUES ");
+    for (int r = 0; r < righe; ++r)
+        sql += r == 0 ? QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                      : QStringLiteral(", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    return sql;
+}
+
+} // namespace
 
 ArchivioLocale::ArchivioLocale() : ConnessioneSql(QStringLiteral("numerella-registro-")) {}
 
@@ -119,38 +132,38 @@ bool ArchivioLocale::scrivi(const PraticaRegistrata& p, bool daInviare)
 {
     if (!aperto())
         return false;
+    QSqlQuery* pratica = preparata(QStringLiteral(
+        "INSERT INTO pratica (id, nome, computer, utente, inizio, fine, fascia, modo, completa, risposte, esatte,"
+        " voto, giudizio, tempo1, tempo2, tempo3, tempo4, alunno)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO NOTHING"));
+    QSqlQuery* operazioni = p.operazioni.isEmpty() ? pratica : preparata(inserisciOperazioni(int(p.operazioni.size())));
+    QSqlQuery* invio = preparata(QStringLiteral("INSERT INTO da_inviare (pratica) VALUES (?)"));
+    if (!pratica || !operazioni || !invio)
+        return false;
     if (!m_db.transaction()) {
         m_errore = m_db.lastError().text();
         return false;
     }
-    auto annulla = [&](const QSqlQuery& q) {
-        m_errore = q.lastError().text();
+    auto annulla = [&](QSqlQuery* q) {
+        m_errore = q->lastError().text();
         m_db.rollback();
         return false;
     };
-    QSqlQuery q(m_db);
-    q.prepare(
-        QStringLiteral("INSERT INTO pratica (id, nome, computer, utente, inizio, fine, fascia, modo, completa,"
-                       " risposte, esatte, voto, giudizio, tempo1, tempo2, tempo3, tempo4, alunno)"
-                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO NOTHING"));
-    legaPratica(q, p);
-    q.addBindValue(chiaveAlunno(p.nome));
-    if (!q.exec())
-        return annulla(q);
-    if (q.numRowsAffected() == 0) // written before: whole, by its own transaction
+    legaPratica(*pratica, p);
+    pratica->addBindValue(chiaveAlunno(p.nome));
+    if (!pratica->exec())
+        return annulla(pratica);
+    if (pratica->numRowsAffected() == 0) // written before: whole, by its own transaction
         return m_db.commit();
-    q.prepare(QStringLiteral("INSERT INTO operazione (pratica, numero, primo, secondo, forma, attesa, data, esatta,"
-                             " secondi, riga) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    for (const OperazioneRegistrata& o : p.operazioni) {
-        legaOperazione(q, p.id, o);
-        if (!q.exec())
-            return annulla(q);
-    }
+    // All its operations in one statement, prepared once for each count of operations.
+    for (const OperazioneRegistrata& o : p.operazioni)
+        legaOperazione(*operazioni, p.id, o);
+    if (!p.operazioni.isEmpty() && !operazioni->exec())
+        return annulla(operazioni);
     if (daInviare) {
-        q.prepare(QStringLiteral("INSERT INTO da_inviare (pratica) VALUES (?)"));
-        q.addBindValue(p.id);
-        if (!q.exec())
-            return annulla(q);
+        invio->addBindValue(p.id);
+        if (!invio->exec())
+            return annulla(invio);
     }
     if (!m_db.commit()) {
         m_errore = m_db.lastError().text();

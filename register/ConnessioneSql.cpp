@@ -1,6 +1,7 @@
 #include "register/ConnessioneSql.h"
 
 #include <QAtomicInt>
+#include <QSqlError>
 
 namespace numerella {
 
@@ -15,8 +16,21 @@ ConnessioneSql::~ConnessioneSql()
     chiudi();
 }
 
+QSqlQuery* ConnessioneSql::preparata(const QString& sql)
+{
+    if (const auto trovata = m_preparate.find(sql); trovata != m_preparate.end())
+        return trovata->second.get();
+    auto q = std::make_unique<QSqlQuery>(m_db);
+    if (!q->prepare(sql)) {
+        m_errore = q->lastError().text();
+        return nullptr;
+    }
+    return m_preparate.emplace(sql, std::move(q)).first->second.get();
+}
+
 void ConnessioneSql::chiudi()
 {
+    m_preparate.clear(); // the statements go before their connection
     if (m_db.isValid()) {
         m_db.close();
         m_db = QSqlDatabase();
