@@ -51,6 +51,8 @@ class OsservatorePratica
 {
 public:
     virtual ~OsservatorePratica() = default;
+    // A new practice begins: the one before it, if it had answers, has been told; its first question is to come.
+    virtual void praticaIniziata() {}
     // A question is on screen: Addendo1, Addendo2, Forma, Somma and NumeroOperazione describe it.
     virtual void domandaMostrata(const Modulo1&) {}
     // An answer has just been judged (once per operation); esito is the verdict word shown on screen.

@@ -51,6 +51,8 @@ std::string Pratica::inizia()
     m_inCorso = std::make_shared<Resoconto>();
     m_condiviso = false;
     m_detta = false;
+    for (OsservatorePratica* o : std::vector(m_osservatori))
+        o->praticaIniziata();
     return iniziaPratica(m_r);
 }
 

@@ -107,6 +107,13 @@ ScrittoreRegistro* RegistroRisultati::scrittore()
     return m_scrittore.get();
 }
 
+void RegistroRisultati::praticaIniziata()
+{
+    // A practice left before its first answer is not kept: the next one has its own id and start.
+    m_id.clear();
+    m_inizio = {};
+}
+
 void RegistroRisultati::domandaMostrata(const Modulo1&)
 {
     if (m_id.isEmpty()) {

@@ -35,6 +35,7 @@ public:
     static std::unique_ptr<RegistroRisultati> daImpostazioni(const Impostazioni& impostazioni,
                                                              const QString& percorsoModulo);
 
+    void praticaIniziata() override;
     void domandaMostrata(const Modulo1&) override;
     void praticaFinita(const ResocontoCondiviso& resoconto) override;
     void praticaIncompiuta(const ResocontoCondiviso& resoconto) override;

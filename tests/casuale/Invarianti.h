@@ -22,6 +22,9 @@ struct OpzioniControllo
     // Stricter: the open review shows exactly what the print-out would print now, and the open certificate
     // the record's counts. Within one practice this asks the review to follow every answer.
     bool resocontiComeLaStampa = false;
+    // The results register on: after every event, each practice told so far is in its store once
+    // (ControlloRegistro.h).
+    bool registro = false;
 };
 
 // Whether the check of open reports against the practice in progress is switched off (it is on: the review

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <cstdio>
 #include <exception>
+#include <utility>
 
 namespace numerella::casuale {
 
@@ -30,11 +31,15 @@ void scrivi(const QString& testo)
 
 Pilota::Pilota(quint64 seme, OpzioniControllo opzioni) : m_seme(seme), m_g(seme), m_controllore(opzioni)
 {
+    if (opzioni.registro)
+        m_registro = std::make_unique<ControlloRegistro>();
     avvia();
 }
 
 Pilota::~Pilota()
 {
+    if (m_registro)
+        m_registro->scollega();
     m_programma.reset();
 }
 
@@ -49,8 +54,12 @@ void Pilota::avvia()
 {
     if (m_programma)
         raccogli();
+    if (m_registro)
+        m_erroriRegistro += m_registro->scollega();
     m_programma.reset();
     m_programma = std::make_unique<Programma>(m_g, m_orologio);
+    if (m_registro)
+        m_registro->collega(*m_programma);
     m_programma->messaggi.annota = [this](const QString& riga) { annota(QStringLiteral("      ") + riga); };
     ++m_stat.avvii;
     annota(QStringLiteral("%1: program started, printer fonts [%2]")
@@ -125,6 +134,8 @@ QStringList Pilota::applica(const Evento& e)
         ++m_stat.nulla;
 
     errori += m_controllore.controlla(p);
+    if (m_registro)
+        errori += m_registro->controlla();
     if (resoconto) {
         if (Controllore::fotografia(p.scheda) != prima)
             errori.append(QStringLiteral("looking at a report changed the practice record"));
@@ -144,6 +155,7 @@ QStringList Pilota::applica(const Evento& e)
         if (m_traccia)
             scrivi(m_ultimi.back());
         errori += m_controllore.controlla(*m_programma);
+        errori += std::exchange(m_erroriRegistro, {});
     }
     return errori;
 }
@@ -171,9 +183,10 @@ bool provaCasuale(quint64 seme, long eventi, OpzioniControllo opzioni, bool avan
     scrivi(QStringLiteral("random-event run: seed %1, %2 events%3")
                .arg(seme)
                .arg(eventi)
-               .arg(opzioni.resocontiComeLaStampa   ? QStringLiteral(", open reports checked against the print-out")
-                    : opzioni.resocontiDellaPratica ? QStringLiteral(", open reports checked against the practice")
-                                                    : QString()));
+               .arg((opzioni.resocontiComeLaStampa   ? QStringLiteral(", open reports checked against the print-out")
+                     : opzioni.resocontiDellaPratica ? QStringLiteral(", open reports checked against the practice")
+                                                     : QString()) +
+                    (opzioni.registro ? QStringLiteral(", the results register on") : QString())));
     const QtMessageHandler precedente = qInstallMessageHandler(raccogliAvvisi);
     QElapsedTimer tempo;
     tempo.start();
@@ -206,6 +219,9 @@ bool provaCasuale(quint64 seme, long eventi, OpzioniControllo opzioni, bool avan
         const double secondi = double(qMax<qint64>(1, tempo.elapsed())) / 1000.0;
         pilota.avvia(); // counts the running program's figures
         const Statistiche& s = pilota.statistiche();
+        if (const ControlloRegistro* r = pilota.registro())
+            scrivi(QStringLiteral("  the register: %1 practices told, each found once in the store after every event")
+                       .arg(r->verificate()));
         scrivi(QStringLiteral("%1 events in %2 s: %3 events/s")
                    .arg(s.eventi)
                    .arg(secondi, 0, 'f', 1)

@@ -2,6 +2,7 @@
 // The random-event driver: starts the program, draws events from what is on screen, applies each one,
 // checks every invariant after it, and starts the program again whenever it ends. A seed replays a run
 // exactly; a failure tells the seed, the event number and the last events.
+#include "ControlloRegistro.h"
 #include "Eventi.h"
 #include "Falsi.h"
 #include "Invarianti.h"
@@ -47,6 +48,8 @@ public:
     // The last events applied, oldest first, with their number.
     QStringList ultimi() const { return {m_ultimi.begin(), m_ultimi.end()}; }
     quint64 seme() const { return m_seme; }
+    // The register's check, when the options asked for it.
+    const ControlloRegistro* registro() const { return m_registro.get(); }
     // Every event is also written out as it is applied.
     void impostaTraccia(bool traccia) { m_traccia = traccia; }
 
@@ -59,10 +62,12 @@ private:
     Generatore m_g;
     OrologioCasuale m_orologio;
     Controllore m_controllore;
+    std::unique_ptr<ControlloRegistro> m_registro;
     std::unique_ptr<Programma> m_programma;
     std::deque<QString> m_ultimi;
     Statistiche m_stat;
     bool m_traccia = false;
+    QStringList m_erroriRegistro; // found when a run's register ended, told with the next event's
 };
 
 // Runs `eventi` random events from `seme`; prints the seed first and, on a failure, the seed, the event,

@@ -1,4 +1,4 @@
-// prova_casuale [--eventi N] [--seme N] [--controlla-resoconti] [--resoconti-come-la-stampa] [--traccia]:
+// prova_casuale [--eventi N] [--seme N] [--controlla-resoconti] [--resoconti-come-la-stampa] [--registro] [--traccia]:
 // random pupil events against the whole program, headless. Prints the seed first and the events per second at the end;
 // exits with 1 on the first fault, after printing the seed and the last 50 events.
 #include "Pilota.h"
@@ -35,6 +35,8 @@ int main(int argc, char** argv)
             seme = argomenti.at(++i).toULongLong(&valido);
         else if (a == QLatin1String("--traccia"))
             traccia = true;
+        else if (a == QLatin1String("--registro"))
+            opzioni.registro = true;
         else if (a == QLatin1String("--controlla-resoconti"))
             opzioni.resocontiDellaPratica = true;
         else if (a == QLatin1String("--resoconti-come-la-stampa"))
@@ -43,7 +45,7 @@ int main(int argc, char** argv)
             valido = false;
         if (!valido || eventi < 0) {
             std::fprintf(stderr, "usage: prova_casuale [--eventi N] [--seme N] [--controlla-resoconti] "
-                                 "[--resoconti-come-la-stampa] [--traccia]\n");
+                                 "[--resoconti-come-la-stampa] [--registro] [--traccia]\n");
             return 2;
         }
     }

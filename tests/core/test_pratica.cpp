@@ -18,6 +18,7 @@ struct Ascoltatore : OsservatorePratica
     std::vector<Resoconto> finite, incompiute;
     ResocontoCondiviso tenuto; // the last copy told, as a listener that keeps it holds it
 
+    void praticaIniziata() override { momenti.push_back("iniziata"); }
     void domandaMostrata(const Modulo1& r) override
     {
         momenti.push_back("domanda " + std::to_string(r.NumeroOperazione.valore()));
@@ -184,8 +185,13 @@ private slots:
         QCOMPARE(c.tempi[2], 0L);
         QCOMPARE(c.tempi[3], 0L);
         if (ricomincia) {
-            // The new practice has no answer yet: nothing more is told at the end.
+            // The new practice has no answer yet: nothing more is told at the end. The old one was told
+            // before the new one began.
             QCOMPARE(long(b.r.NumeroOperazione), 1L);
+            const auto incompiuta = std::find(b.a.momenti.begin(), b.a.momenti.end(), "incompiuta");
+            QCOMPARE(std::count(b.a.momenti.begin(), b.a.momenti.end(), std::string("iniziata")), 2);
+            QVERIFY(incompiuta != b.a.momenti.end() && std::next(incompiuta) != b.a.momenti.end());
+            QCOMPARE(*std::next(incompiuta), std::string("iniziata"));
         } else {
             // As the certificate would grade it now: the question on screen counts among the operations.
             QCOMPARE(c.voto, int(votoDi(b.r.TotaleEsatte, b.r.NumeroOperazione)));

@@ -165,6 +165,11 @@ private slots:
         ora = ora.addSecs(900);
         registro.praticaFinita(resoconto(40));
         ora = ora.addSecs(30);
+        registro.praticaIniziata();
+        registro.domandaMostrata(m);
+        // Left before its first answer: the next practice has its own id and start.
+        ora = ora.addSecs(40);
+        registro.praticaIniziata();
         registro.domandaMostrata(m);
         ora = ora.addSecs(120);
         registro.praticaIncompiuta(resoconto(4));
@@ -183,8 +188,8 @@ private slots:
         QCOMPARE(a.operazioni.at(39).riga, QStringLiteral("40) riga"));
         QCOMPARE(a.operazioni.at(1).esatta, true);
         const PraticaRegistrata& b = consegnate.at(1);
-        QCOMPARE(b.id, QStringLiteral("id-2"));
-        QCOMPARE(b.inizio, QStringLiteral("2026-03-02T09:31:37+01:00"));
+        QCOMPARE(b.id, QStringLiteral("id-3"));
+        QCOMPARE(b.inizio, QStringLiteral("2026-03-02T09:32:17+01:00"));
         QVERIFY(!b.completa);
         QCOMPARE(b.risposte, 4);
         QCOMPARE(b.tempi, (std::array<qint64, 4>{61, 0, 0, 0}));

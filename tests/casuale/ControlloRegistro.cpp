@@ -1,0 +1,119 @@
+#include "ControlloRegistro.h"
+
+#include "register/Scrittore.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QSqlQuery>
+#include <QThread>
+
+namespace numerella::casuale {
+
+namespace {
+
+QString daStd(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+} // namespace
+
+ControlloRegistro::ControlloRegistro() : m_file(m_cartella.filePath(QStringLiteral("registro.sqlite"))) {}
+
+ControlloRegistro::~ControlloRegistro()
+{
+    if (m_programma)
+        scollega();
+}
+
+void ControlloRegistro::collega(Programma& p)
+{
+    m_programma = &p;
+    m_registro = std::make_unique<RegistroRisultati>([file = m_file] { return avviaScrittore({file, 0, {}}); });
+    p.pratica.aggiungiOsservatore(*this);
+    p.pratica.aggiungiOsservatore(*m_registro);
+}
+
+QStringList ControlloRegistro::scollega()
+{
+    QStringList errori;
+    if (!m_programma)
+        return errori;
+    m_programma->pratica.rimuoviOsservatore(*m_registro);
+    m_programma->pratica.rimuoviOsservatore(*this);
+    m_programma = nullptr;
+    if (!m_registro->termina(60000))
+        errori.append(QStringLiteral("the register's worker ended with practices unwritten"));
+    m_registro.reset();
+    return errori + controlla();
+}
+
+int ControlloRegistro::righe()
+{
+    if (!m_lettura.aperto() && (!QFile::exists(m_file) || !m_lettura.apri(m_file)))
+        return 0;
+    QSqlQuery q(m_lettura.connessione());
+    return q.exec(QStringLiteral("SELECT count(*) FROM pratiche")) && q.next() ? q.value(0).toInt() : -1;
+}
+
+QStringList ControlloRegistro::controlla()
+{
+    const int attese = int(m_dette.size());
+    int trovate = righe();
+    // The worker writes meanwhile; it is woken as the event loop turns.
+    for (QDeadlineTimer limite(60000); trovate < attese && !limite.hasExpired(); trovate = righe()) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    if (trovate != attese)
+        return {QStringLiteral("the store has %1 practices, %2 were told").arg(trovate).arg(attese)};
+    if (m_verificate == attese)
+        return {};
+    QStringList errori;
+    QSqlQuery q(m_lettura.connessione());
+    q.prepare(QStringLiteral("SELECT id FROM pratica ORDER BY rowid LIMIT -1 OFFSET ?"));
+    q.addBindValue(m_verificate);
+    if (!q.exec())
+        return {QStringLiteral("the store cannot be read")};
+    for (int i = m_verificate; q.next(); ++i)
+        errori += confronta(i, q.value(0).toString());
+    m_verificate = attese;
+    return errori;
+}
+
+// The practice told in place `indice` against the one written in the same place.
+QStringList ControlloRegistro::confronta(int indice, const QString& id)
+{
+    const Resoconto& r = *m_dette.at(std::size_t(indice));
+    const std::optional<PraticaRegistrata> letta = m_lettura.leggi(id);
+    const QString chi = QStringLiteral("practice %1 in the store").arg(indice + 1);
+    if (!letta)
+        return {chi + QStringLiteral(" cannot be read")};
+    const PraticaRegistrata& p = *letta;
+    QStringList errori;
+    if (p.nome != daStd(r.nome) || p.fascia != r.fascia || p.modo != daStd(r.modo) || p.completa != r.completa ||
+        p.risposte != r.risposte || p.esatte != r.esatte || p.voto != r.voto || p.giudizio != daStd(r.giudizio) ||
+        p.inizio > p.fine)
+        errori.append(chi + QStringLiteral(" differs from what was told: %1, %2 answers, %3 right, grade %4")
+                                .arg(p.nome)
+                                .arg(p.risposte)
+                                .arg(p.esatte)
+                                .arg(p.voto));
+    if (p.operazioni.size() != qsizetype(r.operazioni.size()))
+        return errori << chi + QStringLiteral(" has %1 operations, %2 were told")
+                                   .arg(p.operazioni.size())
+                                   .arg(r.operazioni.size());
+    for (qsizetype k = 0; k < p.operazioni.size(); ++k) {
+        const OperazioneRegistrata& o = p.operazioni.at(k);
+        const OperazioneSvolta& s = r.operazioni.at(std::size_t(k));
+        if (o.numero != s.numero || o.primo != s.primo || o.secondo != s.secondo || o.forma != s.forma ||
+            o.attesa != daStd(s.attesa) || o.data != daStd(s.data) || o.esatta != s.esatta || o.secondi != s.secondi ||
+            o.riga != daStd(s.riga))
+            errori.append(
+                chi + QStringLiteral(": operation %1 differs from what was told (\"%2\")").arg(s.numero).arg(o.riga));
+    }
+    return errori;
+}
+
+} // namespace numerella::casuale
