@@ -9,9 +9,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace numerella;
 
@@ -44,6 +49,79 @@ ResocontoCondiviso resoconto(int risposte)
                                 long(n), std::to_string(n) + ") riga"});
     return copia;
 }
+
+// Standard error written to a file while it lives (the worker's one line for each fault goes there).
+class ErroreCatturato
+{
+public:
+    explicit ErroreCatturato(const QString& file) : m_file(file)
+    {
+        std::fflush(stderr);
+        m_vecchio = dup(STDERR_FILENO);
+        const int fd = open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(fd, STDERR_FILENO);
+        close(fd);
+    }
+    ~ErroreCatturato()
+    {
+        std::fflush(stderr);
+        dup2(m_vecchio, STDERR_FILENO);
+        close(m_vecchio);
+    }
+    QString testo() const
+    {
+        QFile f(m_file);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+private:
+    QString m_file;
+    int m_vecchio = -1;
+};
+
+// A small file system of its own (tmpfs), mounted while it lives; root only.
+class DiscoPiccolo
+{
+public:
+    explicit DiscoPiccolo(const QString& cartella) : m_cartella(cartella)
+    {
+        QDir().mkpath(cartella);
+        QProcess mount;
+        mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                              QStringLiteral("size=2m"), QStringLiteral("numerella-prova"), cartella});
+        m_montato = mount.waitForFinished(30000) && mount.exitStatus() == QProcess::NormalExit && mount.exitCode() == 0;
+        m_errore = QString::fromLocal8Bit(mount.readAllStandardError()).trimmed();
+    }
+    ~DiscoPiccolo()
+    {
+        if (m_montato)
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), m_cartella});
+    }
+    bool montato() const { return m_montato; }
+    QString errore() const { return m_errore; }
+
+    // Fills what is left of it with one file; removing that file gives the space back.
+    bool riempi(const QString& file)
+    {
+        const int fd = open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0)
+            return false;
+        const QByteArray blocco(4096, 'x');
+        for (qsizetype quanto = blocco.size(); quanto > 0;)
+            if (write(fd, blocco.constData(), std::size_t(quanto)) < 0) {
+                if (errno != ENOSPC)
+                    break;
+                quanto /= 2; // the last pages
+            }
+        close(fd);
+        return errno == ENOSPC;
+    }
+
+private:
+    QString m_cartella;
+    QString m_errore;
+    bool m_montato = false;
+};
 
 } // namespace
 
@@ -96,12 +174,13 @@ private slots:
             QFile ostacolo(cartella);
             QVERIFY(ostacolo.open(QIODevice::WriteOnly));
         }
+        ErroreCatturato errore(m_cartella->filePath(QStringLiteral("stderr.txt")));
         auto s = avviaScrittore({m_file, 365, {}}, PauseRegistro{50, 200});
         const PraticaRegistrata a = prova::pratica(QStringLiteral("Prima"), 40);
         const PraticaRegistrata b = prova::pratica(QStringLiteral("Seconda"), 3);
         s->consegna(a);
         s->consegna(b);
-        QTest::qWait(300); // several tries fail meanwhile
+        QTRY_VERIFY_WITH_TIMEOUT(errore.testo().contains(QStringLiteral("archivio non scrivibile")), 20000);
         QVERIFY(!QFile::exists(m_file));
         if (permessi)
             QVERIFY(QFile::setPermissions(genitore, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
@@ -109,10 +188,65 @@ private slots:
             QVERIFY(QFile::remove(cartella));
         QTRY_COMPARE_WITH_TIMEOUT(conta(m_file), 2, 20000);
         QVERIFY(s->termina(30000));
+        QVERIFY(errore.testo().contains(QStringLiteral("scrittura ripresa")));
         ArchivioLocale archivio;
         QVERIFY(archivio.apri(m_file));
         QCOMPARE(archivio.leggi(a.id), std::optional(a));
         QCOMPARE(archivio.leggi(b.id), std::optional(b));
+    }
+
+    // The disk is full when the worker starts, or fills while its store is open: the practice stays in
+    // memory, one line says so, and it is written once there is room again; what was there is untouched.
+    void discoPieno_data()
+    {
+        QTest::addColumn<bool>("giaAperto");
+        QTest::addRow("full at start") << false;
+        QTest::addRow("fills while open") << true;
+    }
+    void discoPieno()
+    {
+        QFETCH(bool, giaAperto);
+        if (geteuid() != 0)
+            QSKIP("a full disk needs a small file system of the test's own, which only root can mount");
+        const QString cartella = m_cartella->filePath(QStringLiteral("disco"));
+        DiscoPiccolo disco(cartella);
+        if (!disco.montato())
+            QSKIP(qPrintable(QStringLiteral("no small file system here: ") + disco.errore()));
+        const QString file = cartella + QStringLiteral("/registro.sqlite");
+        const QString zavorra = cartella + QStringLiteral("/zavorra");
+        const PraticaRegistrata prima = prova::pratica(QStringLiteral("Prima"), 40);
+        const PraticaRegistrata dopo = prova::pratica(QStringLiteral("Durante"), 40);
+        ErroreCatturato errore(m_cartella->filePath(QStringLiteral("stderr.txt")));
+        std::unique_ptr<ScrittoreRegistro> s;
+        if (giaAperto) {
+            s = avviaScrittore({file, 0, {}}, PauseRegistro{50, 200});
+            s->consegna(prima);
+            QTRY_COMPARE_WITH_TIMEOUT(conta(file), 1, 20000);
+            QVERIFY(disco.riempi(zavorra));
+        } else {
+            {
+                ArchivioLocale a;
+                QVERIFY(a.apri(file));
+                QVERIFY(a.scrivi(prima));
+            }
+            QVERIFY(disco.riempi(zavorra));
+            s = avviaScrittore({file, 0, {}}, PauseRegistro{50, 200});
+        }
+        s->consegna(dopo);
+        QTRY_VERIFY_WITH_TIMEOUT(errore.testo().contains(QStringLiteral("archivio non scrivibile")), 20000);
+        QVERIFY(QFile::remove(zavorra));
+        QTRY_VERIFY_WITH_TIMEOUT(errore.testo().contains(QStringLiteral("scrittura ripresa")), 20000);
+        QVERIFY(s->termina(30000));
+        // One line for the fault, however many tries failed (the same fault is not told again).
+        QCOMPARE(errore.testo().count(QStringLiteral("archivio non scrivibile")), 1);
+        ArchivioLocale archivio;
+        QVERIFY(archivio.apri(file));
+        QCOMPARE(archivio.leggi(prima.id), std::optional(prima));
+        QCOMPARE(archivio.leggi(dopo.id), std::optional(dopo));
+        QCOMPARE(conta(file), 2);
+        QSqlQuery q(archivio.connessione());
+        QVERIFY(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("ok"));
     }
 
     void eliminaLeVecchieAllAvvio()
