@@ -20,20 +20,7 @@ QString percorsoArchivioPredefinito()
         .filePath(QStringLiteral("numerella/registro.sqlite"));
 }
 
-namespace {
-
-// INSERT of a practice's `righe` operations in one statement.
-QString inserisciOperazioni(int righe)
-{
-    QString sql = QStringLiteral("INSERT INTO operazione (pratica, numero, primo, secondo, forma, attesa, data, esatta,"
-                                 " secondi, riga) VALUES ");
-    for (int r = 0; r < righe; ++r)
-        sql += r == 0 ? QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                      : QStringLiteral(", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    return sql;
-}
-
-} // namespace
+namespace {} // namespace
 
 ArchivioLocale::ArchivioLocale() : ConnessioneSql(QStringLiteral("numerella-registro-")) {}
 
@@ -136,7 +123,9 @@ bool ArchivioLocale::scrivi(const PraticaRegistrata& p, bool daInviare)
         "INSERT INTO pratica (id, nome, computer, utente, inizio, fine, fascia, modo, completa, risposte, esatte,"
         " voto, giudizio, tempo1, tempo2, tempo3, tempo4, alunno)"
         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO NOTHING"));
-    QSqlQuery* operazioni = p.operazioni.isEmpty() ? pratica : preparata(inserisciOperazioni(int(p.operazioni.size())));
+    QSqlQuery* operazioni = p.operazioni.isEmpty()
+                                ? pratica
+                                : preparata(inserisciOperazioni(int(p.operazioni.size()), QStringLiteral("?")));
     QSqlQuery* invio = preparata(QStringLiteral("INSERT INTO da_inviare (pratica) VALUES (?)"));
     if (!pratica || !operazioni || !invio)
         return false;
@@ -175,37 +164,43 @@ bool ArchivioLocale::scrivi(const PraticaRegistrata& p, bool daInviare)
 
 std::optional<PraticaRegistrata> ArchivioLocale::leggi(const QString& id)
 {
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT id, nome, computer, utente, inizio, fine, fascia, modo, completa, risposte,"
-                             " esatte, voto, giudizio, tempo1, tempo2, tempo3, tempo4 FROM pratica WHERE id = ?"));
-    q.addBindValue(id);
-    if (!q.exec() || !q.next())
+    QSqlQuery* q = preparata(QStringLiteral("SELECT id, nome, computer, utente, inizio, fine, fascia, modo, completa,"
+                                            " risposte, esatte, voto, giudizio, tempo1, tempo2, tempo3, tempo4"
+                                            " FROM pratica WHERE id = ?"));
+    QSqlQuery* righe = preparata(QStringLiteral("SELECT numero, primo, secondo, forma, attesa, data, esatta, secondi,"
+                                                " riga FROM operazione WHERE pratica = ? ORDER BY numero"));
+    if (!q || !righe)
         return std::nullopt;
+    q->addBindValue(id);
+    if (!q->exec() || !q->next()) {
+        q->finish();
+        return std::nullopt;
+    }
     PraticaRegistrata p;
-    p.id = q.value(0).toString();
-    p.nome = q.value(1).toString();
-    p.computer = q.value(2).toString();
-    p.utente = q.value(3).toString();
-    p.inizio = q.value(4).toString();
-    p.fine = q.value(5).toString();
-    p.fascia = q.value(6).toInt();
-    p.modo = q.value(7).toString();
-    p.completa = q.value(8).toInt() == 1;
-    p.risposte = q.value(9).toInt();
-    p.esatte = q.value(10).toInt();
-    p.voto = q.value(11).toInt();
-    p.giudizio = q.value(12).toString();
+    p.id = q->value(0).toString();
+    p.nome = q->value(1).toString();
+    p.computer = q->value(2).toString();
+    p.utente = q->value(3).toString();
+    p.inizio = q->value(4).toString();
+    p.fine = q->value(5).toString();
+    p.fascia = q->value(6).toInt();
+    p.modo = q->value(7).toString();
+    p.completa = q->value(8).toInt() == 1;
+    p.risposte = q->value(9).toInt();
+    p.esatte = q->value(10).toInt();
+    p.voto = q->value(11).toInt();
+    p.giudizio = q->value(12).toString();
     for (int i = 0; i < 4; ++i)
-        p.tempi[i] = q.value(13 + i).toLongLong();
-    q.prepare(QStringLiteral("SELECT numero, primo, secondo, forma, attesa, data, esatta, secondi, riga"
-                             " FROM operazione WHERE pratica = ? ORDER BY numero"));
-    q.addBindValue(id);
-    if (!q.exec())
+        p.tempi[i] = q->value(13 + i).toLongLong();
+    q->finish(); // a kept statement left unfinished would hold its read of the file
+    righe->addBindValue(id);
+    if (!righe->exec())
         return std::nullopt;
-    while (q.next())
-        p.operazioni.append({q.value(0).toInt(), q.value(1).toLongLong(), q.value(2).toLongLong(), q.value(3).toInt(),
-                             q.value(4).toString(), q.value(5).toString(), q.value(6).toInt() == 1,
-                             q.value(7).toLongLong(), q.value(8).toString()});
+    while (righe->next())
+        p.operazioni.append({righe->value(0).toInt(), righe->value(1).toLongLong(), righe->value(2).toLongLong(),
+                             righe->value(3).toInt(), righe->value(4).toString(), righe->value(5).toString(),
+                             righe->value(6).toInt() == 1, righe->value(7).toLongLong(), righe->value(8).toString()});
+    righe->finish();
     return p;
 }
 
@@ -221,13 +216,26 @@ QStringList ArchivioLocale::inAttesa(int quante)
     return ids;
 }
 
-bool ArchivioLocale::inviata(const QString& id)
+bool ArchivioLocale::inviate(const QStringList& ids)
 {
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("DELETE FROM da_inviare WHERE pratica = ?"));
-    q.addBindValue(id);
-    if (!q.exec()) {
-        m_errore = q.lastError().text();
+    QSqlQuery* togli = preparata(QStringLiteral("DELETE FROM da_inviare WHERE pratica = ?"));
+    if (!togli)
+        return false;
+    if (!m_db.transaction()) {
+        m_errore = m_db.lastError().text();
+        return false;
+    }
+    for (const QString& id : ids) {
+        togli->addBindValue(id);
+        if (!togli->exec()) {
+            m_errore = togli->lastError().text();
+            m_db.rollback();
+            return false;
+        }
+    }
+    if (!m_db.commit()) {
+        m_errore = m_db.lastError().text();
+        m_db.rollback();
         return false;
     }
     return true;

@@ -30,9 +30,10 @@ public:
     // The whole practice of that id, as written.
     std::optional<PraticaRegistrata> leggi(const QString& id);
 
-    // The outbox: the ids waiting for the server, the oldest first; one taken off once the server has it.
+    // The outbox: the ids waiting for the server, the oldest first; taken off once the server has them (in
+    // one transaction).
     QStringList inAttesa(int quante = 100);
-    bool inviata(const QString& id);
+    bool inviate(const QStringList& ids);
     // The last try to send: its error text, or an empty text for a send that went through.
     bool annotaInvio(const QString& errore);
 

@@ -69,25 +69,26 @@ bool ArchivioServer::invia(const PraticaRegistrata& p)
         m_db.rollback();
         return false;
     };
-    if (!m_db.transaction())
-        return annulla(m_db.lastError());
-    QSqlQuery q(m_db);
     // The id is the table's only key, so a practice already there is skipped. No conflict target: naming
     // one would need SELECT on it, and a PC's role may only insert.
-    q.prepare(QStringLiteral("INSERT INTO pratica (id, nome, computer, utente, inizio, fine, fascia, modo, completa,"
-                             " risposte, esatte, voto, giudizio, tempo1, tempo2, tempo3, tempo4) VALUES (CAST(? AS"
-                             " uuid), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"));
-    legaPratica(q, p);
-    if (!q.exec())
-        return annulla(q.lastError());
-    if (q.numRowsAffected() > 0) {
-        q.prepare(QStringLiteral("INSERT INTO operazione (pratica, numero, primo, secondo, forma, attesa, data,"
-                                 " esatta, secondi, riga) VALUES (CAST(? AS uuid), ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        for (const OperazioneRegistrata& o : p.operazioni) {
-            legaOperazione(q, p.id, o);
-            if (!q.exec())
-                return annulla(q.lastError());
-        }
+    QSqlQuery* pratica = preparata(
+        QStringLiteral("INSERT INTO pratica (id, nome, computer, utente, inizio, fine, fascia, modo, completa,"
+                       " risposte, esatte, voto, giudizio, tempo1, tempo2, tempo3, tempo4) VALUES (CAST(? AS"
+                       " uuid), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"));
+    // All its operations in one statement: one round trip to the server rather than forty.
+    QSqlQuery* operazioni = preparata(inserisciOperazioni(int(p.operazioni.size()), QStringLiteral("CAST(? AS uuid)")));
+    if (!pratica || !operazioni)
+        return false;
+    if (!m_db.transaction())
+        return annulla(m_db.lastError());
+    legaPratica(*pratica, p);
+    if (!pratica->exec())
+        return annulla(pratica->lastError());
+    if (pratica->numRowsAffected() > 0 && !p.operazioni.isEmpty()) {
+        for (const OperazioneRegistrata& o : p.operazioni)
+            legaOperazione(*operazioni, p.id, o);
+        if (!operazioni->exec())
+            return annulla(operazioni->lastError());
     }
     if (!m_db.commit())
         return annulla(m_db.lastError());

@@ -107,24 +107,33 @@ void Lavoratore::inviaInAttesa()
             guastoInvio(m_server.errore());
             return;
         }
+        // Taken off the outbox after the server's commits, a batch at a time: a crash between the two sends
+        // them again, which the server ignores (the id is its key).
+        QStringList inviate;
+        const auto togli = [&] {
+            if (inviate.isEmpty() || m_archivio.inviate(inviate))
+                return true;
+            guastoScrittura(m_archivio.errore());
+            return false;
+        };
         for (const QString& id : ids) {
-            if (fretta)
+            if (fretta) {
+                togli();
                 return;
+            }
             const auto pratica = m_archivio.leggi(id);
             if (pratica && !m_server.invia(*pratica)) {
                 const QString testo = m_server.errore();
                 m_server.chiudi(); // a fresh connection at the next try
+                togli();
                 guastoInvio(testo);
                 return;
             }
-            // Taken off the outbox after the server's commit: a crash between the two sends it again,
-            // which the server ignores (the id is its key).
-            if (!m_archivio.inviata(id)) {
-                guastoScrittura(m_archivio.errore());
-                return;
-            }
+            inviate << id;
             inviato = true;
         }
+        if (!togli())
+            return;
     }
     if (fretta)
         return;

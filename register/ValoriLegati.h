@@ -25,6 +25,18 @@ inline void legaPratica(QSqlQuery& q, const PraticaRegistrata& p)
         q.addBindValue(t);
 }
 
+// INSERT of a practice's `righe` operations (at least one) in one statement; `pratica` is the placeholder of
+// its id, as the engine needs it ("?", or "CAST(? AS uuid)").
+inline QString inserisciOperazioni(int righe, const QString& pratica)
+{
+    QString sql = QStringLiteral("INSERT INTO operazione (pratica, numero, primo, secondo, forma, attesa, data, esatta,"
+                                 " secondi, riga) VALUES ");
+    const QString riga = QStringLiteral("(") + pratica + QStringLiteral(", ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (int r = 0; r < qMax(righe, 1); ++r)
+        sql += r == 0 ? riga : QStringLiteral(", ") + riga;
+    return sql;
+}
+
 inline void legaOperazione(QSqlQuery& q, const QString& pratica, const OperazioneRegistrata& o)
 {
     for (const QVariant& v : {testoLegato(pratica), QVariant(o.numero), QVariant(o.primo), QVariant(o.secondo),

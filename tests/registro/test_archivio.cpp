@@ -144,7 +144,7 @@ void TestArchivio::scritturaDoppiaNonCambiaNulla()
     QCOMPARE(q.value(1).toInt(), 40);
     QCOMPARE(q.value(2).toInt(), 1);
     QCOMPARE(a.inAttesa(), QStringList{p.id});
-    QVERIFY(a.inviata(p.id));
+    QVERIFY(a.inviate({p.id}));
     QVERIFY(a.inAttesa().isEmpty());
     QVERIFY(a.annotaInvio(QStringLiteral("FATAL: password authentication failed")));
     QVERIFY(q.exec(QStringLiteral("SELECT in_attesa, ultimo_errore FROM stato_invio")) && q.next());
