@@ -22,10 +22,12 @@
 #include "windows/reports/FrmStampa.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -143,6 +145,8 @@ void verificaRisposta(benchmark::State& stato)
 }
 BENCHMARK(verificaRisposta)->Unit(benchmark::kMicrosecond);
 
+constexpr int kPraticheAlterne = 101;
+
 // The results register, as the program makes it from its settings; it keeps its store in the bench's folder.
 RegistroRisultati& registro()
 {
@@ -158,37 +162,41 @@ RegistroRisultati& registro()
     return *r;
 }
 
-// The fortieth answer, with the register listening (argument 1) or not (0); the thirty-nine before it are not
-// counted, nor the event loop's turn after it, when the register's worker is woken.
+// The fortieth answer with the register listening and without, practices alternating (so that whatever else
+// the machine does weighs on both alike); the thirty-nine before it are not counted, nor the event loop's turn
+// after it, when the register's worker is woken. Prints the medians and their ratio.
 void quarantesimaRisposta(benchmark::State& stato)
 {
     FrmOperativoMeno* f = esercizio();
-    if (stato.range(0) == 1)
-        banco->pratica.aggiungiOsservatore(registro());
+    std::vector<double> tempi[2];
     for (auto _ : stato) {
-        stato.PauseTiming();
-        while (banco->scheda.NumeroOperazione < kOperazioniPerPratica) {
-            scrivi(rispostaEsatta());
-            avanza();
+        for (int i = 0; i < 2 * kPraticheAlterne; ++i) {
+            const bool conRegistro = i % 2 == 1;
+            if (conRegistro)
+                banco->pratica.aggiungiOsservatore(registro());
+            while (banco->scheda.NumeroOperazione < kOperazioniPerPratica) {
+                scrivi(rispostaEsatta());
+                avanza();
+                QCoreApplication::processEvents();
+            }
+            const QString risposta = rispostaEsatta();
+            QElapsedTimer t;
+            t.start();
+            scrivi(risposta);
+            benchmark::DoNotOptimize(f->grab());
+            tempi[conRegistro].push_back(double(t.nsecsElapsed()) / 1e3);
+            banco->pratica.rimuoviOsservatore(registro());
             QCoreApplication::processEvents();
         }
-        const QString risposta = rispostaEsatta();
-        stato.ResumeTiming();
-        scrivi(risposta);
-        benchmark::DoNotOptimize(f->grab());
-        stato.PauseTiming();
-        QCoreApplication::processEvents();
-        stato.ResumeTiming();
     }
-    banco->pratica.rimuoviOsservatore(registro());
+    for (auto& v : tempi)
+        std::sort(v.begin(), v.end());
+    const double con = tempi[1][tempi[1].size() / 2], senza = tempi[0][tempi[0].size() / 2];
+    std::printf("the fortieth answer (typed, Enter, the box answered, the window drawn), medians of %d: register "
+                "on %.0f us, off %.0f us, ratio %.2f (goal: within 1.1)\n",
+                kPraticheAlterne, con, senza, con / senza);
 }
-BENCHMARK(quarantesimaRisposta)
-    ->Arg(0)
-    ->Arg(1)
-    ->Iterations(60)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(quarantesimaRisposta)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The review window's print-out of a practice with as many operations as the argument: 40, a whole
 // practice; 1, the same sheet (heading, times, both faces of the font) with a single operation line.
@@ -283,8 +291,6 @@ int main(int argc, char** argv)
     std::printf("\n");
     stampaRapporto(registratore, "answer checked / exercise window drawn", "verificaRisposta", "ridisegnoEsercizio",
                    1.5);
-    stampaRapporto(registratore, "fortieth answer, register on / off", "quarantesimaRisposta/1",
-                   "quarantesimaRisposta/0", 1.1);
     stampaRapporto(registratore, "operations sheet / one-line PDF", "foglioOperazioni/40", "rigaSola", 1.5);
     stampaRapporto(registratore, "operations sheet / the same sheet with one line", "foglioOperazioni/40",
                    "foglioOperazioni/1", 1.5);
