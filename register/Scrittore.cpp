@@ -28,9 +28,10 @@ public:
         // Waking a sleeping thread costs microseconds: the thread that hands practices over does it when
         // its event loop next turns (before it waits, or as it wakes), never while it handles an answer.
         if (auto* giro = QAbstractEventDispatcher::instance()) {
+            int i = 0;
             for (auto segnale : {&QAbstractEventDispatcher::aboutToBlock, &QAbstractEventDispatcher::awake})
-                QObject::connect(giro, segnale, &m_guardia, [this] {
-                    if (m_svegliaDovuta.load(std::memory_order_relaxed) && m_svegliaDovuta.exchange(false))
+                m_giri[i++] = QObject::connect(giro, segnale, &m_guardia, [this] {
+                    if (!m_finito && m_svegliaDovuta.load(std::memory_order_relaxed) && m_svegliaDovuta.exchange(false))
                         sveglia();
                 });
             m_filoChiamante = QThread::currentThread();
@@ -65,7 +66,9 @@ public:
         m_finito = true;
         QSemaphore fatto;
         bool esito = false;
-        QObject::disconnect(&m_guardia, nullptr, nullptr, nullptr);
+        // The worker goes with this call: the event loop must not wake it any more.
+        for (const QMetaObject::Connection& c : m_giri)
+            QObject::disconnect(c);
         QMetaObject::invokeMethod(
             m_lavoratore,
             [this, &fatto, &esito] {
@@ -83,6 +86,7 @@ public:
         m_thread.quit();
         m_thread.wait();
         delete m_lavoratore;
+        m_lavoratore = nullptr;
         return m_esito;
     }
 
@@ -109,7 +113,9 @@ private:
     Lavoratore* m_lavoratore;
     QMutex m_mutex;
     std::vector<std::function<PraticaRegistrata()>> m_arrivi; // under m_mutex
-    QObject m_guardia;                                        // ends the connections to the calling thread's event loop
+    // The connections to the calling thread's event loop, ended with this object or at termina().
+    QObject m_guardia;
+    QMetaObject::Connection m_giri[2];
     QThread* m_filoChiamante = nullptr;
     std::atomic_bool m_svegliaDovuta{false};
     bool m_finito = false;
