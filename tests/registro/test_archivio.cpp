@@ -202,7 +202,9 @@ void TestArchivio::migrazioni()
                                da >= 3 ? QStringLiteral(", 'ébe ñ'") : QString()));
             q.addBindValue(vecchia.id);
             QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
-            QVERIFY(q.exec(QStringLiteral("INSERT INTO da_inviare VALUES ('%1')").arg(vecchia.id)));
+            QVERIFY(q.prepare(QStringLiteral("INSERT INTO da_inviare VALUES (?)")));
+            q.addBindValue(vecchia.id);
+            QVERIFY(q.exec());
         }
         db.close();
     }
@@ -267,6 +269,12 @@ void TestArchivio::riepilogoDegliAlunni()
     ArchivioLocale a;
     QVERIFY(a.apri(m_file));
     QSqlQuery q(a.connessione());
+    const auto eliminaPratica = [&](const QString& id) {
+        QSqlQuery d(a.connessione());
+        d.prepare(QStringLiteral("DELETE FROM pratica WHERE id = ?"));
+        d.addBindValue(id);
+        return d.exec();
+    };
     const auto confronta = [&]() -> bool {
         const QString tenuti =
             QStringLiteral("SELECT alunno, grafia, pratiche, complete, ultima, somma_voti, migliore, risposte, secondi "
@@ -305,12 +313,12 @@ void TestArchivio::riepilogoDegliAlunni()
     QCOMPARE(q.value(0).toInt(), 3);
     QCOMPARE(q.value(1).toInt(), 6);
     // The latest of one spelling, the best complete one of another, an unfinished one.
-    QVERIFY(q.exec(QStringLiteral("DELETE FROM pratica WHERE id = '%1'").arg(scritte[12].id)));
+    QVERIFY(eliminaPratica(scritte[12].id));
     QVERIFY(confronta());
     QVERIFY(q.exec(QStringLiteral("DELETE FROM pratica WHERE id = (SELECT id FROM pratica WHERE completa = 1 "
                                   "AND alunno = 'lüca' ORDER BY voto DESC LIMIT 1)")));
     QVERIFY(confronta());
-    QVERIFY(q.exec(QStringLiteral("DELETE FROM pratica WHERE id = '%1'").arg(scritte[3].id)));
+    QVERIFY(eliminaPratica(scritte[3].id));
     QVERIFY(confronta());
     // A spelling's last practice takes its row away; a name changed by hand moves the practice.
     QVERIFY(q.exec(QStringLiteral("DELETE FROM pratica WHERE nome = 'Zoë'")));
