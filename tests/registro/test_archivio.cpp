@@ -199,8 +199,10 @@ void TestArchivio::migrazioni()
                                      " VALUES (?, ' ÉBE Ñ ', 'pc', 'u', '2026-01-01T08:00:00+01:00',"
                                      " '2026-01-01T08:20:00+01:00', 1, 'm', 1, 40, 30, 8, 'Distinto', 1, 2, 3, 4%2)")
                           .arg(da >= 3 ? QStringLiteral(", alunno") : QString(),
-                               da >= 3 ? QStringLiteral(", 'ébe ñ'") : QString()));
+                               da >= 3 ? QStringLiteral(", ?") : QString()));
             q.addBindValue(vecchia.id);
+            if (da >= 3)
+                q.addBindValue(QStringLiteral("ébe ñ"));
             QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
             QVERIFY(q.prepare(QStringLiteral("INSERT INTO da_inviare VALUES (?)")));
             q.addBindValue(vecchia.id);
@@ -325,8 +327,9 @@ void TestArchivio::riepilogoDegliAlunni()
     QVERIFY(confronta());
     QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM riepilogo_alunno WHERE alunno = 'zoë'")) && q.next());
     QCOMPARE(q.value(0).toInt(), 0);
-    QVERIFY(q.exec(QStringLiteral("UPDATE pratica SET nome = 'Luca', alunno = 'luca', voto = 10 WHERE id = '%1'")
-                       .arg(scritte[4].id)));
+    QVERIFY(q.prepare(QStringLiteral("UPDATE pratica SET nome = 'Luca', alunno = 'luca', voto = 10 WHERE id = ?")));
+    q.addBindValue(scritte[4].id);
+    QVERIFY(q.exec());
     QVERIFY(confronta());
     QVERIFY(q.exec(QStringLiteral("DELETE FROM pratica WHERE inizio < '2026-03-20'")));
     QVERIFY(confronta());

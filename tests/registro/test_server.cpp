@@ -8,6 +8,7 @@
 #include "register/Schema.h"
 #include "register/Scrittore.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -112,30 +113,24 @@ void TestServer::migrazioni()
     QFETCH(int, da);
     const PraticaRegistrata vecchia = prova::pratica(QStringLiteral("Vecchia"));
     {
-        ArchivioServer s;
         auto db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("vecchio"));
-        const ConfigurazioneServer c = m_server.configurazione();
-        db.setHostName(c.host);
-        db.setPort(c.porta);
-        db.setDatabaseName(c.database);
-        db.setUserName(c.utente);
+        preparaConnessioneServer(db, m_server.configurazione(), 10);
         QVERIFY(db.open());
         QString errore;
         QVERIFY2(migraPostgres(db, &errore, da), qPrintable(errore));
         QCOMPARE(versionePostgres(db), da);
+        if (da >= 1) {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("INSERT INTO pratica (id, nome, computer, utente, inizio, fine, fascia, modo,"
+                                     " completa, risposte, esatte, voto, giudizio, tempo1, tempo2, tempo3, tempo4)"
+                                     " VALUES (CAST(? AS uuid), 'Vecchia', 'pc', 'u', 'i', 'f', 1, 'm', 1, 40, 30, 8,"
+                                     " 'D', 1, 2, 3, 4)"));
+            q.addBindValue(vecchia.id);
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        }
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("vecchio"));
-    if (da >= 1) {
-        bool ok = false;
-        m_server.psql(
-            QStringLiteral("INSERT INTO pratica (id, nome, computer, utente, inizio, fine, fascia, modo,"
-                           " completa, risposte, esatte, voto, giudizio, tempo1, tempo2, tempo3, tempo4)"
-                           " VALUES ('%1', 'Vecchia', 'pc', 'u', 'i', 'f', 1, 'm', 1, 40, 30, 8, 'D', 1, 2, 3, 4)")
-                .arg(vecchia.id),
-            QStringLiteral("postgres"), &ok);
-        QVERIFY2(ok, qPrintable(m_server.errore()));
-    }
     ArchivioServer s;
     QVERIFY2(s.apri(m_server.configurazione()), qPrintable(s.errore()));
     QCOMPARE(versionePostgres(s.connessione()), int(migrazioniPostgres().size()));
