@@ -69,7 +69,12 @@ bool ServerPostgres::esegui(const QString& programma, const QStringList& argomen
     if (!ingresso.isEmpty())
         p.write(ingresso.toUtf8());
     p.closeWriteChannel();
-    p.waitForFinished(180000);
+    if (!p.waitForFinished(180000)) {
+        p.kill();
+        p.waitForFinished();
+        m_errore = QStringLiteral("%1 %2: nessuna risposta in tre minuti").arg(programma, argomenti.join(u' '));
+        return false;
+    }
     const QString testo = QString::fromUtf8(p.readAllStandardOutput());
     if (uscita)
         *uscita = testo;
@@ -137,8 +142,6 @@ bool ServerPostgres::inFunzione()
 
 bool ServerPostgres::ferma()
 {
-    if (!m_creato)
-        return true;
     const QString dati = QDir(m_cartella.path()).filePath(QStringLiteral("dati"));
     if (!QFileInfo::exists(QDir(dati).filePath(QStringLiteral("postmaster.pid"))))
         return true;
