@@ -169,10 +169,15 @@ std::optional<PraticaRegistrata> ArchivioLocale::leggi(const QString& id)
                                             " FROM pratica WHERE id = ?"));
     QSqlQuery* righe = preparata(QStringLiteral("SELECT numero, primo, secondo, forma, attesa, data, esatta, secondi,"
                                                 " riga FROM operazione WHERE pratica = ? ORDER BY numero"));
+    m_errore.clear();
     if (!q || !righe)
         return std::nullopt;
     q->addBindValue(id);
-    if (!q->exec() || !q->next()) {
+    if (!q->exec()) {
+        m_errore = q->lastError().text();
+        return std::nullopt;
+    }
+    if (!q->next()) {
         q->finish();
         return std::nullopt;
     }
@@ -194,8 +199,10 @@ std::optional<PraticaRegistrata> ArchivioLocale::leggi(const QString& id)
         p.tempi[i] = q->value(13 + i).toLongLong();
     q->finish(); // a kept statement left unfinished would hold its read of the file
     righe->addBindValue(id);
-    if (!righe->exec())
+    if (!righe->exec()) {
+        m_errore = righe->lastError().text();
         return std::nullopt;
+    }
     while (righe->next())
         p.operazioni.append({righe->value(0).toInt(), righe->value(1).toLongLong(), righe->value(2).toLongLong(),
                              righe->value(3).toInt(), righe->value(4).toString(), righe->value(5).toString(),

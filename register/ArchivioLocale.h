@@ -27,7 +27,8 @@ public:
     // Writes one practice in one transaction, and puts it in the outbox when `daInviare`. A practice
     // whose id is there already changes nothing (and true is returned).
     bool scrivi(const PraticaRegistrata& pratica, bool daInviare = false);
-    // The whole practice of that id, as written.
+    // The whole practice of that id, as written; nullopt when there is none, or when it cannot be read (then
+    // errore() says why, and is empty otherwise).
     std::optional<PraticaRegistrata> leggi(const QString& id);
 
     // The outbox: the ids waiting for the server, the oldest first; taken off once the server has them (in

@@ -122,6 +122,12 @@ void Lavoratore::inviaInAttesa()
                 return;
             }
             const auto pratica = m_archivio.leggi(id);
+            if (!pratica && !m_archivio.errore().isEmpty()) {
+                // Not read (the store failing): it stays in the outbox, never dropped unsent.
+                togli();
+                guastoScrittura(m_archivio.errore());
+                return;
+            }
             if (pratica && !m_server.invia(*pratica)) {
                 const QString testo = m_server.errore();
                 m_server.chiudi(); // a fresh connection at the next try
