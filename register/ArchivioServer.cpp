@@ -76,7 +76,10 @@ bool ArchivioServer::invia(const PraticaRegistrata& p)
                        " risposte, esatte, voto, giudizio, tempo1, tempo2, tempo3, tempo4) VALUES (CAST(? AS"
                        " uuid), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"));
     // All its operations in one statement: one round trip to the server rather than forty.
-    QSqlQuery* operazioni = preparata(inserisciOperazioni(int(p.operazioni.size()), QStringLiteral("CAST(? AS uuid)")));
+    QSqlQuery* operazioni =
+        p.operazioni.isEmpty()
+            ? pratica
+            : preparata(inserisciOperazioni(int(p.operazioni.size()), QStringLiteral("CAST(? AS uuid)")));
     if (!pratica || !operazioni)
         return false;
     if (!m_db.transaction())

@@ -7,8 +7,10 @@ namespace numerella {
 
 ConnessioneSql::ConnessioneSql(const QString& prefisso)
 {
+    // The object's address and a count: the library is in the program and in the register's module alike,
+    // each with a count of its own, and two connections of one name would close each other.
     static QAtomicInt contatore;
-    m_nome = prefisso + QString::number(contatore.fetchAndAddRelaxed(1));
+    m_nome = prefisso + QString::number(quintptr(this), 16) + u'-' + QString::number(contatore.fetchAndAddRelaxed(1));
 }
 
 ConnessioneSql::~ConnessioneSql()

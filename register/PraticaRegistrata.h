@@ -91,6 +91,7 @@ public:
     // Hands over a practice that `prepara` makes on the worker's thread, so that the caller pays for no
     // copy (prepara must hold its own copies of what it reads). The worker is woken when the calling
     // thread's event loop next turns, or at once on a thread without one: the caller pays for no wake-up.
+    // Practices come from one thread at a time, never while termina() runs.
     virtual void consegnaDaPreparare(std::function<PraticaRegistrata()> prepara) { consegna(prepara()); }
     // At the program's end: waits, at most `millisecondi`, until everything handed over is written on the
     // PC and, when the server answers, sent; then stops the thread. False when something is left unwritten.

@@ -7,7 +7,7 @@
 #include <QSemaphore>
 #include <QThread>
 
-#include <atomic>
+#include <utility>
 #include <vector>
 
 namespace numerella {
@@ -31,7 +31,7 @@ public:
             int i = 0;
             for (auto segnale : {&QAbstractEventDispatcher::aboutToBlock, &QAbstractEventDispatcher::awake})
                 m_giri[i++] = QObject::connect(giro, segnale, &m_guardia, [this] {
-                    if (!m_finito && m_svegliaDovuta.load(std::memory_order_relaxed) && m_svegliaDovuta.exchange(false))
+                    if (!m_finito && std::exchange(m_svegliaDovuta, false))
                         sveglia();
                 });
             m_filoChiamante = QThread::currentThread();
@@ -54,7 +54,7 @@ public:
             m_arrivi.push_back(std::move(prepara));
         }
         if (QThread::currentThread() == m_filoChiamante)
-            m_svegliaDovuta.store(true, std::memory_order_relaxed);
+            m_svegliaDovuta = true;
         else
             sveglia();
     }
@@ -117,7 +117,7 @@ private:
     QObject m_guardia;
     QMetaObject::Connection m_giri[2];
     QThread* m_filoChiamante = nullptr;
-    std::atomic_bool m_svegliaDovuta{false};
+    bool m_svegliaDovuta = false; // on the calling thread only
     bool m_finito = false;
     bool m_esito = false;
 };
