@@ -6,6 +6,7 @@
 #include <QUuid>
 #include <pwd.h>
 #include <unistd.h>
+#include <utility>
 
 namespace numerella {
 
@@ -61,9 +62,13 @@ PraticaRegistrata registrata(const Resoconto& r, const Timbri& t)
 
 TimbriRegistro TimbriRegistro::veri()
 {
+    // The host name and the account are read at the first question (the account may come from the school's
+    // directory over the network), not while the program starts.
     return {[] { return QDateTime::currentDateTimeUtc(); },
-            [] { return QUuid::createUuid().toString(QUuid::WithoutBraces); }, QSysInfo::machineHostName(),
-            accountUtente()};
+            [] { return QUuid::createUuid().toString(QUuid::WithoutBraces); },
+            {},
+            {},
+            true};
 }
 
 ConfigurazioneRegistro configurazioneRegistro(const Impostazioni& imp)
@@ -102,6 +107,10 @@ ScrittoreRegistro* RegistroRisultati::scrittore()
 {
     if (!m_avviato) {
         m_avviato = true;
+        if (std::exchange(m_timbri.macchinaDaLeggere, false)) {
+            m_timbri.computer = QSysInfo::machineHostName();
+            m_timbri.utente = accountUtente();
+        }
         m_scrittore = m_fabbrica();
     }
     return m_scrittore.get();
@@ -136,6 +145,7 @@ void RegistroRisultati::praticaIncompiuta(const ResocontoCondiviso& resoconto)
 
 void RegistroRisultati::consegna(const ResocontoCondiviso& resoconto)
 {
+    ScrittoreRegistro* s = scrittore();
     Timbri t{m_id, m_inizio, m_timbri.adesso(), m_timbri.computer, m_timbri.utente};
     if (t.id.isEmpty()) {
         t.id = m_timbri.nuovoId();
@@ -143,7 +153,7 @@ void RegistroRisultati::consegna(const ResocontoCondiviso& resoconto)
     }
     m_id.clear(); // the next question begins another practice
     m_inizio = {};
-    if (ScrittoreRegistro* s = scrittore())
+    if (s)
         s->consegnaDaPreparare([resoconto, t = std::move(t)] { return registrata(*resoconto, t); });
 }
 

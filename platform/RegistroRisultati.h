@@ -21,6 +21,7 @@ struct TimbriRegistro
     std::function<QString()> nuovoId;
     QString computer;
     QString utente;
+    bool macchinaDaLeggere = false; // computer and utente are read at the first question
     static TimbriRegistro veri();
 };
 

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSqlQuery>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -346,6 +347,14 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(conta(m_file), 1, 30000);
         QVERIFY(registro->termina(30000));
         QCOMPARE(conta(m_file, QStringLiteral("SELECT count(*) FROM operazioni")), 9);
+        // The computer, read at the first question rather than at start.
+        {
+            ArchivioLocale a;
+            QVERIFY(a.apri(m_file));
+            QSqlQuery q(a.connessione());
+            QVERIFY(q.exec(QStringLiteral("SELECT computer FROM pratiche")) && q.next());
+            QCOMPARE(q.value(0).toString(), QSysInfo::machineHostName());
+        }
         // The clock's moments are kept as the computer's local time with its offset.
         const int offset = QDateTime::currentDateTime().offsetFromUtc();
         for (const char* colonna : {"inizio", "fine"}) {
