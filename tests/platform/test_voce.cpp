@@ -259,7 +259,9 @@ private slots:
         QSemaphore iniziata;
         auto voce = std::make_unique<VoceInFilo>([&]() -> std::unique_ptr<Voce> {
             iniziata.release();
-            QThread::msleep(200);
+            // Still being made when the voice is closed: done only once the closing has begun.
+            while (!QThread::currentThread()->isInterruptionRequested())
+                QThread::msleep(1);
             return std::make_unique<VoceDiario>(d);
         });
         voce->pronuncia("Quanto fa sette pi\u00f9 cinque?");
