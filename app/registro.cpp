@@ -3,6 +3,7 @@
 #include "app/CartellaDati.h"
 #include "platform/ServiziQt.h"
 #include "platform/StampanteQt.h"
+#include "platform/TraduzioniQt.h"
 #include "platform/VoceDaModulo.h"
 #include "teacher/Esportazione.h"
 #include "teacher/FinestraRegistro.h"
@@ -10,8 +11,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 
@@ -27,15 +26,6 @@ bool senzaFinestra(int argc, char** argv)
     return false;
 }
 
-// Qt's own texts (dialog buttons, the calendar, the context menus) in Italian.
-void traduciQt(QCoreApplication& app)
-{
-    auto* traduttore = new QTranslator(&app);
-    if (traduttore->load(QLocale(QLocale::Italian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(traduttore);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -47,7 +37,7 @@ int main(int argc, char** argv)
         app = std::make_unique<QCoreApplication>(argc, argv);
     else
         app = std::make_unique<QApplication>(argc, argv);
-    traduciQt(*app);
+    numerella::caricaTraduzioniQt(); // Qt's own texts (dialog buttons, the calendar, the context menus) in Italian
 
     QCommandLineParser riga;
     riga.setApplicationDescription(QStringLiteral("Registro di NUMERELLA.1: le pratiche degli alunni, i grafici, "

@@ -273,7 +273,7 @@ QVector<Alunno> Archivio::alunni(const Periodo& periodo)
         const QString nome = q.value(0).toString();
         const int tutte = q.value(1).toInt();
         const QString ultima = q.value(3).toString();
-        const QString chiave = m_perChiave ? q.value(8).toString() : nome.toCaseFolded();
+        const QString chiave = m_perChiave ? q.value(8).toString() : chiaveAlunno(nome);
         auto it = posto.find(chiave);
         if (it == posto.end()) {
             it = posto.insert(chiave, int(elenco.size()));
