@@ -164,12 +164,12 @@ bool ArchivioLocale::scrivi(const PraticaRegistrata& p, bool daInviare)
 
 std::optional<PraticaRegistrata> ArchivioLocale::leggi(const QString& id)
 {
+    m_errore.clear();
     QSqlQuery* q = preparata(QStringLiteral("SELECT id, nome, computer, utente, inizio, fine, fascia, modo, completa,"
                                             " risposte, esatte, voto, giudizio, tempo1, tempo2, tempo3, tempo4"
                                             " FROM pratica WHERE id = ?"));
     QSqlQuery* righe = preparata(QStringLiteral("SELECT numero, primo, secondo, forma, attesa, data, esatta, secondi,"
                                                 " riga FROM operazione WHERE pratica = ? ORDER BY numero"));
-    m_errore.clear();
     if (!q || !righe)
         return std::nullopt;
     q->addBindValue(id);

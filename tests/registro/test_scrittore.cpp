@@ -1,6 +1,7 @@
 // The register's worker thread on real SQLite files: it writes what it is handed, keeps in memory and
 // tries again what cannot be written, deletes what is past its days at start; and the program's listener
 // stamps each practice and reaches the worker through the real module.
+#include "ErroreCatturato.h"
 #include "PraticheDiProva.h"
 #include "platform/Impostazioni.h"
 #include "platform/RegistroRisultati.h"
@@ -50,35 +51,6 @@ ResocontoCondiviso resoconto(int risposte)
                                 long(n), std::to_string(n) + ") riga"});
     return copia;
 }
-
-// Standard error written to a file while it lives (the worker's one line for each fault goes there).
-class ErroreCatturato
-{
-public:
-    explicit ErroreCatturato(const QString& file) : m_file(file)
-    {
-        std::fflush(stderr);
-        m_vecchio = dup(STDERR_FILENO);
-        const int fd = open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(fd, STDERR_FILENO);
-        close(fd);
-    }
-    ~ErroreCatturato()
-    {
-        std::fflush(stderr);
-        dup2(m_vecchio, STDERR_FILENO);
-        close(m_vecchio);
-    }
-    QString testo() const
-    {
-        QFile f(m_file);
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
-
-private:
-    QString m_file;
-    int m_vecchio = -1;
-};
 
 // A small file system of its own (tmpfs), mounted while it lives; root only.
 class DiscoPiccolo
@@ -175,7 +147,7 @@ private slots:
             QFile ostacolo(cartella);
             QVERIFY(ostacolo.open(QIODevice::WriteOnly));
         }
-        ErroreCatturato errore(m_cartella->filePath(QStringLiteral("stderr.txt")));
+        prova::ErroreCatturato errore(m_cartella->filePath(QStringLiteral("stderr.txt")));
         auto s = avviaScrittore({m_file, 365, {}}, PauseRegistro{50, 200});
         const PraticaRegistrata a = prova::pratica(QStringLiteral("Prima"), 40);
         const PraticaRegistrata b = prova::pratica(QStringLiteral("Seconda"), 3);
@@ -217,7 +189,7 @@ private slots:
         const QString zavorra = cartella + QStringLiteral("/zavorra");
         const PraticaRegistrata prima = prova::pratica(QStringLiteral("Prima"), 40);
         const PraticaRegistrata dopo = prova::pratica(QStringLiteral("Durante"), 40);
-        ErroreCatturato errore(m_cartella->filePath(QStringLiteral("stderr.txt")));
+        prova::ErroreCatturato errore(m_cartella->filePath(QStringLiteral("stderr.txt")));
         std::unique_ptr<ScrittoreRegistro> s;
         if (giaAperto) {
             s = avviaScrittore({file, 0, {}}, PauseRegistro{50, 200});

@@ -1,6 +1,7 @@
 // The register on a private PostgreSQL server started by the test: what the PCs send comes out of the
 // server's views field by field, once however often it is sent; the schema's way up; the roles of
 // registro-postgresql.sql; and the worker that keeps practices on the PC while the server is down.
+#include "ErroreCatturato.h"
 #include "PraticheDiProva.h"
 #include "ServerPostgres.h"
 #include "register/ArchivioLocale.h"
@@ -41,6 +42,7 @@ private slots:
     void utenteRifiutato();
     void serverFermoPoiDiNuovoSu();
     void erroreDelServerTenutoPerLInsegnante();
+    void praticaIlleggibileRestaInAttesa();
 
 private:
     prova::ServerPostgres m_server;
@@ -251,6 +253,36 @@ void TestServer::erroreDelServerTenutoPerLInsegnante()
              QStringLiteral("1|40"));
     QVERIFY(stato().second.isEmpty());
     QVERIFY(scrittore->termina(30000));
+}
+
+// A practice waiting to be sent that the PC's store fails to read (here its operations' table is away) stays
+// waiting, with one line on standard error, and goes to the server once it can be read again.
+void TestServer::praticaIlleggibileRestaInAttesa()
+{
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(QStringLiteral("registro.sqlite"));
+    const PraticaRegistrata p = prova::pratica(QStringLiteral("Illeggibile"), 40);
+    ArchivioLocale locale;
+    QVERIFY2(locale.apri(file), qPrintable(locale.errore()));
+    QVERIFY(locale.scrivi(p, true));
+    QSqlQuery q(locale.connessione());
+    QVERIFY(q.exec(QStringLiteral("ALTER TABLE operazione RENAME TO operazione_altrove")));
+
+    prova::ErroreCatturato errore(cartella.filePath(QStringLiteral("stderr.txt")));
+    auto scrittore = avviaScrittore({file, 0, m_server.configurazione()}, PauseRegistro{100, 400});
+    QTRY_VERIFY_WITH_TIMEOUT(errore.testo().contains(QStringLiteral("operazione")), 60000);
+    QVERIFY(q.exec(QStringLiteral("SELECT in_attesa FROM stato_invio")) && q.next());
+    QCOMPARE(q.value(0).toInt(), 1);
+    q.finish();
+    QCOMPARE(m_server.psql(QStringLiteral("SELECT count(*) FROM pratica")), QStringLiteral("0"));
+
+    QVERIFY(q.exec(QStringLiteral("ALTER TABLE operazione_altrove RENAME TO operazione")));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        m_server.psql(QStringLiteral("SELECT count(*), (SELECT count(*) FROM operazione) FROM pratica")),
+        QStringLiteral("1|40"), 60000);
+    QVERIFY(scrittore->termina(30000));
+    QVERIFY(q.exec(QStringLiteral("SELECT in_attesa FROM stato_invio")) && q.next());
+    QCOMPARE(q.value(0).toInt(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestServer)
