@@ -2,6 +2,7 @@
 
 #include "platform/Impostazioni.h"
 #include "platform/Interfacce.h"
+#include "register/PraticaRegistrata.h"
 #include "teacher/Csv.h"
 #include "teacher/DialogoImpostazioni.h"
 #include "teacher/Lettore.h"
@@ -447,12 +448,21 @@ void FinestraRegistro::cancellaAlunno()
         m_servizi.messaggi.mostra(QStringLiteral("Scegli prima un alunno nell'elenco degli alunni."));
         return;
     }
-    const QStringList varianti = alunno->varianti;
     const QString nome = alunno->nome;
-    // The count of every practice of the pupil, whatever period the list shows.
-    m_lettore->chiedi<qint64>(
-        this, [varianti](Archivio& a) { return qint64(a.pratiche(varianti).size()); },
-        [this, varianti, nome](qint64 quante) {
+    // Every practice of the pupil, whatever period the list shows: the spellings of the whole register (a
+    // period may leave some out), and the count of them all.
+    using Tutte = std::pair<qint64, QStringList>;
+    m_lettore->chiedi<Tutte>(
+        this,
+        [chiave = chiaveAlunno(nome), varianti = alunno->varianti](Archivio& a) {
+            for (const Alunno& tutto : a.alunni(Periodo{}))
+                if (chiaveAlunno(tutto.nome) == chiave)
+                    return Tutte{tutto.complete + tutto.incompiute, tutto.varianti};
+            return Tutte{qint64(a.pratiche(varianti).size()), varianti};
+        },
+        [this, nome](const Tutte& tutte) {
+            const qint64 quante = tutte.first;
+            const QStringList varianti = tutte.second;
             const QString domanda = QStringLiteral("Vuoi cancellare %1 di %2?")
                                         .arg(quante == 1 ? QStringLiteral("l'unica pratica")
                                                          : QStringLiteral("tutte le %1 pratiche").arg(quante),

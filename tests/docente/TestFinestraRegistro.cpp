@@ -217,16 +217,25 @@ void TestFinestraRegistro::cancellaUnAlunno_data()
 {
     QTest::addColumn<int>("risposta");
     QTest::addColumn<int>("rimasti");
-    QTest::addRow("no") << int(Messaggi::No) << 3;
-    QTest::addRow("sì") << int(Messaggi::Si) << 2;
+    QTest::addColumn<QDate>("dal");
+    QTest::addRow("no") << int(Messaggi::No) << 3 << QDate();
+    QTest::addRow("sì") << int(Messaggi::Si) << 2 << QDate();
+    // The list shows only November ("ANNA" and "Anna"): " anna ", of October, is Anna too, and goes with her.
+    QTest::addRow("sì, dal 01/11/2026") << int(Messaggi::Si) << 0 << QDate(2026, 11, 1);
 }
 
 void TestFinestraRegistro::cancellaUnAlunno()
 {
     QFETCH(int, risposta);
     QFETCH(int, rimasti);
+    QFETCH(QDate, dal);
     apri();
     VistaAlunni* v = m_finestra->alunni();
+    if (dal.isValid()) {
+        QSignalSpy caricata(v, &VistaAlunni::caricata);
+        v->dal()->setDate(dal);
+        QVERIFY(caricata.wait(20000));
+    }
     v->tabella()->setCurrentIndex(v->modello().index(rigaDi(v->modello(), QStringLiteral("Anna")), 0));
     bool chiesto = false;
     m_messaggi->aspetta(QStringLiteral("Vuoi cancellare tutte le 4 pratiche di Anna?") + kA_capo +
