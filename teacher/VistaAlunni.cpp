@@ -105,9 +105,13 @@ Periodo VistaAlunni::periodo() const
 void VistaAlunni::carica(Lettore* lettore)
 {
     m_lettore = lettore;
-    if (!m_lettore)
-        return;
+    // A newer request, or none: an answer still on its way from the reader before is dropped.
     const int richiesta = ++m_richiesta;
+    if (!m_lettore) {
+        m_alunni.clear();
+        m_modello.impostaRighe({});
+        return;
+    }
     const Periodo p = periodo();
     struct Risposta
     {

@@ -61,6 +61,7 @@ private slots:
     void cancellaLeVecchie();
     void registroSpento();
     void archivioIlleggibile();
+    void passaAUnArchivioIlleggibile();
     void registroMessoDaParte();
     void serverCheNonRisponde();
     void impostazioni();
@@ -316,6 +317,27 @@ void TestFinestraRegistro::archivioIlleggibile()
     m_messaggi->errori.clear();
     QCOMPARE(m_finestra->statoTesto(), QStringLiteral("Nessun registro aperto"));
     QCOMPARE(QFileInfo(percorso).size(), 4096);
+}
+
+// From a register that was read to one that cannot be: the list does not keep the first one's pupils.
+void TestFinestraRegistro::passaAUnArchivioIlleggibile()
+{
+    apri();
+    QCOMPARE(m_finestra->alunni()->modello().rowCount(), 3);
+    const QString guasto = m_cartella->filePath(QStringLiteral("guasto.sqlite"));
+    QFile f(guasto);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    bool detto = false;
+    m_messaggi->aspetta(QString(), Messaggi::SoloOk, QString(), Messaggi::Ok, [&detto] { detto = true; });
+    QSignalSpy pronto(m_finestra.get(), &FinestraRegistro::archivioPronto);
+    m_finestra->apriArchivio([guasto] { return Archivio::locale(guasto); });
+    QVERIFY(pronto.wait(20000));
+    QCOMPARE(pronto.first().first().toBool(), false);
+    QVERIFY(detto);
+    m_messaggi->errori.clear(); // the box's text is checked by archivioIlleggibile
+    QCOMPARE(m_finestra->alunni()->modello().rowCount(), 0);
 }
 
 void TestFinestraRegistro::registroMessoDaParte()
