@@ -328,8 +328,9 @@ std::optional<DettaglioPratica> Archivio::pratica(const QString& id)
     m_errore.clear();
     const QSqlDatabase db = QSqlDatabase::database(m_connessione, false);
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT ") + colonnePratica() +
-              (m_server ? QStringLiteral(" WHERE p.id::text = :id") : QStringLiteral(" WHERE p.id = :id")));
+    // By the id's own type on either engine (the server turns the bound text into its uuid), so that its index
+    // finds the practice; and its operations from their table, by the key that starts with the practice.
+    q.prepare(QStringLiteral("SELECT ") + colonnePratica() + QStringLiteral(" WHERE p.id = :id"));
     q.bindValue(QStringLiteral(":id"), id);
     if (!q.exec()) {
         fallito(QStringLiteral("Lettura della pratica non riuscita"), q.lastError().databaseText());
@@ -345,7 +346,7 @@ std::optional<DettaglioPratica> Archivio::pratica(const QString& id)
     QSqlQuery o(db);
     o.setForwardOnly(true);
     o.prepare(QStringLiteral("SELECT numero, primo, secondo, forma, attesa, data, esatta, secondi, riga "
-                             "FROM operazioni WHERE pratica = :id ORDER BY numero"));
+                             "FROM operazione WHERE pratica = :id ORDER BY numero"));
     o.bindValue(QStringLiteral(":id"), id);
     if (!o.exec()) {
         fallito(QStringLiteral("Lettura delle operazioni non riuscita"), o.lastError().databaseText());
