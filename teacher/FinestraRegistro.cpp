@@ -98,6 +98,25 @@ QStringList spostati()
         .entryList({registro.fileName() + QStringLiteral(".corrotto-*")}, QDir::Files, QDir::Name);
 }
 
+// The status bar's text of an open store: its practices and, for this PC's, what waits for the server and any
+// damaged store moved aside.
+QString testoStato(const Apertura& r)
+{
+    QString testo = QStringLiteral("Registro: %1. Pratiche: %2.").arg(r.descrizione).arg(r.pratiche);
+    if (r.suServer)
+        return testo;
+    if (r.invio.inAttesa > 0 || !r.invio.ultimoErrore.isEmpty())
+        testo += QStringLiteral(" In attesa di invio al server: %1.").arg(r.invio.inAttesa);
+    if (!r.invio.ultimoErrore.isEmpty())
+        testo += QStringLiteral(" Ultimo errore del server: %1").arg(r.invio.ultimoErrore.trimmed());
+    const QStringList danneggiati = spostati();
+    if (!danneggiati.isEmpty())
+        testo += QStringLiteral(" Un registro danneggiato è stato messo da parte come %1 e ne è stato "
+                                "iniziato uno nuovo.")
+                     .arg(danneggiati.constLast());
+    return testo;
+}
+
 } // namespace
 
 FinestraRegistro::FinestraRegistro(ServiziRegistro servizi, QWidget* genitore)
@@ -329,7 +348,6 @@ void FinestraRegistro::apriArchivio(std::function<Archivio()> fabbrica)
     m_lettore = std::make_unique<Lettore>(std::move(fabbrica));
     m_lettore->chiedi<Apertura>(this, &apriEConta, [this](Apertura r) {
         m_suServer = r.suServer;
-        m_descrizione = r.descrizione;
         if (!r.aperto) {
             if (r.suServer) {
                 apriLocaleDopoServer(r.errore);
@@ -341,19 +359,7 @@ void FinestraRegistro::apriArchivio(std::function<Archivio()> fabbrica)
             return;
         }
         m_aperto = true;
-        QString testo = QStringLiteral("Registro: %1. Pratiche: %2.").arg(r.descrizione).arg(r.pratiche);
-        if (!r.suServer && (r.invio.inAttesa > 0 || !r.invio.ultimoErrore.isEmpty()))
-            testo += QStringLiteral(" In attesa di invio al server: %1.").arg(r.invio.inAttesa);
-        if (!r.suServer && !r.invio.ultimoErrore.isEmpty())
-            testo += QStringLiteral(" Ultimo errore del server: %1").arg(r.invio.ultimoErrore.trimmed());
-        if (!r.suServer) {
-            const QStringList danneggiati = spostati();
-            if (!danneggiati.isEmpty())
-                testo += QStringLiteral(" Un registro danneggiato è stato messo da parte come %1 e ne è stato "
-                                        "iniziato uno nuovo.")
-                             .arg(danneggiati.constLast());
-        }
-        m_stato->setText(testo);
+        m_stato->setText(testoStato(r));
         m_alunni->carica(m_lettore.get());
         if (m_pila->currentWidget() == m_sbagliate)
             m_sbagliate->mostra(m_lettore.get(), std::nullopt, m_alunni->periodo());
@@ -377,11 +383,11 @@ void FinestraRegistro::aggiornaStato()
 {
     if (!m_lettore || !m_aperto)
         return;
-    m_lettore->chiedi<qint64>(
-        this, [](Archivio& a) { return a.contaPratiche(); },
-        [this](qint64 n) {
-            m_stato->setText(QStringLiteral("Registro: %1. Pratiche: %2.").arg(m_descrizione).arg(n));
-        });
+    // The same text as at opening: what waits for the server stays in view after a deletion or a refresh.
+    m_lettore->chiedi<Apertura>(this, &apriEConta, [this](const Apertura& r) {
+        if (r.aperto)
+            m_stato->setText(testoStato(r));
+    });
 }
 
 void FinestraRegistro::esportaTabella()

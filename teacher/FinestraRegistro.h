@@ -92,7 +92,6 @@ private:
     std::unique_ptr<Lettore> m_lettore;
     bool m_aperto = false;
     bool m_suServer = false;
-    QString m_descrizione;
     QStackedWidget* m_pila;
     VistaAlunni* m_alunni;
     VistaAlunno* m_alunno;

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -351,6 +352,17 @@ void TestFinestraRegistro::registroMessoDaParte()
     apri();
     QVERIFY2(m_finestra->statoTesto().contains(QStringLiteral("Un registro danneggiato è stato messo da parte come "
                                                               "registro.sqlite.corrotto-2026-12-01T08.00.00")),
+             qPrintable(m_finestra->statoTesto()));
+    // Still said after a refresh, beside the new count.
+    {
+        ArchivioLocale a;
+        QVERIFY(a.apri(Archivio::percorsoLocale()));
+        QSqlQuery q(a.connessione());
+        QVERIFY(q.exec(QStringLiteral("DELETE FROM pratica WHERE rowid = (SELECT max(rowid) FROM pratica)")));
+    }
+    m_finestra->aggiorna();
+    QTRY_VERIFY_WITH_TIMEOUT(m_finestra->statoTesto().contains(QStringLiteral("Pratiche: 6.")), 20000);
+    QVERIFY2(m_finestra->statoTesto().contains(QStringLiteral("Un registro danneggiato è stato messo da parte")),
              qPrintable(m_finestra->statoTesto()));
 }
 
