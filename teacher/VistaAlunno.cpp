@@ -10,6 +10,7 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace numerella::docente {
 
@@ -123,10 +124,13 @@ void VistaAlunno::mostra(Lettore* lettore, const Alunno& alunno, const Periodo& 
             const QString testo = sintesiDelGrafico(m_alunno.nome, punti);
             m_grafico->setAccessibleDescription(testo);
             m_grafico->setToolTip(testo);
+            // Counted from the practices just read: the pupil's row of the list may be older than they are.
+            const auto complete =
+                std::count_if(m_pratiche.cbegin(), m_pratiche.cend(), [](const Pratica& p) { return p.completa; });
             m_titolo->setText(QStringLiteral("%1: %2 pratiche complete, %3 incompiute")
                                   .arg(m_alunno.nome)
-                                  .arg(m_alunno.complete)
-                                  .arg(m_alunno.incompiute));
+                                  .arg(complete)
+                                  .arg(m_pratiche.size() - complete));
             if (!r.errore.isEmpty())
                 emit errore(r.errore);
             emit caricata();

@@ -29,6 +29,7 @@ public:
     ModelloTabella& modello() { return m_modello; }
     QTableView* tabella() const { return m_tabella; }
     QChartView* grafico() const { return m_grafico; }
+    QLabel* titolo() const { return m_titolo; }
 
 signals:
     void praticaAperta(const QString& id);

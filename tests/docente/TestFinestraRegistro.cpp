@@ -55,6 +55,7 @@ private slots:
     void cleanup();
 
     void alunniAlunnoPratica();
+    void alunnoAggiornato();
     void filtroEOrdine();
     void esportaLaTabella();
     void cancellaUnAlunno_data();
@@ -137,6 +138,7 @@ void TestFinestraRegistro::alunniAlunnoPratica()
     QVERIFY(alunnoPronto.wait(20000));
     QCOMPARE(m_finestra->vistaCorrente(), m_finestra->alunno());
     QCOMPARE(m_finestra->alunno()->modello().rowCount(), 4);
+    QCOMPARE(m_finestra->alunno()->titolo()->text(), QStringLiteral("Anna: 3 pratiche complete, 1 incompiute"));
     QChart* grafico = m_finestra->alunno()->grafico()->chart();
     QCOMPARE(grafico->series().size(), 2);
     // The chart's summary is what a screen reader gets.
@@ -175,6 +177,26 @@ void TestFinestraRegistro::alunniAlunnoPratica()
     QVERIFY(sbagliate.wait(20000));
     QCOMPARE(m_finestra->sbagliate()->modello().index(0, 0).data().toString(), QStringLiteral("13 + 197 = ?"));
     QCOMPARE(m_finestra->sbagliate()->modello().index(0, 1).data().toString(), QStringLiteral("4"));
+}
+
+// A refresh of a pupil's view counts what the register holds now.
+void TestFinestraRegistro::alunnoAggiornato()
+{
+    apri();
+    ModelloTabella& alunni = m_finestra->alunni()->modello();
+    QSignalSpy alunnoPronto(m_finestra->alunno(), &VistaAlunno::caricata);
+    emit m_finestra->alunni()->tabella()->activated(alunni.index(rigaDi(alunni, QStringLiteral("Anna")), 0));
+    QVERIFY(alunnoPronto.wait(20000));
+    {
+        ArchivioLocale a;
+        QVERIFY(a.apri(Archivio::percorsoLocale()));
+        QSqlQuery q(a.connessione());
+        QVERIFY(q.exec(QStringLiteral("DELETE FROM pratica WHERE nome = 'Anna' AND completa = 0")));
+    }
+    m_finestra->aggiorna();
+    QVERIFY(alunnoPronto.wait(20000));
+    QCOMPARE(m_finestra->alunno()->modello().rowCount(), 3);
+    QCOMPARE(m_finestra->alunno()->titolo()->text(), QStringLiteral("Anna: 3 pratiche complete, 0 incompiute"));
 }
 
 void TestFinestraRegistro::filtroEOrdine()
