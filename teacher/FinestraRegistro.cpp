@@ -300,6 +300,8 @@ void FinestraRegistro::aggiorna()
     m_alunni->ricarica();
     if (m_pila->currentWidget() == m_alunno)
         m_alunno->mostra(m_lettore.get(), m_alunno->alunno(), m_alunni->periodo());
+    else if (m_pila->currentWidget() == m_sbagliate)
+        m_sbagliate->ricarica(m_lettore.get());
 }
 
 void FinestraRegistro::errore(const QString& testo)

@@ -46,8 +46,16 @@ VistaSbagliate::VistaSbagliate(QWidget* genitore)
     colonna->addWidget(m_tabella, 1);
 }
 
+void VistaSbagliate::ricarica(Lettore* lettore)
+{
+    const std::optional<Alunno> alunno = m_alunno;
+    mostra(lettore, alunno, m_periodo);
+}
+
 void VistaSbagliate::mostra(Lettore* lettore, const std::optional<Alunno>& alunno, const Periodo& periodo)
 {
+    m_alunno = alunno;
+    m_periodo = periodo;
     m_titolo->setText(alunno ? QStringLiteral("Somme più sbagliate da %1").arg(alunno->nome)
                              : QStringLiteral("Somme più sbagliate dalla classe"));
     if (!lettore)

@@ -25,6 +25,8 @@ public:
 
     // The class when `alunno` is empty.
     void mostra(Lettore* lettore, const std::optional<Alunno>& alunno, const Periodo& periodo);
+    // The same pupil (or class) and period again, as the register is now.
+    void ricarica(Lettore* lettore);
     const QVector<SommaSbagliata>& somme() const { return m_somme; }
     ModelloTabella& modello() { return m_modello; }
 
@@ -34,6 +36,8 @@ signals:
 
 private:
     int m_richiesta = 0;
+    std::optional<Alunno> m_alunno;
+    Periodo m_periodo;
     QVector<SommaSbagliata> m_somme;
     ModelloTabella m_modello;
     QLabel* m_titolo;

@@ -179,7 +179,7 @@ void TestFinestraRegistro::alunniAlunnoPratica()
     QCOMPARE(m_finestra->sbagliate()->modello().index(0, 1).data().toString(), QStringLiteral("4"));
 }
 
-// A refresh of a pupil's view counts what the register holds now.
+// A refresh of a pupil's view, and of the most-missed sums, shows what the register holds now.
 void TestFinestraRegistro::alunnoAggiornato()
 {
     apri();
@@ -197,6 +197,20 @@ void TestFinestraRegistro::alunnoAggiornato()
     QVERIFY(alunnoPronto.wait(20000));
     QCOMPARE(m_finestra->alunno()->modello().rowCount(), 3);
     QCOMPARE(m_finestra->alunno()->titolo()->text(), QStringLiteral("Anna: 3 pratiche complete, 0 incompiute"));
+    // And her most-missed sums, once she has no practice left.
+    QSignalSpy sbagliate(m_finestra->sbagliate(), &VistaSbagliate::caricata);
+    m_finestra->mostraSbagliate();
+    QVERIFY(sbagliate.wait(20000));
+    QVERIFY(m_finestra->sbagliate()->modello().rowCount() > 0);
+    {
+        ArchivioLocale a;
+        QVERIFY(a.apri(Archivio::percorsoLocale()));
+        QSqlQuery q(a.connessione());
+        QVERIFY(q.exec(QStringLiteral("DELETE FROM pratica WHERE alunno = 'anna'")));
+    }
+    m_finestra->aggiorna();
+    QVERIFY(sbagliate.wait(20000));
+    QCOMPARE(m_finestra->sbagliate()->modello().rowCount(), 0);
 }
 
 void TestFinestraRegistro::filtroEOrdine()
