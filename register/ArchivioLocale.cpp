@@ -262,8 +262,10 @@ int ArchivioLocale::eliminaPiuVecchie(int giorni)
     if (giorni <= 0)
         return 0;
     QSqlQuery q(m_db);
-    // julianday() reads the offset of the ISO text, so practices of any time zone compare rightly.
-    q.prepare(QStringLiteral("DELETE FROM pratica WHERE julianday(inizio) < julianday('now') - ?"));
+    // julianday() reads the offset of the ISO text, so practices of any time zone compare rightly; the text's
+    // own order, two days wide of the mark for any offset, lets the index on the start find the candidates.
+    q.prepare(QStringLiteral("DELETE FROM pratica WHERE inizio < ? AND julianday(inizio) < julianday('now') - ?"));
+    q.addBindValue(QDate::currentDate().addDays(2 - giorni).toString(Qt::ISODate));
     q.addBindValue(giorni);
     if (!q.exec()) {
         m_errore = q.lastError().text();
