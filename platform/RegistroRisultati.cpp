@@ -71,11 +71,16 @@ TimbriRegistro TimbriRegistro::veri()
             true};
 }
 
+ConfigurazioneServer configurazioneServer(const ImpostazioniServer& s)
+{
+    return {s.host, s.porta, s.database, s.utente, s.sslmode};
+}
+
 ConfigurazioneRegistro configurazioneRegistro(const Impostazioni& imp)
 {
     ConfigurazioneRegistro c;
     c.conservaGiorni = imp.registro.conservaGiorni;
-    c.server = {imp.server.host, imp.server.porta, imp.server.database, imp.server.utente, imp.server.sslmode};
+    c.server = configurazioneServer(imp.server);
     return c;
 }
 

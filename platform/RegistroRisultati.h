@@ -62,5 +62,6 @@ private:
 };
 
 ConfigurazioneRegistro configurazioneRegistro(const Impostazioni& impostazioni);
+ConfigurazioneServer configurazioneServer(const ImpostazioniServer& server);
 
 } // namespace numerella

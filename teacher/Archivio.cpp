@@ -1,5 +1,6 @@
 #include "teacher/Archivio.h"
 
+#include "platform/RegistroRisultati.h"
 #include "register/ArchivioServer.h"
 #include "register/PraticaRegistrata.h"
 
@@ -169,10 +170,7 @@ bool Archivio::apri()
         db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connessione);
         if (!db.isValid())
             return fallito(QStringLiteral("Manca il driver di PostgreSQL (pacchetto libqt6sql6-psql)"), {});
-        preparaConnessioneServer(db,
-                                 {m_impostazioni.host, m_impostazioni.porta, m_impostazioni.database,
-                                  m_impostazioni.utente, m_impostazioni.sslmode},
-                                 10);
+        preparaConnessioneServer(db, configurazioneServer(m_impostazioni), 10);
         if (!db.open())
             return fallito(QStringLiteral("Il server della scuola non risponde o rifiuta l'accesso"),
                            db.lastError().databaseText());
