@@ -165,7 +165,7 @@ Verdetto verifica(Modulo1& r, StatoOperativo& s, const std::string& testoRispost
     r.ElencoOperazioni(r.NumeroOperazione) +=
         r.SpazioRisposta + "(" + testoRisposta + ")" + s.MarcaErrore + r.SpazioTempo + r.TestoTempoParziale + " Tp";
 
-    v.abilitaMenu = r.NumeroOperazione > kOperazioniPerEsercizio;
+    v.abilitaMenu = resocontiDisponibili(r.NumeroOperazione);
     if (r.NumeroOperazione == kOperazioniPerPratica) {
         v.finePratica = true;
         r.EsercizioN = 0;

@@ -12,6 +12,11 @@ inline constexpr int kOperazioniPerPratica = kOperazioniPerEsercizio * kEsercizi
 // ones; the operations sheet has a column of lines for each exercise.
 inline constexpr int kFaccePerRiga = kOperazioniPerEsercizio;
 inline constexpr int kRighePerColonna = kOperazioniPerEsercizio;
+// The review and the certificate are offered once an operation of the second exercise has been judged.
+inline constexpr bool resocontiDisponibili(long giudicate)
+{
+    return giudicate > kOperazioniPerEsercizio;
+}
 // The largest times the exercise window shows, in seconds: a larger one is shown as this cap.
 inline constexpr int kSecondiOperazioneMostrati = 99;
 inline constexpr int kSecondiEsercizioMostrati = 999;

@@ -114,10 +114,9 @@ void FrmOperativoMeno::entraIn(Fase fase)
             pulsante->hide();
     fraTastierino->setEnabled(!riga.giudicata);
     m_risultato->setReadOnly(riga.giudicata);
-    // The review and the certificate, once an operation of the second exercise has been judged.
-    const long fatte = s.pratica.scheda().NumeroOperazione - (riga.giudicata ? 0 : 1);
-    mnuStampa->setEnabled(fatte > kOperazioniPerEsercizio);
-    mnuAttestato->setEnabled(fatte > kOperazioniPerEsercizio);
+    const bool resoconti = resocontiDisponibili(s.pratica.scheda().NumeroOperazione - (riga.giudicata ? 0 : 1));
+    mnuStampa->setEnabled(resoconti);
+    mnuAttestato->setEnabled(resoconti);
     switch (riga.fuoco) {
     case Fuoco::Risposta:
         daiFuoco(m_risultato);
