@@ -2,12 +2,16 @@
 
 #include "platform/Aspetto.h"
 #include "platform/CaricatoreModuli.h"
+#include "platform/Impostazioni.h"
+#include "platform/ModuloRegistro.h"
 #include "platform/OrigineFont.h"
+#include "platform/RegistroRisultati.h"
 #include "windows/reports/FrmStampa.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QFontInfo>
+#include <functional>
 
 namespace numerella {
 
@@ -25,7 +29,8 @@ QString risolto(const QFont& font)
 }
 
 // Loads the module as the program does at its first use; true when it offers the interface I.
-template <class I> bool modulo(std::FILE* uscita, const QString& nome, const QString& percorso)
+template <class I>
+bool modulo(std::FILE* uscita, const QString& nome, const QString& percorso, const std::function<bool(I&)>& poi = {})
 {
     CaricatoreModulo caricatore(percorso);
     QObject* istanza = caricatore.istanza();
@@ -36,7 +41,40 @@ template <class I> bool modulo(std::FILE* uscita, const QString& nome, const QSt
     else if (!caricato)
         esito = QStringLiteral("non caricato (non è il modulo atteso)");
     scrivi(uscita, QStringLiteral("%1: %2 %3").arg(nome, QDir::toNativeSeparators(percorso), esito));
-    return caricato;
+    return caricato && (!poi || poi(*qobject_cast<I*>(istanza)));
+}
+
+// The settings as read, and the results register when they turn it on.
+bool controllaRegistro(std::FILE* uscita, const QString& percorsoModulo)
+{
+    QStringList avvisi;
+    const Impostazioni imp = leggiImpostazioni(&avvisi);
+    QStringList letti;
+    for (const QString& f : fileImpostazioniPresenti())
+        letti << QDir::toNativeSeparators(f);
+    scrivi(uscita, letti.isEmpty() ? QStringLiteral("impostazioni: nessun file, valori predefiniti")
+                                   : QStringLiteral("impostazioni: lette da %1").arg(letti.join(QStringLiteral(", "))));
+    for (const QString& a : avvisi)
+        scrivi(uscita, QStringLiteral("impostazioni: %1").arg(a));
+    if (!imp.registro.attivo) {
+        scrivi(uscita, QStringLiteral("registro dei risultati: spento"));
+        return avvisi.isEmpty();
+    }
+    const ImpostazioniServer& s = imp.server;
+    scrivi(uscita, QStringLiteral("registro dei risultati: acceso, conserva_giorni=%1, %2")
+                       .arg(imp.registro.conservaGiorni)
+                       .arg(s.attivo() ? QStringLiteral("server host=%1 porta=%2 database=%3 utente=%4 sslmode=%5")
+                                             .arg(s.host, QString::number(s.porta), s.database, s.utente, s.sslmode)
+                                       : QStringLiteral("nessun server")));
+    const bool registro =
+        modulo<ModuloRegistro>(uscita, QStringLiteral("modulo del registro"), percorsoModulo, [&](ModuloRegistro& m) {
+            QStringList righe;
+            const bool ok = m.verifica(configurazioneRegistro(imp), &righe);
+            for (const QString& r : righe)
+                scrivi(uscita, r);
+            return ok;
+        });
+    return registro && avvisi.isEmpty();
 }
 
 } // namespace
@@ -52,6 +90,7 @@ bool controllaInstallazione(const DaControllare& cosa, std::FILE* uscita)
     tutto &= suonoPresente;
     tutto &= modulo<ModuloSuono>(uscita, QStringLiteral("modulo del suono"), cosa.moduloSuono);
     tutto &= modulo<ModuloStampa>(uscita, QStringLiteral("modulo della stampa"), cosa.moduloStampa);
+    tutto &= controllaRegistro(uscita, cosa.moduloRegistro);
 
     OrigineFontSistema sistema;
     const QString foglio = FrmStampa::cercaFontPassoFisso(fontDellaStampante(sistema));

@@ -101,9 +101,12 @@ int main(int argc, char** argv)
     const QString moduloVoce = numerella::percorsoModulo(cartellaProgramma, QStringLiteral(NUMERELLA_MODULO_VOCE));
     // The chime is played from this folder: beside the program in a build tree, the data folder once installed.
     const QString cartellaSuono = numerella::cartellaDati(cartellaProgramma, QStringLiteral("positivo.wav"));
+    const QString moduloRegistro =
+        numerella::percorsoModulo(cartellaProgramma, QStringLiteral(NUMERELLA_MODULO_REGISTRO));
     if (controlla)
-        return numerella::controllaInstallazione(
-                   {QDir(cartellaSuono).filePath(QStringLiteral("positivo.wav")), moduloSuono, moduloStampa}, stdout)
+        return numerella::controllaInstallazione({QDir(cartellaSuono).filePath(QStringLiteral("positivo.wav")),
+                                                  moduloSuono, moduloStampa, moduloRegistro},
+                                                 stdout)
                    ? EXIT_SUCCESS
                    : EXIT_FAILURE;
     numerella::SuonoDaModulo suono(moduloSuono);
@@ -125,8 +128,7 @@ int main(int argc, char** argv)
     // and no window knows them. Their modules are loaded at their first use.
     const numerella::Impostazioni impostazioni = numerella::leggiImpostazioni();
     // The results register: its module is loaded at the first question.
-    const auto registroRisultati = numerella::RegistroRisultati::daImpostazioni(
-        impostazioni, numerella::percorsoModulo(cartellaProgramma, QStringLiteral(NUMERELLA_MODULO_REGISTRO)));
+    const auto registroRisultati = numerella::RegistroRisultati::daImpostazioni(impostazioni, moduloRegistro);
     if (registroRisultati)
         pratica.aggiungiOsservatore(*registroRisultati);
     // The voice reads the practice aloud; F5 asks for the question again.

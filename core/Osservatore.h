@@ -31,7 +31,7 @@ struct Resoconto
 {
     std::string nome;      // NomeAlunno as typed
     long fascia = 0;       // range code 1 to 6
-    std::string modo;      // the mode's caption (TestoModo)
+    std::string modo;      // the mode as the start window's list names it ("Calcolo della somma")
     bool completa = false; // its fortieth answer judged
     int risposte = 0;      // operations judged at least once
     int esatte = 0;        // TotaleEsatte

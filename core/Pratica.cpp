@@ -2,6 +2,7 @@
 
 #include "core/Flusso.h"
 #include "core/Regole.h"
+#include "core/Scelte.h"
 #include "core/Valutazione.h"
 
 #include <algorithm>
@@ -106,7 +107,7 @@ Verdetto Pratica::verifica(const std::string& testoRisposta)
     Resoconto& c = inCorso();
     c.operazioni.push_back(std::move(svolta));
     c.nome = m_r.NomeAlunno;
-    c.modo = m_r.TestoModo;
+    c.modo = voceDelModo(m_r.TestoModo);
     c.fascia = m_r.Fascia;
 
     const std::vector<OsservatorePratica*> osservatori = m_osservatori;

@@ -3,6 +3,7 @@
 // into the practice record and how the operands are drawn. How the windows draw them (button names,
 // colours) is the windows' own (windows/start/AspettoScelte.h).
 #include <array>
+#include <string>
 
 namespace numerella {
 
@@ -50,5 +51,14 @@ inline constexpr std::array<Modo, 3> kModi{{
     {"Calcolo degli addendi", 2, 3, " Calcola gli addendi"},
     {"Calcolo casuale della somma o degli addendi", 1, 3, " Calcola la somma o gli addendi"},
 }};
+
+// The list's entry of the mode whose caption is `didascalia`; the caption itself when no mode has it.
+inline std::string voceDelModo(const std::string& didascalia)
+{
+    for (const Modo& m : kModi)
+        if (didascalia == m.didascalia)
+            return m.voce;
+    return didascalia;
+}
 
 } // namespace numerella

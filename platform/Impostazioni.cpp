@@ -88,13 +88,20 @@ QString fileImpostazioniUtente()
         .filePath(kCartella + u'/' + kFile);
 }
 
+QStringList fileImpostazioniPresenti()
+{
+    QStringList presenti;
+    for (const QString& percorso : fileInOrdine())
+        if (QFileInfo::exists(percorso))
+            presenti << percorso;
+    return presenti;
+}
+
 Impostazioni leggiImpostazioni(QStringList* avvisi)
 {
     Impostazioni imp;
     Lettore l(avvisi);
-    for (const QString& percorso : fileInOrdine()) {
-        if (!QFileInfo::exists(percorso))
-            continue;
+    for (const QString& percorso : fileImpostazioniPresenti()) {
         QSettings f(percorso, QSettings::IniFormat);
         if (f.status() != QSettings::NoError) {
             l.avvisa(QStringLiteral("file di impostazioni illeggibile: %1").arg(percorso));

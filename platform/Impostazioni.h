@@ -49,4 +49,7 @@ bool scriviImpostazioniUtente(const Impostazioni& impostazioni);
 // The path of the user's own settings file.
 QString fileImpostazioniUtente();
 
+// The settings files that are there, in the order they are read (the weakest first).
+QStringList fileImpostazioniPresenti();
+
 } // namespace numerella

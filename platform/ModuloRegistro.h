@@ -3,6 +3,7 @@
 // first use, so that the pupil's program links no Qt SQL. RegistroRisultati.h is the program's side.
 #include "register/PraticaRegistrata.h"
 
+#include <QStringList>
 #include <QtPlugin>
 #include <memory>
 
@@ -14,9 +15,12 @@ public:
     virtual ~ModuloRegistro() = default;
     // Starts the register's worker thread: it opens the store, deletes what is too old, sends what waits.
     virtual std::unique_ptr<ScrittoreRegistro> creaScrittore(const ConfigurazioneRegistro& configurazione) = 0;
+    // For the installation check: whether the PC's store can be written and the server takes a practice, one
+    // line per finding; false when something is wrong.
+    virtual bool verifica(const ConfigurazioneRegistro& configurazione, QStringList* righe) = 0;
 };
 
 } // namespace numerella
 
-#define NUMERELLA_MODULO_REGISTRO_IID "it.numerella.Numerella.ModuloRegistro/2"
+#define NUMERELLA_MODULO_REGISTRO_IID "it.numerella.Numerella.ModuloRegistro/3"
 Q_DECLARE_INTERFACE(numerella::ModuloRegistro, NUMERELLA_MODULO_REGISTRO_IID)

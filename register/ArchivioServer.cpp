@@ -73,8 +73,8 @@ bool ArchivioServer::invia(const PraticaRegistrata& p)
     // one would need SELECT on it, and a PC's role may only insert.
     QSqlQuery* pratica = preparata(
         QStringLiteral("INSERT INTO pratica (id, nome, computer, utente, inizio, fine, fascia, modo, completa,"
-                       " risposte, esatte, voto, giudizio, tempo1, tempo2, tempo3, tempo4) VALUES (CAST(? AS"
-                       " uuid), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"));
+                       " risposte, esatte, voto, giudizio, tempo1, tempo2, tempo3, tempo4, alunno) VALUES (CAST(? AS"
+                       " uuid), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"));
     // All its operations in one statement: one round trip to the server rather than forty.
     QSqlQuery* operazioni =
         p.operazioni.isEmpty()
@@ -85,6 +85,7 @@ bool ArchivioServer::invia(const PraticaRegistrata& p)
     if (!m_db.transaction())
         return annulla(m_db.lastError());
     legaPratica(*pratica, p);
+    pratica->addBindValue(chiaveAlunno(p.nome));
     if (!pratica->exec())
         return annulla(pratica->lastError());
     if (pratica->numRowsAffected() > 0 && !p.operazioni.isEmpty()) {

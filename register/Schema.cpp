@@ -1,4 +1,5 @@
 #include "register/Schema.h"
+#include "register/ErroreRegistro.h"
 #include "register/PraticaRegistrata.h"
 
 #include <QSqlError>
@@ -9,75 +10,23 @@ namespace numerella {
 
 namespace {
 
-// The views are the register's public face: their names and columns stay as they are.
-const QString kVistaPratiche = QStringLiteral(
-    "CREATE VIEW pratiche AS SELECT id, nome, computer, inizio, fine, fascia, modo, completa, risposte, esatte, "
-    "voto, giudizio FROM pratica");
-const QString kVistaOperazioni = QStringLiteral(
-    "CREATE VIEW operazioni AS SELECT pratica, numero, primo, secondo, forma, attesa, data, esatta, secondi, riga "
-    "FROM operazione");
-
-// Each pupil's totals, one row per key (pratica.alunno) and spelling (the name without outer blanks):
-// the Pupils list over the whole register reads these rows instead of every practice. The triggers keep
-// them: a practice added adds to its row; one taken away takes from it, and its latest start and best
-// grade are read again from the pupil's practices (index pratica_alunno) only when it held one of them.
-// migliore is -1 while no practice of that row is complete.
-const QString kRiepilogo = QStringLiteral(
-    "CREATE TABLE riepilogo_alunno (alunno TEXT NOT NULL, grafia TEXT NOT NULL, pratiche INTEGER NOT NULL,"
-    " complete INTEGER NOT NULL, ultima TEXT NOT NULL, somma_voti INTEGER NOT NULL, migliore INTEGER NOT NULL,"
-    " risposte INTEGER NOT NULL, secondi INTEGER NOT NULL, PRIMARY KEY (alunno, grafia))");
-const QString kRiempiRiepilogo =
-    QStringLiteral("INSERT INTO riepilogo_alunno SELECT alunno, trim(nome), count(*), sum(completa), max(inizio),"
-                   " sum(completa * voto), coalesce(max(CASE WHEN completa = 1 THEN voto END), -1), sum(risposte),"
-                   " sum(tempo1 + tempo2 + tempo3 + tempo4) FROM pratica GROUP BY alunno, trim(nome)");
-
-// The statements that add the practice r (NEW or OLD) to its pupil's row, or take it away.
-QString aggiungiAlRiepilogo(const QString& r)
-{
-    return QStringLiteral(
-               "INSERT INTO riepilogo_alunno (alunno, grafia, pratiche, complete, ultima, somma_voti, migliore,"
-               " risposte, secondi) VALUES (R.alunno, trim(R.nome), 1, R.completa, R.inizio, R.completa * R.voto,"
-               " CASE WHEN R.completa = 1 THEN R.voto ELSE -1 END, R.risposte,"
-               " R.tempo1 + R.tempo2 + R.tempo3 + R.tempo4) ON CONFLICT (alunno, grafia) DO UPDATE SET"
-               " pratiche = pratiche + 1, complete = complete + excluded.complete,"
-               " ultima = max(ultima, excluded.ultima), somma_voti = somma_voti + excluded.somma_voti,"
-               " migliore = max(migliore, excluded.migliore), risposte = risposte + excluded.risposte,"
-               " secondi = secondi + excluded.secondi;")
-        .replace(QStringLiteral("R."), r + u'.');
-}
-
-QString togliDalRiepilogo(const QString& r)
-{
-    const QString riga = QStringLiteral(" WHERE alunno = R.alunno AND grafia = trim(R.nome)");
-    const QString suoi = QStringLiteral(" FROM pratica p WHERE p.alunno = R.alunno AND trim(p.nome) = trim(R.nome)");
-    return QString(
-               QStringLiteral("UPDATE riepilogo_alunno SET pratiche = pratiche - 1, complete = complete - R.completa,"
-                              " somma_voti = somma_voti - R.completa * R.voto, risposte = risposte - R.risposte,"
-                              " secondi = secondi - (R.tempo1 + R.tempo2 + R.tempo3 + R.tempo4)") +
-               riga + QStringLiteral("; DELETE FROM riepilogo_alunno") + riga +
-               QStringLiteral(" AND pratiche <= 0; UPDATE riepilogo_alunno SET ultima = (SELECT max(p.inizio)") + suoi +
-               QStringLiteral("), migliore = (SELECT coalesce(max(CASE WHEN p.completa = 1 THEN p.voto END), -1)") +
-               suoi + QStringLiteral(")") + riga +
-               QStringLiteral(" AND (ultima = R.inizio OR (R.completa = 1 AND migliore = R.voto));"))
-        .replace(QStringLiteral("R."), r + u'.');
-}
-
-// Migration 3's data: each practice's key, computed here because it needs Unicode's case folding.
-bool chiaviDegliAlunni(QSqlDatabase& db, QString* errore)
+// A migration's data step: each practice's key, computed here because it needs Unicode's case folding.
+// `uuid` is the engine's type of the id.
+bool chiaviDegliAlunni(QSqlDatabase& db, const QString& uuid, QString* errore)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    QList<std::pair<qint64, QString>> righe;
-    if (!q.exec(QStringLiteral("SELECT rowid, nome FROM pratica"))) {
+    QList<std::pair<QString, QString>> righe;
+    if (!q.exec(QStringLiteral("SELECT CAST(id AS text), nome FROM pratica"))) {
         if (errore)
             *errore = q.lastError().text();
         return false;
     }
     while (q.next())
-        righe.append({q.value(0).toLongLong(), chiaveAlunno(q.value(1).toString())});
+        righe.append({q.value(0).toString(), chiaveAlunno(q.value(1).toString())});
     q.finish();
     QSqlQuery u(db);
-    u.prepare(QStringLiteral("UPDATE pratica SET alunno = ? WHERE rowid = ?"));
+    u.prepare(QStringLiteral("UPDATE pratica SET alunno = ? WHERE id = CAST(? AS %1)").arg(uuid));
     for (const auto& [riga, chiave] : righe) {
         u.addBindValue(chiave);
         u.addBindValue(riga);
@@ -89,88 +38,6 @@ bool chiaviDegliAlunni(QSqlDatabase& db, QString* errore)
     }
     return true;
 }
-
-} // namespace
-
-const QList<QStringList>& migrazioniSqlite()
-{
-    static const QList<QStringList> migrazioni{
-        // 1: practices, their operations, the outbox of what waits for the server, the views.
-        {QStringLiteral("CREATE TABLE pratica ("
-                        " id TEXT PRIMARY KEY NOT NULL, nome TEXT NOT NULL, computer TEXT NOT NULL,"
-                        " utente TEXT NOT NULL, inizio TEXT NOT NULL, fine TEXT NOT NULL,"
-                        " fascia INTEGER NOT NULL, modo TEXT NOT NULL,"
-                        " completa INTEGER NOT NULL CHECK (completa IN (0, 1)),"
-                        " risposte INTEGER NOT NULL, esatte INTEGER NOT NULL, voto INTEGER NOT NULL,"
-                        " giudizio TEXT NOT NULL, tempo1 INTEGER NOT NULL, tempo2 INTEGER NOT NULL,"
-                        " tempo3 INTEGER NOT NULL, tempo4 INTEGER NOT NULL)"),
-         QStringLiteral("CREATE TABLE operazione ("
-                        " pratica TEXT NOT NULL REFERENCES pratica(id) ON DELETE CASCADE,"
-                        " numero INTEGER NOT NULL CHECK (numero BETWEEN 1 AND 40),"
-                        " primo INTEGER NOT NULL, secondo INTEGER NOT NULL, forma INTEGER NOT NULL,"
-                        " attesa TEXT NOT NULL, data TEXT NOT NULL,"
-                        " esatta INTEGER NOT NULL CHECK (esatta IN (0, 1)), secondi INTEGER NOT NULL,"
-                        " riga TEXT NOT NULL, PRIMARY KEY (pratica, numero))"),
-         QStringLiteral("CREATE TABLE da_inviare (pratica TEXT PRIMARY KEY NOT NULL"
-                        " REFERENCES pratica(id) ON DELETE CASCADE)"),
-         QStringLiteral("CREATE TABLE invio (chiave INTEGER PRIMARY KEY CHECK (chiave = 1),"
-                        " ultimo_errore TEXT, ultimo_tentativo TEXT)"),
-         QStringLiteral("INSERT INTO invio (chiave) VALUES (1)"), kVistaPratiche, kVistaOperazioni},
-        // 2: the practices by their start (deletion of old ones, the teacher's lists) and the outbox's state.
-        {QStringLiteral("CREATE INDEX pratica_inizio ON pratica (inizio)"),
-         QStringLiteral("CREATE VIEW stato_invio AS SELECT (SELECT count(*) FROM da_inviare) AS in_attesa,"
-                        " ultimo_errore, ultimo_tentativo FROM invio WHERE chiave = 1")},
-        // 3: each practice's pupil key (chiaveAlunno of its name; the writer sets it, and this migration's
-        // data step for the practices already there) and a pupil's practices by start. The index holds
-        // every column the teacher's lists read, so that a pupil's practices, written among the whole
-        // class's, are read together from a few pages rather than one page each.
-        {QStringLiteral("ALTER TABLE pratica ADD COLUMN alunno TEXT NOT NULL DEFAULT ''"),
-         QStringLiteral("CREATE INDEX pratica_alunno ON pratica (alunno, inizio, id, nome, computer, fine, fascia,"
-                        " modo, completa, risposte, esatte, voto, giudizio, tempo1, tempo2, tempo3, tempo4)")},
-        // 4: each pupil's totals, kept by triggers.
-        {kRiepilogo, kRiempiRiepilogo,
-         QStringLiteral("CREATE TRIGGER riepilogo_aggiungi AFTER INSERT ON pratica BEGIN ") +
-             aggiungiAlRiepilogo(QStringLiteral("NEW")) + QStringLiteral(" END"),
-         QStringLiteral("CREATE TRIGGER riepilogo_togli AFTER DELETE ON pratica BEGIN ") +
-             togliDalRiepilogo(QStringLiteral("OLD")) + QStringLiteral(" END"),
-         QStringLiteral("CREATE TRIGGER riepilogo_cambia AFTER UPDATE OF nome, alunno, inizio, completa, voto,"
-                        " risposte, tempo1, tempo2, tempo3, tempo4 ON pratica BEGIN ") +
-             togliDalRiepilogo(QStringLiteral("OLD")) + aggiungiAlRiepilogo(QStringLiteral("NEW")) +
-             QStringLiteral(" END")},
-    };
-    return migrazioni;
-}
-
-const QList<QStringList>& migrazioniPostgres()
-{
-    static const QList<QStringList> migrazioni{
-        {QStringLiteral("CREATE TABLE pratica ("
-                        " id uuid PRIMARY KEY, nome text NOT NULL, computer text NOT NULL,"
-                        " utente text NOT NULL, inizio text NOT NULL, fine text NOT NULL,"
-                        " fascia integer NOT NULL, modo text NOT NULL,"
-                        " completa integer NOT NULL CHECK (completa IN (0, 1)),"
-                        " risposte integer NOT NULL, esatte integer NOT NULL, voto integer NOT NULL,"
-                        " giudizio text NOT NULL, tempo1 bigint NOT NULL, tempo2 bigint NOT NULL,"
-                        " tempo3 bigint NOT NULL, tempo4 bigint NOT NULL,"
-                        " ricevuta timestamptz NOT NULL DEFAULT now())"),
-         QStringLiteral("CREATE TABLE operazione ("
-                        " pratica uuid NOT NULL REFERENCES pratica(id) ON DELETE CASCADE,"
-                        " numero integer NOT NULL CHECK (numero BETWEEN 1 AND 40),"
-                        " primo bigint NOT NULL, secondo bigint NOT NULL, forma integer NOT NULL,"
-                        " attesa text NOT NULL, data text NOT NULL,"
-                        " esatta integer NOT NULL CHECK (esatta IN (0, 1)), secondi bigint NOT NULL,"
-                        " riga text NOT NULL, PRIMARY KEY (pratica, numero))"),
-         QStringLiteral(
-             "CREATE VIEW pratiche AS SELECT id::text AS id, nome, computer, inizio, fine, fascia, modo, completa,"
-             " risposte, esatte, voto, giudizio FROM pratica"),
-         QStringLiteral("CREATE VIEW operazioni AS SELECT pratica::text AS pratica, numero, primo, secondo, forma,"
-                        " attesa, data, esatta, secondi, riga FROM operazione")},
-        {QStringLiteral("CREATE INDEX pratica_inizio ON pratica (inizio)")},
-    };
-    return migrazioni;
-}
-
-namespace {
 
 bool esegui(QSqlQuery& q, const QString& sql, QString* errore)
 {
@@ -219,7 +86,7 @@ bool migraSqlite(QSqlDatabase& db, QString* errore, int fino)
                 esegui(q, QStringLiteral("ROLLBACK"), nullptr);
                 return false;
             }
-        if (n == 3 && !chiaviDegliAlunni(db, errore)) {
+        if (migrazioni().at(n - 1).chiavi && !chiaviDegliAlunni(db, QStringLiteral("text"), errore)) {
             esegui(q, QStringLiteral("ROLLBACK"), nullptr);
             return false;
         }
@@ -264,11 +131,21 @@ bool migraPostgres(QSqlDatabase& db, QString* errore, int fino)
     // One PC migrates at a time; the others then find the work done.
     if (!esegui(q, QStringLiteral("SELECT pg_advisory_xact_lock(7361526)"), errore))
         return annulla();
-    if (!esegui(q,
-                QStringLiteral("CREATE TABLE IF NOT EXISTS versione_schema (versione integer PRIMARY KEY,"
-                               " applicata timestamptz NOT NULL DEFAULT now())"),
-                errore))
+    // A role that may only add practices cannot bring the tables up: the school runs the script again.
+    auto rifiutata = [&](int da) {
+        if (errore)
+            *errore = tipoPostgres(q.lastError().nativeErrorCode()) == ErroreRegistro::Tipo::Permesso
+                          ? QStringLiteral("il registro sul server è alla versione %1, questo programma usa la %2 e"
+                                           " il ruolo non può aggiornarlo: eseguire di nuovo registro-postgresql.sql"
+                                           " sul server")
+                                .arg(da)
+                                .arg(fino)
+                          : q.lastError().text();
         return annulla();
+    };
+    if (!q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS versione_schema (versione integer PRIMARY KEY,"
+                               " applicata timestamptz NOT NULL DEFAULT now())")))
+        return rifiutata(attuale);
     const int da = versionePostgres(db);
     if (da < 0 || da > int(migrazioniPostgres().size())) {
         if (errore)
@@ -277,8 +154,10 @@ bool migraPostgres(QSqlDatabase& db, QString* errore, int fino)
     }
     for (int n = da + 1; n <= fino; ++n) {
         for (const QString& sql : migrazioniPostgres().at(n - 1))
-            if (!esegui(q, sql, errore))
-                return annulla();
+            if (!q.exec(sql))
+                return rifiutata(da);
+        if (migrazioni().at(n - 1).chiavi && !chiaviDegliAlunni(db, QStringLiteral("uuid"), errore))
+            return annulla();
         q.prepare(QStringLiteral("INSERT INTO versione_schema (versione) VALUES (?)"));
         q.addBindValue(n);
         if (!q.exec()) {

@@ -8,12 +8,23 @@
 
 namespace numerella {
 
-// The statements of each migration, the first at index 0 (migration 1).
+// One migration for both engines: what both run, then what only the PC's file or only the server runs.
+// `chiavi`: the practices already there get their pupil's key (chiaveAlunno) after the statements.
+struct Migrazione
+{
+    QStringList entrambi;
+    QStringList pc;
+    QStringList server;
+    bool chiavi = false;
+};
+const QList<Migrazione>& migrazioni();
+
+// The statements of each migration for one engine, the first at index 0 (migration 1).
 const QList<QStringList>& migrazioniSqlite();
 const QList<QStringList>& migrazioniPostgres();
 inline int versioneSchema()
 {
-    return int(migrazioniSqlite().size());
+    return int(migrazioni().size());
 }
 
 // The version the store is at: PRAGMA user_version, or versione_schema's largest (0 when it has none).
@@ -26,5 +37,10 @@ bool migraSqlite(QSqlDatabase& db, QString* errore, int fino = -1);
 // On PostgreSQL, several PCs may start together: the migrations run under one advisory lock. A role that
 // may not create tables finds them made by registro-postgresql.sql.
 bool migraPostgres(QSqlDatabase& db, QString* errore, int fino = -1);
+
+// registro-postgresql.sql, made from the same migrations: for a school that keeps roles apart, run once by
+// the database's owner (and again after an update); each migration not yet there runs, then its version
+// is recorded, so that running it twice changes nothing.
+QString scriptPostgres();
 
 } // namespace numerella

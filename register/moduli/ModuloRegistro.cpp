@@ -1,6 +1,7 @@
 // The register module: the store and its worker on Qt SQL.
 #include "platform/ModuloRegistro.h"
 #include "register/Scrittore.h"
+#include "register/VerificaRegistro.h"
 
 #include <QObject>
 
@@ -16,6 +17,16 @@ public:
     std::unique_ptr<ScrittoreRegistro> creaScrittore(const ConfigurazioneRegistro& configurazione) override
     {
         return avviaScrittore(configurazione);
+    }
+
+    bool verifica(const ConfigurazioneRegistro& configurazione, QStringList* righe) override
+    {
+        bool tutto = true;
+        for (const RigaVerifica& r : verificaRegistro(configurazione)) {
+            righe->append(r.testo);
+            tutto &= !r.guasto;
+        }
+        return tutto;
     }
 };
 

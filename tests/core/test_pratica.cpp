@@ -105,7 +105,7 @@ private slots:
         QVERIFY(c.completa);
         QCOMPARE(c.nome, std::string("giulia"));
         QCOMPARE(c.fascia, 2L);
-        QCOMPARE(c.modo, std::string(" Calcola la somma o gli addendi"));
+        QCOMPARE(c.modo, std::string("Calcolo casuale della somma o degli addendi"));
         QCOMPARE(c.risposte, 40);
         int esatte = 0;
         std::array<long, 4> tempi{};

@@ -197,7 +197,8 @@ void TestArchivio::migrazioni()
             q.prepare(QStringLiteral("INSERT INTO pratica (id, nome, computer, utente, inizio, fine, fascia, modo,"
                                      " completa, risposte, esatte, voto, giudizio, tempo1, tempo2, tempo3, tempo4%1)"
                                      " VALUES (?, ' ÉBE Ñ ', 'pc', 'u', '2026-01-01T08:00:00+01:00',"
-                                     " '2026-01-01T08:20:00+01:00', 1, 'm', 1, 40, 30, 8, 'Distinto', 1, 2, 3, 4%2)")
+                                     " '2026-01-01T08:20:00+01:00', 1, ' Calcola gli addendi', 1, 40, 30, 8,"
+                                     " 'Distinto', 1, 2, 3, 4%2)")
                           .arg(da >= 3 ? QStringLiteral(", alunno") : QString(),
                                da >= 3 ? QStringLiteral(", ?") : QString()));
             q.addBindValue(vecchia.id);
@@ -242,6 +243,13 @@ void TestArchivio::migrazioni()
     QCOMPARE(q.value(0).toString(), QStringLiteral("Ébe ñ"));
     QCOMPARE(q.value(1).toInt(), 1);
     QVERIFY(!q.next());
+    // The mode, kept by older versions as the exercise window's caption, is the list's entry.
+    if (da >= 1) {
+        q.prepare(QStringLiteral("SELECT modo FROM pratiche WHERE id = ?"));
+        q.addBindValue(vecchia.id);
+        QVERIFY(q.exec() && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("Calcolo degli addendi"));
+    }
     QVERIFY(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next());
     QCOMPARE(q.value(0).toString(), QStringLiteral("ok"));
 }

@@ -39,12 +39,19 @@ private slots:
     void migrazioni_data();
     void migrazioni();
     void ruoliSeparati();
+    void scriptDaOgniVersione_data();
+    void scriptDaOgniVersione();
+    void serverDaAggiornare();
     void utenteRifiutato();
     void serverFermoPoiDiNuovoSu();
     void erroreDelServerTenutoPerLInsegnante();
     void praticaIlleggibileRestaInAttesa();
 
 private:
+    // What a schema is made of, as the catalogue has it: tables and columns, views, indexes, triggers,
+    // functions, grants and versions.
+    QString schema();
+
     prova::ServerPostgres m_server;
 };
 
@@ -167,9 +174,107 @@ void TestServer::ruoliSeparati()
              QStringLiteral("Giulia|40"));
     m_server.psql(QStringLiteral("UPDATE pratica SET voto = 10"), insegnante, &ok);
     QVERIFY(!ok);
+    // The totals follow what either role does, though neither may write them.
+    QCOMPARE(m_server.psql(QStringLiteral("SELECT alunno, grafia, pratiche FROM riepilogo_alunno"), insegnante),
+             QStringLiteral("giulia|Giulia|1"));
+    m_server.psql(QStringLiteral("SELECT count(*) FROM riepilogo_alunno"), QStringLiteral("numerella_pc"), &ok);
+    QVERIFY(!ok);
     m_server.psql(QStringLiteral("DELETE FROM pratica"), insegnante, &ok);
     QVERIFY2(ok, qPrintable(m_server.errore()));
     QCOMPARE(m_server.psql(QStringLiteral("SELECT count(*) FROM operazioni"), insegnante), QStringLiteral("0"));
+    QCOMPARE(m_server.psql(QStringLiteral("SELECT count(*) FROM riepilogo_alunno"), insegnante), QStringLiteral("0"));
+}
+
+QString TestServer::schema()
+{
+    bool ok = false;
+    const QString s = m_server.psql(
+        QStringLiteral(
+            "SELECT 'colonna', table_name || '.' || column_name, data_type || ' ' || is_nullable || ' ' ||"
+            " coalesce(column_default, '') FROM information_schema.columns WHERE table_schema = 'public'"
+            " UNION ALL SELECT 'vista', viewname, definition FROM pg_views WHERE schemaname = 'public'"
+            " UNION ALL SELECT 'indice', indexname, indexdef FROM pg_indexes WHERE schemaname = 'public'"
+            " UNION ALL SELECT 'trigger', tgname, pg_get_triggerdef(oid) FROM pg_trigger WHERE NOT tgisinternal"
+            " UNION ALL SELECT 'funzione', proname, prosecdef || ' ' || coalesce(array_to_string(proconfig, ','),"
+            " '') || ' ' || prosrc FROM pg_proc WHERE pronamespace = 'public'::regnamespace"
+            " UNION ALL SELECT 'permesso', grantee || ' ' || table_name, string_agg(privilege_type, ','"
+            " ORDER BY privilege_type) FROM information_schema.role_table_grants WHERE table_schema = 'public'"
+            " GROUP BY grantee, table_name"
+            " UNION ALL SELECT 'versione', string_agg(versione::text, ',' ORDER BY versione), '' FROM versione_schema"
+            " ORDER BY 1, 2, 3"),
+        QStringLiteral("postgres"), &ok);
+    return ok ? s : m_server.errore();
+}
+
+// The script is made from the migrations the writer runs: a server brought up to date by either is the
+// same, whatever version the script finds, and the practices already there get their pupil's key.
+void TestServer::scriptDaOgniVersione_data()
+{
+    QTest::addColumn<int>("da");
+    for (int v = 0; v <= versioneSchema(); ++v)
+        QTest::addRow("dalla versione %d", v) << v;
+}
+
+void TestServer::scriptDaOgniVersione()
+{
+    QFETCH(int, da);
+    bool ok = false;
+    const QString ruoli = QStringLiteral("CREATE ROLE numerella_pc LOGIN; CREATE ROLE numerella_insegnante LOGIN");
+    m_server.psql(ruoli, QStringLiteral("postgres"), &ok);
+    QVERIFY2(ok, qPrintable(m_server.errore()));
+    {
+        ArchivioServer s;
+        QVERIFY2(s.apri(m_server.configurazione()), qPrintable(s.errore()));
+    }
+    const QString dalloScrittore = schema();
+    QVERIFY(dalloScrittore.contains(QStringLiteral("riepilogo_alunno")));
+    init();
+    m_server.psql(ruoli, QStringLiteral("postgres"), &ok);
+    {
+        auto db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("vecchio"));
+        preparaConnessioneServer(db, m_server.configurazione(), 10);
+        QVERIFY(db.open());
+        QString errore;
+        QVERIFY2(migraPostgres(db, &errore, da), qPrintable(errore));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("vecchio"));
+    if (da >= 1)
+        m_server.psql(QStringLiteral("INSERT INTO pratica (id, nome, computer, utente, inizio, fine, fascia, modo,"
+                                     " completa, risposte, esatte, voto, giudizio, tempo1, tempo2, tempo3, tempo4)"
+                                     " VALUES (gen_random_uuid(), ' Luca ', 'pc', 'u', 'i', 'f', 1, 'm', 1, 40, 30,"
+                                     " 8, 'D', 1, 2, 3, 4)"),
+                      QStringLiteral("postgres"), &ok);
+    QVERIFY2(m_server.psqlFile(QStringLiteral(NUMERELLA_SCRIPT_SQL)), qPrintable(m_server.errore()));
+    QCOMPARE(schema(), dalloScrittore);
+    if (da >= 1)
+        QCOMPARE(m_server.psql(QStringLiteral("SELECT alunno, grafia, pratiche, migliore FROM riepilogo_alunno")),
+                 QStringLiteral("luca|Luca|1|8"));
+}
+
+// A school that updated the PCs but not yet the server: the PCs' role may not bring it up, and says what to do.
+void TestServer::serverDaAggiornare()
+{
+    bool ok = false;
+    m_server.psql(QStringLiteral("CREATE ROLE numerella_pc LOGIN"), QStringLiteral("postgres"), &ok);
+    QVERIFY2(ok, qPrintable(m_server.errore()));
+    {
+        auto db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("vecchio"));
+        preparaConnessioneServer(db, m_server.configurazione(), 10);
+        QVERIFY(db.open());
+        QString errore;
+        QVERIFY2(migraPostgres(db, &errore, 2), qPrintable(errore));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("vecchio"));
+    ArchivioServer pc;
+    QVERIFY(!pc.apri(m_server.configurazione(QStringLiteral("numerella_pc"))));
+    QVERIFY2(pc.errore().contains(QStringLiteral("versione 2")) &&
+                 pc.errore().contains(QStringLiteral("registro-postgresql.sql")),
+             qPrintable(pc.errore()));
+    QVERIFY2(m_server.psqlFile(QStringLiteral(NUMERELLA_SCRIPT_SQL)), qPrintable(m_server.errore()));
+    QVERIFY2(pc.apri(m_server.configurazione(QStringLiteral("numerella_pc"))), qPrintable(pc.errore()));
+    QVERIFY2(pc.invia(prova::pratica()), qPrintable(pc.errore()));
 }
 
 void TestServer::utenteRifiutato()
