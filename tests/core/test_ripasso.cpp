@@ -5,13 +5,16 @@
 #include "core/Pratica.h"
 
 #include <QTest>
+#include <algorithm>
+#include <set>
 
 using namespace numerella;
 using namespace numerella::prova;
 
 namespace {
 
-// A practice on the program's own random source with the clock frozen: the same seed every time.
+// A practice on the program's own random source with the clock frozen at a reading: the same seed every
+// time for the same reading.
 struct Banco
 {
     OrologioFinto orologio;
@@ -19,21 +22,30 @@ struct Banco
     SuonoFinto suono;
     Modulo1 r;
     Pratica p{r, {orologio, caso, suono, "/cartella"}};
+    std::vector<Fatto> fatti;  // the operations of the last practice, in order
+    std::vector<bool> ripasso; // whether each was brought back by the review
 
-    Banco(int fascia, int modo)
+    Banco(int fascia, int modo, float seme = 36000.0f)
     {
+        orologio.ora = seme;
         r.NomeAlunno = "giulia";
         p.scegliFascia(kFasce.at(std::size_t(fascia - 1)));
         p.scegliModo(kModi.at(std::size_t(modo)));
     }
 
-    // Answers the whole practice (right unless sbagliata(n)) and returns its operations as "a+b/forma".
-    template <typename Sbagliata> std::string svolgi(Sbagliata sbagliata)
+    // Answers the whole practice (right unless sbagliata(n)), calling prima(n) before operation n is drawn,
+    // and returns its operations as "a+b/forma".
+    template <typename Sbagliata, typename Prima> std::string svolgi(Sbagliata sbagliata, Prima prima)
     {
         p.inizia();
+        fatti.clear();
+        ripasso.clear();
         std::string sequenza;
         for (int n = 1; n <= kOperazioniPerPratica; ++n) {
+            prima(n);
             p.nuovaDomanda();
+            fatti.push_back({long(r.Addendo1), long(r.Addendo2), r.Forma});
+            ripasso.push_back(p.domandaDaRipasso());
             sequenza += std::to_string(long(r.Addendo1)) + "+" + std::to_string(long(r.Addendo2)) + "/" +
                         std::to_string(r.Forma) + " ";
             orologio.ora += 2.0f;
@@ -49,11 +61,42 @@ struct Banco
         }
         return sequenza;
     }
+    template <typename Sbagliata> std::string svolgi(Sbagliata sbagliata)
+    {
+        return svolgi(sbagliata, [](int) {});
+    }
     std::string svolgi()
     {
         return svolgi([](int) { return false; });
     }
+    int daRipasso() const { return int(std::count(ripasso.begin(), ripasso.end(), true)); }
 };
+
+bool contiene(const std::vector<Fatto>& v, const Fatto& f)
+{
+    return std::find(v.begin(), v.end(), f) != v.end();
+}
+
+// Facts of every range in every shape: each range can draw some of them, no range all of them.
+std::vector<Fatto> fattiMisti()
+{
+    std::vector<Fatto> v;
+    for (auto [a, b] : {std::pair{1, 0},
+                        {9, 0},
+                        {5, 3},
+                        {10, 10},
+                        {20, 0},
+                        {19, 19},
+                        {59, 31},
+                        {49, 49},
+                        {30, 30},
+                        {12, 7},
+                        {0, 4},
+                        {60, 30}})
+        for (int forma = 1; forma <= 3; ++forma)
+            v.push_back({a, b, forma});
+    return v;
+}
 
 } // namespace
 
@@ -172,6 +215,156 @@ private slots:
         QFETCH(QString, attesa);
         Banco b(fascia, modo);
         QCOMPARE(QString::fromStdString(b.svolgi()), attesa);
+        QCOMPARE(b.daRipasso(), 0);
+
+        // Review on with nothing to review: an empty plan, a plan of facts that no range draws, a plan
+        // whose share is nothing. Every answer right, so nothing is missed either.
+        const std::vector<Fatto> impossibili{{0, 0, 1}, {0, 0, 2}, {0, 0, 3}, {99, 99, 1}};
+        const std::vector<Fatto> tutti = fattiMisti();
+        for (const PianoRipasso& piano : {PianoRipasso{}, PianoRipasso{impossibili, 25}, PianoRipasso{tutti, 0}}) {
+            Banco c(fascia, modo);
+            c.p.impostaRipasso(piano);
+            QCOMPARE(QString::fromStdString(c.svolgi()), attesa);
+            QCOMPARE(c.daRipasso(), 0);
+        }
+    }
+
+    // Over many seeds, with a plan of facts of every range and shape and some answers wrong: every
+    // operation is one the range's recipe accepts in a shape the mode allows; the review's operations
+    // are planned or missed facts, at most the share of the plan, and the copy of the practice says which.
+    void entroRicettaEForme()
+    {
+        const std::vector<Fatto> piano = fattiMisti();
+        for (int fascia = 1; fascia <= 6; ++fascia)
+            for (int modo = 0; modo < 3; ++modo) {
+                int ripassate = 0;
+                for (int seme = 0; seme < 25; ++seme) {
+                    Banco b(fascia, modo, 30000.0f + float(seme) * 37.0f);
+                    b.p.impostaRipasso({piano, 25});
+                    b.svolgi([](int n) { return n % 5 == 0; });
+                    const Ricetta& x = kFasce.at(std::size_t(fascia - 1)).ricetta;
+                    const Modo& m = kModi.at(std::size_t(modo));
+                    const Resoconto c = b.p.resoconto();
+                    std::vector<Fatto> mancate;
+                    for (std::size_t k = 0; k < b.fatti.size(); ++k) {
+                        const Fatto& f = b.fatti[k];
+                        QVERIFY2(ricettaAccetta(x, f.primo, f.secondo),
+                                 qPrintable(QString::fromStdString(testoFatto(f))));
+                        QVERIFY(f.forma >= m.formaMin && f.forma <= m.formaMax);
+                        QCOMPARE(c.operazioni.at(k).ripasso, bool(b.ripasso[k]));
+                        if (b.ripasso[k])
+                            QVERIFY(contiene(piano, f) || contiene(mancate, f));
+                        if (!c.operazioni.at(k).esatta)
+                            mancate.push_back(f);
+                    }
+                    QVERIFY(b.daRipasso() <= 10);
+                    ripassate += b.daRipasso();
+                }
+                // Every range and mode can draw some of the plan: the review takes part of its practices.
+                QVERIFY2(ripassate > 25 * 5,
+                         qPrintable(QString("fascia %1 modo %2: %3").arg(fascia).arg(modo).arg(ripassate)));
+            }
+    }
+
+    // Three facts to review and a share of 25%: about ten operations of the forty, spread over the
+    // practice, the first of the plan first.
+    void quotaConTreFatti()
+    {
+        const std::vector<Fatto> piano{{3, 4, 1}, {8, 5, 2}, {12, 6, 3}};
+        int totale = 0;
+        for (int seme = 0; seme < 20; ++seme) {
+            Banco b(2, 2, 40000.0f + float(seme) * 13.0f);
+            b.p.impostaRipasso({piano, 25});
+            const std::string sequenza = b.svolgi();
+            const int n = b.daRipasso();
+            QVERIFY2(n >= 8 && n <= 12, qPrintable(QString::number(n)));
+            totale += n;
+            const auto primo = std::find(b.ripasso.begin(), b.ripasso.end(), true) - b.ripasso.begin();
+            QCOMPARE(b.fatti.at(std::size_t(primo)), piano.front());
+            for (const Fatto& f : piano)
+                QVERIFY(contiene(b.fatti, f));
+            QVERIFY(std::count(b.ripasso.begin(), b.ripasso.begin() + 20, true) > 0);
+            QVERIFY(std::count(b.ripasso.begin() + 20, b.ripasso.end(), true) > 0);
+            // Never the same fact twice in a row from the review.
+            for (std::size_t k = 1; k < b.fatti.size(); ++k)
+                QVERIFY(!(b.ripasso[k] && b.fatti[k] == b.fatti[k - 1]));
+        }
+        const double quota = double(totale) / (20.0 * kOperazioniPerPratica);
+        QVERIFY2(quota > 0.2 && quota <= 0.25, qPrintable(QString::number(quota)));
+    }
+
+    // A fact missed comes back three to five operations later, and once answered right not again; with
+    // the option off it does not come back.
+    void erroreTornaDopo()
+    {
+        std::set<long> dopo;
+        for (int seme = 0; seme < 30; ++seme) {
+            Banco b(6, 2, 20000.0f + float(seme) * 11.0f);
+            b.p.impostaRipasso({});
+            b.svolgi([](int n) { return n == 5; });
+            const Fatto mancato = b.fatti.at(4);
+            std::vector<std::size_t> ritorni;
+            for (std::size_t k = 5; k < b.fatti.size(); ++k)
+                if (b.ripasso[k]) {
+                    QCOMPARE(b.fatti[k], mancato);
+                    ritorni.push_back(k);
+                }
+            QCOMPARE(ritorni.size(), std::size_t(1));
+            dopo.insert(long(ritorni.front()) - 4);
+
+            Banco spento(6, 2, 20000.0f + float(seme) * 11.0f);
+            spento.svolgi([](int n) { return n == 5; });
+            QCOMPARE(spento.daRipasso(), 0);
+        }
+        QCOMPARE(dopo, (std::set<long>{3, 4, 5}));
+    }
+
+    // A plan that arrives after the practice has begun: the operations before it are those of the plain
+    // draw, and the review takes its share of the operations left.
+    void pianoInRitardo()
+    {
+        Banco semplice(3, 2);
+        const std::string attesa = semplice.svolgi();
+        Banco b(3, 2);
+        const std::vector<Fatto> piano{{10, 10, 1}, {15, 5, 2}, {9, 1, 3}};
+        b.svolgi([](int) { return false; },
+                 [&](int n) {
+                     if (n == 11)
+                         b.p.impostaRipasso({piano, 25});
+                 });
+        QCOMPARE(std::vector<Fatto>(b.fatti.begin(), b.fatti.begin() + 10),
+                 std::vector<Fatto>(semplice.fatti.begin(), semplice.fatti.begin() + 10));
+        QCOMPARE(std::count(b.ripasso.begin(), b.ripasso.begin() + 10, true), 0);
+        QCOMPARE(b.daRipasso(), 25 * 30 / 100);
+        QCOMPARE(*b.p.pianoRipasso(), (PianoRipasso{piano, 25}));
+        b.p.togliRipasso();
+        QCOMPARE(b.p.pianoRipasso(), nullptr);
+        b.svolgi([](int n) { return n % 3 == 0; });
+        QCOMPARE(b.daRipasso(), 0);
+    }
+
+    // A question drawn over at once (a practice restarted) does not spend the share twice.
+    void domandaRifatta()
+    {
+        OrologioFinto orologio;
+        CasualeMescolato caso;
+        Modulo1 r;
+        r.Fascia = 2;
+        r.FormaMin = 1;
+        r.FormaMax = 3;
+        r.NumeroOperazione = 1;
+        Ripasso ripasso({{{3, 4, 1}, {5, 6, 2}}, 100});
+        QCOMPARE(ripasso.prossimo(r, {}, caso), std::optional<Fatto>(Fatto{3, 4, 1}));
+        QCOMPARE(ripasso.prossimo(r, {}, caso), std::optional<Fatto>(Fatto{3, 4, 1}));
+        QCOMPARE(ripasso.usate(), 1);
+        r.NumeroOperazione = 2;
+        r.Addendo1 = 3;
+        r.Addendo2 = 4;
+        r.Forma = 1;
+        QCOMPARE(ripasso.prossimo(r, {}, caso), std::optional<Fatto>(Fatto{5, 6, 2}));
+        QCOMPARE(ripasso.usate(), 2);
+        ripasso.nuovaPratica();
+        QCOMPARE(ripasso.usate(), 0);
     }
 };
 
