@@ -59,7 +59,8 @@ struct StoriaFatto
     Fatto fatto;
     std::vector<Tentativo> ultime; // the last three tries, oldest first
     int tentativi = 0;             // all tries
-    int esatteDiFila = 0;          // right answers in a row up to the last try
+    int esatteDiFila = 0;          // right answers in a row up to the last try (at most 3 in a story read
+                                   // from the last three tries alone)
     std::chrono::sys_days ultimoGiorno{};
 
     StatoFatto stato(double secondiFluenza = kSecondiFluenza) const { return statoFatto(ultime, secondiFluenza); }

@@ -217,7 +217,10 @@ void Pratica::compila(Resoconto& c) const
 
 void Pratica::impostaRipasso(PianoRipasso piano)
 {
-    m_ripasso.emplace(std::move(piano));
+    if (m_ripasso)
+        m_ripasso->cambiaPiano(std::move(piano));
+    else
+        m_ripasso.emplace(std::move(piano));
 }
 
 void Pratica::togliRipasso()

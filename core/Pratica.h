@@ -74,10 +74,12 @@ public:
     Resoconto resoconto() const;
 
     // ---- The review of facts ----
-    // Turns the review on with the pupil's plan (or replaces the plan): from the next question on, part of
-    // the operations bring back the plan's facts and the facts missed in the practice.
+    // Turns the review on with the pupil's plan: from the next question on, part of the operations bring back
+    // the plan's facts and the facts missed in the practice (with an empty plan, only the missed ones). A
+    // plan given again replaces the facts and keeps the share already spent in the practice.
     void impostaRipasso(PianoRipasso piano);
-    // Turns the review off: the next questions are drawn by the recipe alone.
+    // Turns the review off (the option is off, or another pupil's name is typed before a new plan): the next
+    // questions are drawn by the recipe alone.
     void togliRipasso();
     // The review's plan, when the review is on.
     const PianoRipasso* pianoRipasso() const;

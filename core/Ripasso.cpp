@@ -12,6 +12,14 @@ Ripasso::Ripasso(PianoRipasso piano) : m_piano(std::move(piano))
     m_piano.quota = std::clamp(m_piano.quota, 0, 100);
 }
 
+void Ripasso::cambiaPiano(PianoRipasso piano)
+{
+    m_piano = std::move(piano);
+    m_piano.quota = std::clamp(m_piano.quota, 0, 100);
+    m_stato.cursore = 0;
+    m_prima.cursore = 0;
+}
+
 void Ripasso::nuovaPratica()
 {
     m_stato = {};

@@ -24,6 +24,9 @@ public:
     explicit Ripasso(PianoRipasso piano);
 
     const PianoRipasso& piano() const { return m_piano; }
+    // A new plan for the same pupil (the facts read again): the share already spent in this practice stays
+    // spent, and the new plan is taken from its first fact.
+    void cambiaPiano(PianoRipasso piano);
     // A new practice: its share is counted again from its first operation, and the misses of the one
     // before are forgotten.
     void nuovaPratica();

@@ -337,6 +337,15 @@ private slots:
         QCOMPARE(std::count(b.ripasso.begin(), b.ripasso.begin() + 10, true), 0);
         QCOMPARE(b.daRipasso(), 25 * 30 / 100);
         QCOMPARE(*b.p.pianoRipasso(), (PianoRipasso{piano, 25}));
+
+        // A plan that arrives again (the facts read once more) changes the facts, not the share spent.
+        b.svolgi([](int) { return false; },
+                 [&](int n) {
+                     if (n == 1 || n == 21 || n == 31)
+                         b.p.impostaRipasso({piano, 25});
+                 });
+        QCOMPARE(b.daRipasso(), 10);
+
         b.p.togliRipasso();
         QCOMPARE(b.p.pianoRipasso(), nullptr);
         b.svolgi([](int n) { return n % 3 == 0; });
