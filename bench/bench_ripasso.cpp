@@ -10,7 +10,6 @@
 #include <random>
 
 using namespace numerella;
-using namespace std::chrono;
 
 namespace {
 
@@ -27,7 +26,7 @@ public:
     void riproduci(const std::string&) override {}
 };
 
-constexpr sys_days kOggi = 2026y / December / 13;
+const long kOggi = giornoDi(2026, 12, 13);
 constexpr int kPratiche = 200;
 
 // 200 practices of 40 answers over the last 100 days, on the range of code fascia, every shape; one answer
@@ -42,7 +41,7 @@ std::vector<TentativoFatto> storiaDiUnAlunno(int fascia)
     std::vector<TentativoFatto> t;
     t.reserve(kPratiche * 40);
     for (int p = 0; p < kPratiche; ++p) {
-        const sys_days giorno = kOggi - days(100 - p / 2);
+        const long giorno = kOggi - (100 - p / 2);
         for (int k = 0; k < 40; ++k) {
             long primo, secondo;
             do {

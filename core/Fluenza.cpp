@@ -1,6 +1,7 @@
 #include "core/Fluenza.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 
@@ -23,6 +24,12 @@ std::string decimale(double x)
 }
 
 } // namespace
+
+long giornoDi(int anno, unsigned mese, unsigned giorno)
+{
+    const std::chrono::sys_days d{std::chrono::year{anno} / std::chrono::month{mese} / std::chrono::day{giorno}};
+    return long(d.time_since_epoch().count());
+}
 
 StatoFatto statoFatto(std::span<const Tentativo> tentativi, double secondiFluenza)
 {

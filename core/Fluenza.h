@@ -2,8 +2,6 @@
 // Fluency: a fact is the two numbers of a question in their order and the question's shape; its state
 // comes from its last three tries. Plain rules, used by the review of the pupil's program and by the
 // teacher's map of facts.
-#include <chrono>
-#include <compare>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,7 +16,14 @@ struct Fatto
     long secondo = 0;
     int forma = 1;
 
-    friend auto operator<=>(const Fatto&, const Fatto&) = default;
+    friend bool operator==(const Fatto&, const Fatto&) = default;
+    // By primo, then secondo, then forma.
+    friend bool operator<(const Fatto& a, const Fatto& b)
+    {
+        if (a.primo != b.primo)
+            return a.primo < b.primo;
+        return a.secondo != b.secondo ? a.secondo < b.secondo : a.forma < b.forma;
+    }
 };
 
 // One answer to a fact.
@@ -61,7 +66,7 @@ struct StoriaFatto
     int tentativi = 0;             // all tries
     int esatteDiFila = 0;          // right answers in a row up to the last try (at most 3 in a story read
                                    // from the last three tries alone)
-    std::chrono::sys_days ultimoGiorno{};
+    long ultimoGiorno = 0;         // the day of the last try (giornoDi)
 
     StatoFatto stato(double secondiFluenza = kSecondiFluenza) const { return statoFatto(ultime, secondiFluenza); }
 };
@@ -70,12 +75,17 @@ struct StoriaFatto
 // asked reads "7 + 5: mai vista".
 std::string testoAccessibile(const StoriaFatto& storia, double secondiFluenza = kSecondiFluenza);
 
+// A day as a number, days since 1 January 1970: giornoDi(2026, 12, 13). Days are plain numbers here so
+// that these headers stay free of <chrono> (and of <compare>), which the Qt meta-object compiler cannot
+// read when a window's header includes the core.
+long giornoDi(int anno, unsigned mese, unsigned giorno);
+
 // One answer of a pupil to one fact, on the day it was given.
 struct TentativoFatto
 {
     Fatto fatto;
     Tentativo tentativo;
-    std::chrono::sys_days giorno{};
+    long giorno = 0; // giornoDi
 };
 
 // The story of every fact tried, from the tries in the order they were made (all practices, complete

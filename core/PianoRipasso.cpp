@@ -10,8 +10,7 @@ int giorniDiAttesa(int esatteDiFila)
     return kGiorniRipasso[std::size_t(k)];
 }
 
-PianoRipasso pianoRipasso(std::span<const StoriaFatto> storie, std::chrono::sys_days oggi, double secondiFluenza,
-                          int quota)
+PianoRipasso pianoRipasso(std::span<const StoriaFatto> storie, long oggi, double secondiFluenza, int quota)
 {
     struct Candidato
     {
@@ -24,7 +23,7 @@ PianoRipasso pianoRipasso(std::span<const StoriaFatto> storie, std::chrono::sys_
         const StatoFatto stato = s.stato(secondiFluenza);
         if (stato != StatoFatto::DaRipassare && stato != StatoFatto::InCorso)
             continue;
-        const long ritardo = long((oggi - s.ultimoGiorno).count()) - giorniDiAttesa(s.esatteDiFila);
+        const long ritardo = oggi - s.ultimoGiorno - giorniDiAttesa(s.esatteDiFila);
         if (ritardo >= 0)
             candidati.push_back({stato == StatoFatto::DaRipassare, ritardo, s.fatto});
     }
@@ -43,8 +42,7 @@ PianoRipasso pianoRipasso(std::span<const StoriaFatto> storie, std::chrono::sys_
     return piano;
 }
 
-PianoRipasso pianoRipasso(std::span<const TentativoFatto> tentativi, std::chrono::sys_days oggi, double secondiFluenza,
-                          int quota)
+PianoRipasso pianoRipasso(std::span<const TentativoFatto> tentativi, long oggi, double secondiFluenza, int quota)
 {
     const std::vector<StoriaFatto> storie = storieFatti(tentativi);
     return pianoRipasso(std::span<const StoriaFatto>(storie), oggi, secondiFluenza, quota);

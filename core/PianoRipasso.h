@@ -5,7 +5,6 @@
 #include "core/Scelte.h"
 
 #include <array>
-#include <chrono>
 #include <span>
 #include <vector>
 
@@ -28,12 +27,12 @@ struct PianoRipasso
 inline constexpr std::array<int, 5> kGiorniRipasso{1, 2, 4, 7, 14};
 int giorniDiAttesa(int esatteDiFila);
 
-// The facts due on oggi: not fluent, tried, and waited long enough since their last try. Those to review
-// come first, then those in progress; within each, the longest overdue first, then in the facts' order.
-PianoRipasso pianoRipasso(std::span<const StoriaFatto> storie, std::chrono::sys_days oggi,
-                          double secondiFluenza = kSecondiFluenza, int quota = kQuotaRipasso);
-PianoRipasso pianoRipasso(std::span<const TentativoFatto> tentativi, std::chrono::sys_days oggi,
-                          double secondiFluenza = kSecondiFluenza, int quota = kQuotaRipasso);
+// The facts due on the day oggi (giornoDi): not fluent, tried, and waited long enough since their last try. Those to
+// review come first, then those in progress; within each, the longest overdue first, then in the facts' order.
+PianoRipasso pianoRipasso(std::span<const StoriaFatto> storie, long oggi, double secondiFluenza = kSecondiFluenza,
+                          int quota = kQuotaRipasso);
+PianoRipasso pianoRipasso(std::span<const TentativoFatto> tentativi, long oggi, double secondiFluenza = kSecondiFluenza,
+                          int quota = kQuotaRipasso);
 
 // True when the range's recipe can draw the pair (each addend within its draw, the sum accepted).
 bool ricettaAccetta(const Ricetta& ricetta, long primo, long secondo);

@@ -1,14 +1,10 @@
 // Fluency of a fact from its last three tries, its texts, the stories of a pupil's facts, and the review
 // plan that picks the facts due on a day; what a range and a mode can draw.
-// moc stops at the standard library's C++20 headers that the core's headers bring in; it needs none of them.
-#ifndef Q_MOC_RUN
 #include "core/PianoRipasso.h"
-#endif
 
 #include <QTest>
 
 using namespace numerella;
-using namespace std::chrono;
 
 Q_DECLARE_METATYPE(numerella::StatoFatto)
 
@@ -23,14 +19,14 @@ std::vector<Tentativo> tentativi(const QString& righe)
     return t;
 }
 
-constexpr sys_days kOggi = 2026y / December / 13;
+const long kOggi = giornoDi(2026, 12, 13);
 
 // The story of one fact whose tries ("E1 S2 ...") were made giorniFa days ago, the last of them on that day.
 StoriaFatto storia(const Fatto& f, const QString& righe, int giorniFa)
 {
     std::vector<TentativoFatto> t;
     for (const Tentativo& x : tentativi(righe))
-        t.push_back({f, x, kOggi - days(giorniFa)});
+        t.push_back({f, x, kOggi - giorniFa});
     const std::vector<StoriaFatto> s = storieFatti(t);
     return s.empty() ? StoriaFatto{f} : s.front();
 }
@@ -120,7 +116,7 @@ private slots:
     void storie()
     {
         const Fatto a{7, 5, 1}, b{5, 7, 1}, c{7, 5, 2};
-        const sys_days g1 = kOggi - days(3), g2 = kOggi - days(1);
+        const long g1 = kOggi - 3, g2 = kOggi - 1;
         const std::vector<TentativoFatto> t{
             {a, {false, 4}, g1}, {b, {true, 1}, g1}, {a, {true, 2}, g1},  {c, {false, 3}, g1}, {a, {true, 3}, g2},
             {a, {true, 9}, g2},  {c, {true, 2}, g2}, {c, {false, 8}, g2}, {b, {true, 2}, g1}, // a try sent late, from
