@@ -32,10 +32,13 @@ std::size_t caratteri(const std::string& s)
 
 } // namespace
 
-void livello(Modulo1& r, ContestoDrill& c)
+void livello(Modulo1& r, ContestoDrill& c, const Fatto* ripasso)
 {
     c.caso.semina(c.orologio.secondi());
-    if (const Fascia* fascia = fasciaDi(r.Fascia)) {
+    if (ripasso) {
+        r.Addendo1 = ripasso->primo;
+        r.Addendo2 = ripasso->secondo;
+    } else if (const Fascia* fascia = fasciaDi(r.Fascia)) {
         const Ricetta* x = &fascia->ricetta;
         for (;;) {
             if (x->risemina)
@@ -51,12 +54,16 @@ void livello(Modulo1& r, ContestoDrill& c)
     r.Spazio2 = spazioPer(r.Addendo2);
 }
 
-Domanda visualizza(Modulo1& r, StatoOperativo& s, ContestoDrill& c)
+Domanda visualizza(Modulo1& r, StatoOperativo& s, ContestoDrill& c, int forma)
 {
     Domanda d;
     const long formaMin = r.FormaMin;
     const long formaMax = r.FormaMax;
-    r.Forma = std::int16_t(formaMin + long(std::floor(double(c.caso.prossimo()) * double(formaMax - formaMin + 1))));
+    if (forma >= 1 && forma <= 3)
+        r.Forma = std::int16_t(forma);
+    else
+        r.Forma =
+            std::int16_t(formaMin + long(std::floor(double(c.caso.prossimo()) * double(formaMax - formaMin + 1))));
 
     const long a1 = r.Addendo1;
     const long a2 = r.Addendo2;

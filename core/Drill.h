@@ -2,6 +2,7 @@
 // One operation of the drill: drawing the two addends (livello), building the question (visualizza)
 // and judging the answer (verifica). Each updates the practice record and returns what the exercise
 // window must show, so the window only applies it.
+#include "core/Fluenza.h"
 #include "core/Modulo1.h"
 #include "core/Regole.h"
 #include "core/Strumenti.h"
@@ -23,6 +24,7 @@ struct StatoOperativo
 {
     std::string MarcaErrore;
     bool giudicata = false; // the operation on screen has already been judged
+    bool ripasso = false;   // the operation on screen was brought back by the review
 };
 
 inline const std::string kDigitaIlRisultato = " Digita il risultato";
@@ -41,8 +43,10 @@ enum class Colonna
     Destra,
 };
 
-// Draws Addendo1 and Addendo2 for the range code Fascia and sets the pads Spazio1 and Spazio2.
-void livello(Modulo1& r, ContestoDrill& c);
+// Draws Addendo1 and Addendo2 for the range code Fascia and sets the pads Spazio1 and Spazio2. A fact
+// brought back by the review, when given, is taken instead of the recipe's draw (the generator is
+// still seeded).
+void livello(Modulo1& r, ContestoDrill& c, const Fatto* ripasso = nullptr);
 
 struct Domanda
 {
@@ -54,8 +58,9 @@ struct Domanda
 
 // Draws the shape within FormaMin..FormaMax, sets Somma, RispostaEsatta, SpazioSomma, the question half
 // of ElencoOperazioni(NumeroOperazione) and TempoInizio. The window then empties the answer box and
-// LblEsito and shows kDigitaIlRisultato.
-Domanda visualizza(Modulo1& r, StatoOperativo& s, ContestoDrill& c);
+// LblEsito and shows kDigitaIlRisultato. A shape given by the review (forma 1 to 3) is taken instead
+// of the mode's draw.
+Domanda visualizza(Modulo1& r, StatoOperativo& s, ContestoDrill& c, int forma = 0);
 
 struct Verdetto
 {

@@ -23,6 +23,9 @@ struct OperazioneSvolta
     long secondi = 0; // TempoParziale
     std::string riga; // the log line, exactly as the review window shows it
 
+    // The question was brought back by the review of facts, not drawn by the range's recipe.
+    bool ripasso = false;
+
     friend bool operator==(const OperazioneSvolta&, const OperazioneSvolta&) = default;
 };
 

@@ -52,6 +52,8 @@ std::string Pratica::inizia()
     m_inCorso = std::make_shared<Resoconto>();
     m_condiviso = false;
     m_detta = false;
+    if (m_ripasso)
+        m_ripasso->nuovaPratica();
     for (OsservatorePratica* o : std::vector(m_osservatori))
         o->praticaIniziata();
     return iniziaPratica(m_r);
@@ -74,8 +76,11 @@ void Pratica::prossimaOperazione()
 
 Domanda Pratica::nuovaDomanda(bool annuncia)
 {
-    livello(m_r, m_contesto);
-    const Domanda d = visualizza(m_r, m_stato, m_contesto);
+    const std::optional<Fatto> f =
+        m_ripasso ? m_ripasso->prossimo(m_r, m_inCorso->operazioni, m_contesto.caso) : std::nullopt;
+    livello(m_r, m_contesto, f ? &*f : nullptr);
+    const Domanda d = visualizza(m_r, m_stato, m_contesto, f ? f->forma : 0);
+    m_stato.ripasso = f.has_value();
     if (annuncia)
         for (OsservatorePratica* o : std::vector(m_osservatori))
             o->domandaMostrata(m_r);
@@ -102,6 +107,7 @@ Verdetto Pratica::verifica(const std::string& testoRisposta)
     svolta.data = testoRisposta;
     svolta.esatta = v.esatta;
     svolta.secondi = m_r.TempoParziale;
+    svolta.ripasso = m_stato.ripasso;
     if (decltype(m_r.ElencoOperazioni)::valido(numero))
         svolta.riga = m_r.ElencoOperazioni(numero);
     Resoconto& c = inCorso();
@@ -208,6 +214,24 @@ void Pratica::compila(Resoconto& c) const
         if (esercizio >= 0 && esercizio < kEserciziPerPratica)
             c.tempi[std::size_t(esercizio)] += o.secondi;
     }
+}
+
+void Pratica::impostaRipasso(PianoRipasso piano)
+{
+    if (m_ripasso)
+        m_ripasso->cambiaPiano(std::move(piano));
+    else
+        m_ripasso.emplace(std::move(piano));
+}
+
+void Pratica::togliRipasso()
+{
+    m_ripasso.reset();
+}
+
+const PianoRipasso* Pratica::pianoRipasso() const
+{
+    return m_ripasso ? &m_ripasso->piano() : nullptr;
 }
 
 } // namespace numerella

@@ -5,8 +5,10 @@
 #include "core/Drill.h"
 #include "core/Modulo1.h"
 #include "core/Osservatore.h"
+#include "core/Ripasso.h"
 #include "core/Scelte.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,19 @@ public:
     // The copy of the practice as it stands.
     Resoconto resoconto() const;
 
+    // ---- The review of facts ----
+    // Turns the review on with the pupil's plan: from the next question on, part of the operations bring back
+    // the plan's facts and the facts missed in the practice (with an empty plan, only the missed ones). A
+    // plan given again replaces the facts and keeps the share already spent in the practice.
+    void impostaRipasso(PianoRipasso piano);
+    // Turns the review off (the option is off, or another pupil's name is typed before a new plan): the next
+    // questions are drawn by the recipe alone.
+    void togliRipasso();
+    // The review's plan, when the review is on.
+    const PianoRipasso* pianoRipasso() const;
+    // The question on screen was brought back by the review.
+    bool domandaDaRipasso() const { return m_stato.ripasso; }
+
 private:
     void diIncompiuta();
     // The practice in progress, writable: a copy already told is never changed, so it is copied first.
@@ -89,6 +104,7 @@ private:
     std::shared_ptr<Resoconto> m_inCorso = std::make_shared<Resoconto>();
     bool m_detta = false;
     bool m_condiviso = false;
+    std::optional<Ripasso> m_ripasso;
 };
 
 } // namespace numerella
