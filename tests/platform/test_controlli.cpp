@@ -27,6 +27,7 @@ class SpiaPulsanti : public QProxyStyle
 public:
     QList<qint64> chiavi;
     QList<QColor> colori; // the background each button was drawn with
+    QList<QPalette::ColorGroup> gruppi;
     void drawControl(ControlElement elemento, const QStyleOption* opzione, QPainter* pittore,
                      const QWidget* w) const override
     {
@@ -34,6 +35,7 @@ public:
             auto* io = const_cast<SpiaPulsanti*>(this);
             io->chiavi.append(qint64(opzione->palette.cacheKey()));
             io->colori.append(opzione->palette.color(QPalette::Button));
+            io->gruppi.append(opzione->palette.currentColorGroup());
         }
         QProxyStyle::drawControl(elemento, opzione, pittore, w);
     }
@@ -138,14 +140,17 @@ private slots:
     void pulsantiDiNuoveFinestreRiusanoLeChiavi()
     {
         SpiaPulsanti spia;
-        const auto disegna = [&spia](const QColor& sfondo, const QString& testo = QStringLiteral("OK")) {
+        const auto disegna = [&spia](const QColor& sfondo, const QString& testo = QStringLiteral("OK"),
+                                     bool acceso = true) {
             QWidget finestra;
             Pulsante* p = nuovoPulsante(&finestra, QStringLiteral("CmdOk"), testo, arial(12, true), sfondo);
             coloraTesto(p, Qt::darkBlue);
             p->setStyle(&spia);
             p->resize(90, 30);
+            p->setEnabled(acceso);
             spia.chiavi.clear();
             spia.colori.clear();
+            spia.gruppi.clear();
             finestra.grab();
             return spia.chiavi;
         };
@@ -154,6 +159,11 @@ private slots:
         QCOMPARE(prima.size(), 1);
         QCOMPARE(spia.colori, QList<QColor>{verde});
         QCOMPARE(disegna(verde, QStringLiteral("Fine")), prima);
+        // A disabled button shares the palette too, and is drawn with its disabled colours.
+        QCOMPARE(disegna(verde, QStringLiteral("OK"), false), prima);
+        QCOMPARE(spia.gruppi, QList<QPalette::ColorGroup>{QPalette::Disabled});
+        QCOMPARE(disegna(verde), prima);
+        QVERIFY(spia.gruppi != QList<QPalette::ColorGroup>{QPalette::Disabled});
         const QList<qint64> altra = disegna(giallo);
         QVERIFY(altra != prima);
         QCOMPARE(spia.colori, QList<QColor>{giallo});
