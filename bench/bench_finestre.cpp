@@ -5,7 +5,8 @@
 //  - the fortieth answer of a practice (typed, Enter, the end-of-practice box answered, the window drawn
 //    again) with the results register listening against without it: the register's worker, loaded from
 //    its module as in the program, writes to a store in a temporary folder while the next practice is
-//    played (outside the count);
+//    played (outside the count); timed on the wall clock and by the window thread's own CPU time, which a
+//    busy machine's other processes do not lengthen (a wait of the window's thread shows only in the first);
 //  - the operations sheet (forty lines, heading and times) printed to PDF by the real Qt printer against
 //    a PDF of one line, and against the same sheet with a single operation line. The sheet's heading is
 //    regular and its lines bold: its PDF embeds two faces of the font, the one-line PDF one.
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 
@@ -168,7 +170,12 @@ RegistroRisultati& registro()
 void quarantesimaRisposta(benchmark::State& stato)
 {
     FrmOperativoMeno* f = esercizio();
-    std::vector<double> tempi[2];
+    std::vector<double> tempi[2], cpu[2];
+    const auto cpuFilo = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+    };
     for (auto _ : stato) {
         for (int i = 0; i < 2 * kPraticheAlterne; ++i) {
             const bool conRegistro = i % 2 == 1;
@@ -181,20 +188,26 @@ void quarantesimaRisposta(benchmark::State& stato)
             }
             const QString risposta = rispostaEsatta();
             QElapsedTimer t;
+            const double cpuPrima = cpuFilo();
             t.start();
             scrivi(risposta);
             benchmark::DoNotOptimize(f->grab());
             tempi[conRegistro].push_back(double(t.nsecsElapsed()) / 1e3);
+            cpu[conRegistro].push_back(cpuFilo() - cpuPrima);
             banco->pratica.rimuoviOsservatore(registro());
             QCoreApplication::processEvents();
         }
     }
-    for (auto& v : tempi)
+    const auto mediana = [](std::vector<double>& v) {
         std::sort(v.begin(), v.end());
-    const double con = tempi[1][tempi[1].size() / 2], senza = tempi[0][tempi[0].size() / 2];
+        return v[v.size() / 2];
+    };
+    const double con = mediana(tempi[1]), senza = mediana(tempi[0]);
+    const double cpuCon = mediana(cpu[1]), cpuSenza = mediana(cpu[0]);
     std::printf("the fortieth answer (typed, Enter, the box answered, the window drawn), medians of %d: register "
-                "on %.0f us, off %.0f us, ratio %.2f (goal: within 1.1)\n",
-                kPraticheAlterne, con, senza, con / senza);
+                "on %.0f us, off %.0f us, ratio %.2f (goal: within 1.1); the window thread's CPU time: on %.0f us, "
+                "off %.0f us, ratio %.2f\n",
+                kPraticheAlterne, con, senza, con / senza, cpuCon, cpuSenza, cpuCon / cpuSenza);
 }
 BENCHMARK(quarantesimaRisposta)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -9,12 +9,39 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QTest>
 
 using namespace numerella;
+
+namespace {
+
+// The application's style, noting the palette each button is drawn with: its identity (cacheKey) is part
+// of the key under which the style keeps the button's pictures in the process's picture cache.
+class SpiaPulsanti : public QProxyStyle
+{
+public:
+    QList<qint64> chiavi;
+    QList<QColor> colori; // the background each button was drawn with
+    QList<QPalette::ColorGroup> gruppi;
+    void drawControl(ControlElement elemento, const QStyleOption* opzione, QPainter* pittore,
+                     const QWidget* w) const override
+    {
+        if (elemento == CE_PushButton) {
+            auto* io = const_cast<SpiaPulsanti*>(this);
+            io->chiavi.append(qint64(opzione->palette.cacheKey()));
+            io->colori.append(opzione->palette.color(QPalette::Button));
+            io->gruppi.append(opzione->palette.currentColorGroup());
+        }
+        QProxyStyle::drawControl(elemento, opzione, pittore, w);
+    }
+};
+
+} // namespace
 
 class TestControlli : public QObject
 {
@@ -104,6 +131,50 @@ private slots:
         finestra.show();
         p->click();
         QCOMPARE(volte, 2);
+    }
+
+    // The buttons of a new window with the same look are drawn with the palette of the earlier windows'
+    // buttons, so the style finds their pictures already in the cache instead of keeping new ones for good
+    // (a day of practices opens the same windows again and again); a button of another look is drawn
+    // with its own colours, also when more looks than the shared ones come along.
+    void pulsantiDiNuoveFinestreRiusanoLeChiavi()
+    {
+        SpiaPulsanti spia;
+        const auto disegna = [&spia](const QColor& sfondo, const QString& testo = QStringLiteral("OK"),
+                                     bool acceso = true) {
+            QWidget finestra;
+            Pulsante* p = nuovoPulsante(&finestra, QStringLiteral("CmdOk"), testo, arial(12, true), sfondo);
+            coloraTesto(p, Qt::darkBlue);
+            p->setStyle(&spia);
+            p->resize(90, 30);
+            p->setEnabled(acceso);
+            spia.chiavi.clear();
+            spia.colori.clear();
+            spia.gruppi.clear();
+            finestra.grab();
+            return spia.chiavi;
+        };
+        const QColor verde = rgb(0, 192, 0), giallo = rgb(255, 255, 128);
+        const QList<qint64> prima = disegna(verde);
+        QCOMPARE(prima.size(), 1);
+        QCOMPARE(spia.colori, QList<QColor>{verde});
+        QCOMPARE(disegna(verde, QStringLiteral("Fine")), prima);
+        // A disabled button shares the palette too, and is drawn with its disabled colours.
+        QCOMPARE(disegna(verde, QStringLiteral("OK"), false), prima);
+        QCOMPARE(spia.gruppi, QList<QPalette::ColorGroup>{QPalette::Disabled});
+        QCOMPARE(disegna(verde), prima);
+        QVERIFY(spia.gruppi != QList<QPalette::ColorGroup>{QPalette::Disabled});
+        const QList<qint64> altra = disegna(giallo);
+        QVERIFY(altra != prima);
+        QCOMPARE(spia.colori, QList<QColor>{giallo});
+        QCOMPARE(disegna(verde), prima);
+        QCOMPARE(disegna(giallo), altra);
+        for (int i = 0; i < 100; ++i) {
+            const QColor sfondo = rgb(i, 255 - i, 3 * i % 256);
+            disegna(sfondo);
+            QCOMPARE(spia.colori, QList<QColor>{sfondo});
+        }
+        QCOMPARE(disegna(verde), prima);
     }
 
     // The style's standard icons, made when first drawn, are those of Fusion: a message box and a menu bar

@@ -2,15 +2,25 @@
 // the real window manager. Each practice gives forty answers (mostly right, some wrong); at the
 // end-of-practice box the review window, the certificate and the printed operations sheet (the real Qt
 // printer, to a temporary PDF file) are opened, then "No" starts the next practice. Prints the resident
-// memory (VmHWM, VmRSS) and the heap in use after each practice, and the ratio of the last practice's
-// figures to the first's.
-//   giornata [--pratiche N]     (10 by default, at least 2)
+// memory (VmHWM, VmRSS) and the heap in use after each practice, the ratio of the last practice's
+// figures to the first's and what the heap gained a practice from the second on.
+//   giornata [--pratiche N] [--registro] [--voce] [--lascia] [--fine-brusca]
+//     --pratiche N    practices played (10 by default, at least 2)
+//     --registro      the results register on, in a store in a temporary folder, loaded from its module
+//     --voce          the voice on, loaded from its module (run it under tests/platform/con-voce)
+//     --lascia        the tool's fakes keep every sound played and every seed, as the tests' fakes do
+//                     (otherwise they only count, so that the tool itself keeps nothing a practice)
+//     --fine-brusca   after the last practice the process ends at once (_exit), closing nothing: a heap
+//                     profiler then counts as leaked all that the day holds at its end
 #include "FakeCore.h"
 #include "FakePlatform.h"
 #include "platform/GestoreFinestre.h"
+#include "platform/Impostazioni.h"
+#include "platform/RegistroRisultati.h"
 #include "platform/Servizi.h"
 #include "platform/ServiziQt.h"
 #include "platform/StampanteQt.h"
+#include "platform/VoceDaModulo.h"
 #include "windows/Finestre.h"
 #include "windows/exercise/FrmOperativoMeno.h"
 #include "windows/reports/FrmAttestato.h"
@@ -25,9 +35,12 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <malloc.h>
+#include <memory>
+#include <unistd.h>
 
 using namespace numerella;
 
@@ -51,6 +64,46 @@ public:
         ++inattesi;
         std::fprintf(stderr, "unexpected box: %s\n", qPrintable(testo));
         return Ok;
+    }
+};
+
+// The tests' fakes keep every seed and every sound played, some bytes for each answer: a day of them would
+// be counted as the program's. These only count, unless told to keep as the tests' fakes do.
+class CasualeGiornata : public prova::CasualeFinto
+{
+public:
+    bool lascia = false;
+    int semine = 0;
+    void semina(float lettura) override
+    {
+        ++semine;
+        if (lascia)
+            CasualeFinto::semina(lettura);
+    }
+};
+
+class SuonoGiornata : public prova::SuonoFinto
+{
+public:
+    bool lascia = false;
+    int suoni = 0;
+    void riproduci(const std::string& file) override
+    {
+        ++suoni;
+        if (lascia)
+            SuonoFinto::riproduci(file);
+    }
+};
+
+class AvviatoreGiornata : public prova::AvviatoreFinto
+{
+public:
+    bool lascia = false;
+    int avvii = 0;
+    bool avvia(const QString& programma) override
+    {
+        ++avvii;
+        return lascia ? AvviatoreFinto::avvia(programma) : riesce;
     }
 };
 
@@ -114,11 +167,11 @@ struct Giornata
 {
     Modulo1 scheda;
     prova::OrologioFinto orologio;
-    prova::CasualeFinto caso;
-    prova::SuonoFinto suono;
+    CasualeGiornata caso;
+    SuonoGiornata suono;
     MessaggiGiornata messaggi;
     prova::CicalinoFinto cicalino;
-    prova::AvviatoreFinto avviatore;
+    AvviatoreGiornata avviatore;
     FabbricaStampanteQt stampanti{messaggi};
     TerminazioneGiornata terminazione;
     GestoreFinestre finestre{terminazione};
@@ -126,13 +179,46 @@ struct Giornata
     Servizi servizi{pratica, orologio, caso, suono, messaggi, cicalino, avviatore, stampanti, finestre, {}};
     QString foglio; // the PDF file of the operations sheet
     int fogliStampati = 0;
+    std::unique_ptr<RegistroRisultati> registro;
+    std::unique_ptr<VoceDaModulo> voce;
+    std::unique_ptr<LettoreVoce> lettore;
 
-    Giornata(const QString& cartella) : foglio(cartella + QStringLiteral("/operazioni.pdf"))
+    Giornata(const QString& cartella, bool lascia) : foglio(cartella + QStringLiteral("/operazioni.pdf"))
     {
+        caso.lascia = suono.lascia = avviatore.lascia = lascia;
         finestre.impostaServizi(servizi);
         dichiaraFinestre(finestre);
         stampanti.impostaFileOutput(foglio);
         messaggi.allaFine = [this] { rivedi(); };
+    }
+
+    ~Giornata()
+    {
+        if (registro)
+            pratica.rimuoviOsservatore(*registro);
+        if (lettore)
+            pratica.rimuoviOsservatore(*lettore);
+    }
+
+    // The results register as the program makes it from its settings, its store in the given folder.
+    void accendiRegistro(const QString& cartellaDati)
+    {
+        qputenv("XDG_DATA_HOME", cartellaDati.toUtf8());
+        Impostazioni impostazioni;
+        impostazioni.registro.attivo = true;
+        registro = RegistroRisultati::daImpostazioni(impostazioni, QStringLiteral(NUMERELLA_MODULO_REGISTRO));
+        if (!registro)
+            qFatal("no register");
+        pratica.aggiungiOsservatore(*registro);
+    }
+
+    // The voice as the program makes it: the reader of the practice, F5 asking for the question again.
+    void accendiVoce()
+    {
+        voce = std::make_unique<VoceDaModulo>(QStringLiteral(NUMERELLA_MODULO_VOCE), 0);
+        lettore = std::make_unique<LettoreVoce>(*voce);
+        pratica.aggiungiOsservatore(*lettore);
+        servizi.ripetiDomanda = [this] { lettore->domandaRipetuta(scheda); };
     }
 
     // The pupil types a name and picks the second range: the exercise window opens on its first question.
@@ -208,16 +294,25 @@ int main(int argc, char** argv)
     if (i >= 0 && i + 1 < argomenti.size())
         pratiche = argomenti.at(i + 1).toInt();
     if (pratiche < 2) {
-        std::fprintf(stderr, "use: giornata [--pratiche N], N at least 2\n");
+        std::fprintf(stderr, "use: giornata [--pratiche N] [--registro] [--voce] [--lascia] [--fine-brusca], N at "
+                             "least 2\n");
         return 2;
     }
+    const bool conRegistro = argomenti.contains(QStringLiteral("--registro"));
+    const bool conVoce = argomenti.contains(QStringLiteral("--voce"));
+    const bool lascia = argomenti.contains(QStringLiteral("--lascia"));
+    const bool brusca = argomenti.contains(QStringLiteral("--fine-brusca"));
     QTemporaryDir cartella;
     if (!cartella.isValid())
         return 1;
 
-    Memoria prima, ultima;
+    Memoria prima, seconda, ultima;
     {
-        Giornata g(cartella.path());
+        Giornata g(cartella.path(), lascia);
+        if (conRegistro)
+            g.accendiRegistro(cartella.filePath(QStringLiteral("dati")));
+        if (conVoce)
+            g.accendiVoce();
         FrmOperativoMeno* esercizio = g.inizia();
         if (!esercizio) {
             std::fprintf(stderr, "the exercise window did not open\n");
@@ -233,6 +328,8 @@ int main(int argc, char** argv)
             std::fflush(stdout);
             if (p == 1)
                 prima = m;
+            if (p == 2)
+                seconda = m;
             ultima = m;
         }
         if (g.messaggi.fini != pratiche || g.fogliStampati != pratiche || g.messaggi.inattesi != 0 ||
@@ -241,8 +338,24 @@ int main(int argc, char** argv)
                          g.messaggi.fini, g.fogliStampati, g.messaggi.inattesi);
             return 1;
         }
+        if (g.registro && !g.registro->avviato()) {
+            std::fprintf(stderr, "the register was never started\n");
+            return 1;
+        }
+        if (g.voce && !g.voce->moduloProvato()) {
+            std::fprintf(stderr, "the voice never spoke\n");
+            return 1;
+        }
+        std::printf("after %d / after 1: VmHWM %.3f, VmRSS %.3f (goal: within 1.05); heap from practice 2 to %d: "
+                    "%+ld kB, %+.2f kB a practice\n",
+                    pratiche, double(ultima.hwm) / double(prima.hwm), double(ultima.rss) / double(prima.rss), pratiche,
+                    ultima.heap - seconda.heap, double(ultima.heap - seconda.heap) / std::max(1, pratiche - 2));
+        if (brusca) {
+            std::fflush(stdout);
+            _exit(0);
+        }
+        if (g.registro)
+            g.registro->termina();
     }
-    std::printf("after %d / after 1: VmHWM %.3f, VmRSS %.3f (goal: within 1.05)\n", pratiche,
-                double(ultima.hwm) / double(prima.hwm), double(ultima.rss) / double(prima.rss));
     return 0;
 }
