@@ -3,7 +3,7 @@
 #include "platform/Aspetto.h"
 #include "platform/CaricatoreModuli.h"
 #include "platform/Impostazioni.h"
-#include "platform/ModuloRegistro.h"
+#include "register/ModuloRegistro.h"
 #include "platform/OrigineFont.h"
 #include "platform/RegistroRisultati.h"
 #include "windows/reports/FrmStampa.h"

@@ -1,6 +1,6 @@
 #include "platform/RegistroRisultati.h"
 #include "platform/CaricatoreModuli.h"
-#include "platform/ModuloRegistro.h"
+#include "register/ModuloRegistro.h"
 
 #include <QSysInfo>
 #include <QUuid>

@@ -1,5 +1,5 @@
 // The register module: the store and its worker on Qt SQL.
-#include "platform/ModuloRegistro.h"
+#include "register/ModuloRegistro.h"
 #include "register/Scrittore.h"
 #include "register/VerificaRegistro.h"
 

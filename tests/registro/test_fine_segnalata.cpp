@@ -165,7 +165,7 @@ private slots:
         const QString id = q.value(0).toString();
         QCOMPARE(q.value(1).toString(), QStringLiteral("Interrotta"));
         QCOMPARE(q.value(2).toInt(), int(kFasce[1].codice));
-        QCOMPARE(q.value(3).toString(), QString::fromUtf8(kModi[0].didascalia));
+        QCOMPARE(q.value(3).toString(), QString::fromUtf8(kModi[0].voce));
         QCOMPARE(q.value(4).toInt(), 0);
         QCOMPARE(q.value(5).toInt(), kRisposte);
         QCOMPARE(q.value(6).toInt(), kEsatte);
