@@ -8,8 +8,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace numerella {
@@ -25,7 +27,9 @@ QList<std::pair<QString, QString>> luoghi(const QString& percorsoArchivio)
 {
     const QFileInfo info(percorsoArchivio);
     const QString impronta = QString::fromLatin1(
-        QCryptographicHash::hash(QFile::encodeName(info.absoluteFilePath()), QCryptographicHash::Sha1).toHex().left(12));
+        QCryptographicHash::hash(QFile::encodeName(info.absoluteFilePath()), QCryptographicHash::Sha1)
+            .toHex()
+            .left(12));
     QString esecuzione = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     QList<std::pair<QString, QString>> l{{info.absolutePath(), info.fileName()}};
     if (!esecuzione.isEmpty())
@@ -38,19 +42,19 @@ QJsonObject comeJson(const PraticaSospesa& s)
     const PraticaRegistrata& p = s.pratica;
     QJsonArray operazioni;
     for (const OperazioneRegistrata& o : p.operazioni)
-        operazioni.append(QJsonArray{o.numero, o.primo, o.secondo, o.forma, o.attesa, o.data, o.esatta, o.secondi,
-                                     o.riga});
+        operazioni.append(
+            QJsonArray{o.numero, o.primo, o.secondo, o.forma, o.attesa, o.data, o.esatta, o.secondi, o.riga});
     QJsonArray tempi;
     for (qint64 t : p.tempi)
         tempi.append(t);
-    return {{QStringLiteral("inviata"), s.inviata},  {QStringLiteral("id"), p.id},
-            {QStringLiteral("nome"), p.nome},        {QStringLiteral("computer"), p.computer},
-            {QStringLiteral("utente"), p.utente},    {QStringLiteral("inizio"), p.inizio},
-            {QStringLiteral("fine"), p.fine},        {QStringLiteral("fascia"), p.fascia},
-            {QStringLiteral("modo"), p.modo},        {QStringLiteral("completa"), p.completa},
+    return {{QStringLiteral("inviata"), s.inviata},   {QStringLiteral("id"), p.id},
+            {QStringLiteral("nome"), p.nome},         {QStringLiteral("computer"), p.computer},
+            {QStringLiteral("utente"), p.utente},     {QStringLiteral("inizio"), p.inizio},
+            {QStringLiteral("fine"), p.fine},         {QStringLiteral("fascia"), p.fascia},
+            {QStringLiteral("modo"), p.modo},         {QStringLiteral("completa"), p.completa},
             {QStringLiteral("risposte"), p.risposte}, {QStringLiteral("esatte"), p.esatte},
-            {QStringLiteral("voto"), p.voto},        {QStringLiteral("giudizio"), p.giudizio},
-            {QStringLiteral("tempi"), tempi},        {QStringLiteral("operazioni"), operazioni}};
+            {QStringLiteral("voto"), p.voto},         {QStringLiteral("giudizio"), p.giudizio},
+            {QStringLiteral("tempi"), tempi},         {QStringLiteral("operazioni"), operazioni}};
 }
 
 bool daJson(const QJsonObject& j, PraticaSospesa* s)
@@ -84,6 +88,34 @@ bool daJson(const QJsonObject& j, PraticaSospesa* s)
     return !p.id.isEmpty();
 }
 
+// Writes the file whole under a passing name, on the disk (fsync), then gives it its name: a full disk is
+// seen at the write itself. The reason of a failure, or an empty text.
+QString scriviTutto(const QString& cartella, const QString& file, const QByteArray& testo)
+{
+    if (!QDir().mkpath(cartella))
+        return QStringLiteral("cartella non creabile");
+    const QByteArray provvisorio = QFile::encodeName(file + QStringLiteral(".tmp"));
+    const int fd = ::open(provvisorio.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    qsizetype scritti = 0;
+    while (scritti < testo.size()) {
+        const ssize_t n = ::write(fd, testo.constData() + scritti, std::size_t(testo.size() - scritti));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        scritti += n;
+    }
+    const int guasto = scritti < testo.size() || ::fsync(fd) != 0 ? errno : 0;
+    ::close(fd);
+    if (guasto == 0 && ::rename(provvisorio.constData(), QFile::encodeName(file).constData()) == 0)
+        return {};
+    const QString testoGuasto = QString::fromLocal8Bit(std::strerror(guasto ? guasto : errno));
+    ::unlink(provvisorio.constData());
+    return testoGuasto;
+}
+
 } // namespace
 
 QString mettiDaParte(const QString& percorsoArchivio, const QList<PraticaSospesa>& pratiche, QString* errore)
@@ -96,10 +128,10 @@ QString mettiDaParte(const QString& percorsoArchivio, const QList<PraticaSospesa
     QStringList guasti;
     for (const auto& [cartella, prefisso] : luoghi(percorsoArchivio)) {
         const QString file = cartella + u'/' + prefisso + nome;
-        QSaveFile f(file);
-        if (QDir().mkpath(cartella) && f.open(QIODevice::WriteOnly) && f.write(testo) == testo.size() && f.commit())
+        const QString errore = scriviTutto(cartella, file, testo);
+        if (errore.isEmpty())
             return file;
-        guasti << QStringLiteral("%1: %2").arg(file, f.errorString());
+        guasti << QStringLiteral("%1: %2").arg(file, errore);
     }
     if (errore)
         *errore = guasti.join(QStringLiteral("; "));

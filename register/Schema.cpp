@@ -1,4 +1,5 @@
 #include "register/Schema.h"
+#include "register/ErroreRegistro.h"
 #include "register/PraticaRegistrata.h"
 
 #include <QSqlError>
@@ -137,6 +138,10 @@ const QList<QStringList>& migrazioniSqlite()
                         " risposte, tempo1, tempo2, tempo3, tempo4 ON pratica BEGIN ") +
              togliDalRiepilogo(QStringLiteral("OLD")) + aggiungiAlRiepilogo(QStringLiteral("NEW")) +
              QStringLiteral(" END")},
+        // 5: the practices under way, written answer by answer, and the process that writes each: one whose
+        // process is gone (a crash) is ended as unfinished at the next start.
+        {QStringLiteral("CREATE TABLE pratica_aperta (pratica TEXT PRIMARY KEY NOT NULL"
+                        " REFERENCES pratica(id) ON DELETE CASCADE, processo TEXT NOT NULL)")},
     };
     return migrazioni;
 }
@@ -172,12 +177,14 @@ const QList<QStringList>& migrazioniPostgres()
 
 namespace {
 
-bool esegui(QSqlQuery& q, const QString& sql, QString* errore)
+bool esegui(QSqlQuery& q, const QString& sql, QString* errore, ErroreRegistro* tipo = nullptr)
 {
     if (q.exec(sql))
         return true;
     if (errore)
         *errore = q.lastError().text();
+    if (tipo)
+        *tipo = ErroreRegistro::daSqlite(q.lastError());
     return false;
 }
 
@@ -191,31 +198,35 @@ int versioneSqlite(QSqlDatabase& db)
     return q.value(0).toInt();
 }
 
-bool migraSqlite(QSqlDatabase& db, QString* errore, int fino)
+bool migraSqlite(QSqlDatabase& db, QString* errore, int fino, ErroreRegistro* tipo)
 {
     if (fino < 0)
         fino = versioneSchema();
     QSqlQuery q(db);
     // BEGIN IMMEDIATE: of several processes opening a new file together, one migrates, the others wait
     // (busy timeout) and then find it done.
-    if (!esegui(q, QStringLiteral("BEGIN IMMEDIATE"), errore))
+    if (!esegui(q, QStringLiteral("BEGIN IMMEDIATE"), errore, tipo))
         return false;
     const int da = versioneSqlite(db);
     if (da < 0) {
         if (errore)
             *errore = QStringLiteral("user_version illeggibile: ") + db.lastError().text();
+        if (tipo)
+            *tipo = ErroreRegistro::daSqlite(db.lastError());
         esegui(q, QStringLiteral("ROLLBACK"), nullptr);
         return false;
     }
     if (da > versioneSchema()) {
         if (errore)
             *errore = QStringLiteral("versione dell'archivio sconosciuta: %1").arg(da);
+        if (tipo)
+            *tipo = ErroreRegistro::nostro(ErroreRegistro::Tipo::Versione, *errore);
         esegui(q, QStringLiteral("ROLLBACK"), nullptr);
         return false;
     }
     for (int n = da + 1; n <= fino; ++n) {
         for (const QString& sql : migrazioniSqlite().at(n - 1))
-            if (!esegui(q, sql, errore)) {
+            if (!esegui(q, sql, errore, tipo)) {
                 esegui(q, QStringLiteral("ROLLBACK"), nullptr);
                 return false;
             }
@@ -224,11 +235,11 @@ bool migraSqlite(QSqlDatabase& db, QString* errore, int fino)
             return false;
         }
     }
-    if (fino > da && !esegui(q, QStringLiteral("PRAGMA user_version = %1").arg(fino), errore)) {
+    if (fino > da && !esegui(q, QStringLiteral("PRAGMA user_version = %1").arg(fino), errore, tipo)) {
         esegui(q, QStringLiteral("ROLLBACK"), nullptr);
         return false;
     }
-    return esegui(q, QStringLiteral("COMMIT"), errore);
+    return esegui(q, QStringLiteral("COMMIT"), errore, tipo);
 }
 
 int versionePostgres(QSqlDatabase& db)

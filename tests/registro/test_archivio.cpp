@@ -400,7 +400,7 @@ void TestArchivio::eliminaLeVecchie()
         PraticaRegistrata p = prova::pratica();
         p.inizio = adesso.addDays(-giorni).toOffsetFromUtc(offset).toString(Qt::ISODate);
         QVERIFY(a.scrivi(p, giorni == 31)); // the old one that waits for the server is kept
-        if (giorni < 31)
+        if (giorni <= 31)
             tenute << p.id;
     }
     QCOMPARE(a.eliminaPiuVecchie(0), 0);

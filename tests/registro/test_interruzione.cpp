@@ -11,6 +11,7 @@
 #include "platform/Impostazioni.h"
 #include "platform/RegistroRisultati.h"
 #include "register/ArchivioLocale.h"
+#include "register/ArchivioServer.h"
 #include "register/Scrittore.h"
 
 #include <QDir>
@@ -53,14 +54,15 @@ int programma(int argc, char** argv)
     pratica.scegliModo(kModi[0]);
     pratica.inizia();
     for (int n = 1; n <= risposte; ++n) {
-        if (n > 1 && (n - 1) % kOperazioniPerEsercizio == 0)
-            pratica.nuovoEsercizio();
         pratica.nuovaDomanda();
         orologio.ora += 2;
         const std::string data = n % 5 == 0 ? scheda.RispostaEsatta + "1" : scheda.RispostaEsatta;
         pratica.scriviRisposta(data);
         pratica.verifica(data);
-        pratica.prossimaOperazione();
+        if (n % kOperazioniPerEsercizio == 0)
+            pratica.nuovoEsercizio();
+        else
+            pratica.prossimaOperazione();
     }
     pratica.nuovaDomanda();
     QWidget finestra;
@@ -96,6 +98,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(m_server.avvia(), qPrintable(m_server.errore()));
+        ArchivioServer tabelle; // the register's tables, made at the first connection
+        QVERIFY2(tabelle.apri(m_server.configurazione(), 30), qPrintable(tabelle.errore()));
     }
 
     void uccisoDuranteUnaPratica_data()
@@ -131,9 +135,10 @@ private slots:
             if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
                 QSKIP("Xvfb is not installed: the X server cannot be killed under the program");
             // -displayfd: the server writes its display number on standard output once it accepts clients.
-            x.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                                             QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                             QStringLiteral("640x480x24")});
+            x.start(QStringLiteral("Xvfb"),
+                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                     QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                     QStringLiteral("640x480x24")});
             QVERIFY(x.waitForStarted());
             while (!x.canReadLine())
                 QVERIFY2(x.waitForReadyRead(60000), "Xvfb never told its display");
@@ -204,8 +209,7 @@ private slots:
             ConfigurazioneRegistro c{file, 365, m_server.configurazione()};
             auto s = avviaScrittore(c, PauseRegistro{50, 200});
             QVERIFY(s->termina(60000));
-            QCOMPARE(sulServer(m_server),
-                     QStringList{QStringLiteral("%1|0|%2|%2").arg(id).arg(risposte)});
+            QCOMPARE(sulServer(m_server), QStringList{QStringLiteral("%1|0|%2|%2").arg(id).arg(risposte)});
         }
         ArchivioLocale a;
         QVERIFY(a.apri(file));

@@ -222,9 +222,9 @@ private slots:
         QCOMPARE(q.value(0).toString(), QStringLiteral("ok"));
     }
 
-    // The disk stays full until the program ends: the practices wait in memory, then in a small file (in the
-    // runtime folder, the store's own being full too); the next start, with room again, writes them into the
-    // store and takes the file away.
+    // The disk stays full until the program ends: the practices wait in memory, then in a small file (beside
+    // the store, or in the runtime folder when not even that fits); the next start, with room again, writes them into
+    // the store and takes the file away.
     void discoPienoFinoAllUscita()
     {
         if (geteuid() != 0)
@@ -255,11 +255,13 @@ private slots:
             s->consegna(b);
             QTRY_VERIFY_WITH_TIMEOUT(errore.testo().contains(QStringLiteral("archivio non scrivibile")), 20000);
             QVERIFY(!s->termina(30000));
-            QVERIFY2(errore.testo().contains(QStringLiteral("2 pratiche messe da parte in ") + esecuzione),
+            // Beside the store when the few bytes fit there still, in the runtime folder otherwise.
+            QVERIFY2(errore.testo().contains(QStringLiteral("2 pratiche messe da parte in ") + esecuzione) ||
+                         errore.testo().contains(QStringLiteral("2 pratiche messe da parte in ") + file),
                      qPrintable(errore.testo()));
         }
-        QCOMPARE(conta(file), 1);
         QVERIFY(QFile::remove(zavorra));
+        QCOMPARE(conta(file), 1);
         {
             prova::ErroreCatturato errore(m_cartella->filePath(QStringLiteral("stderr2.txt")));
             auto s = avviaScrittore({file, 0, {}}, PauseRegistro{50, 200});
@@ -271,9 +273,9 @@ private slots:
         QVERIFY(archivio.apri(file));
         QCOMPARE(archivio.leggi(a.id), std::optional(a));
         QCOMPARE(archivio.leggi(b.id), std::optional(b));
-        QCOMPARE(QDir(esecuzione).entryList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{});
-        QCOMPARE(QDir(esecuzione + QStringLiteral("/numerella")).entryList(QDir::Files | QDir::Hidden),
+        QCOMPARE(QDir(cartella).entryList({QStringLiteral("*.sospese-*"), QStringLiteral("*.presa-*")}, QDir::Files),
                  QStringList{});
+        QCOMPARE(QDir(esecuzione + QStringLiteral("/numerella")).entryList(QDir::Files | QDir::Hidden), QStringList{});
         qunsetenv("XDG_RUNTIME_DIR");
     }
 
