@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <cerrno>
 #include <cstring>
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -147,6 +148,17 @@ QStringList prendiSospese(const QString& percorsoArchivio)
             const QString presa = dir.filePath(prefisso + kPresa + QString::number(::getpid()) + u'-' +
                                                nome.mid(prefisso.size() + kSospese.size()));
             if (QFile::rename(dir.filePath(nome), presa)) // another program took it first otherwise
+                prese << presa;
+        }
+        // Taken by a program that ended before writing what they held (a crash): taken again.
+        for (const QString& nome : dir.entryList({prefisso + kPresa + u'*'}, QDir::Files | QDir::Hidden)) {
+            bool numero = false;
+            const qint64 pid = nome.mid(prefisso.size() + kPresa.size()).section(u'-', 0, 0).toLongLong(&numero);
+            if (!numero || pid == ::getpid() || ::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+                continue;
+            const QString presa = dir.filePath(prefisso + kPresa + QString::number(::getpid()) + u'-' +
+                                               nome.mid(prefisso.size() + kPresa.size()));
+            if (QFile::rename(dir.filePath(nome), presa))
                 prese << presa;
         }
     }

@@ -38,6 +38,7 @@ private slots:
     void fileCorrottoSpostato();
     void eliminaLeVecchie();
     void archivioGuastoTieneLaPostaInUscita();
+    void praticaInCorso();
 
 private:
     QList<QVariantList> righe(QSqlDatabase& db, const QString& sql, const QString& id)
@@ -462,6 +463,61 @@ void TestArchivio::archivioGuastoTieneLaPostaInUscita()
     QCOMPARE(a.inAttesa(), ids);
     for (const PraticaRegistrata& p : attese)
         QCOMPARE(a.leggi(p.id), std::optional(p));
+}
+
+// A practice written answer by answer: unfinished while under way; never ended by another program while
+// its own process runs; ended at a later start once that process is gone, its end the time of its last
+// answer; completed whole by its own end.
+void TestArchivio::praticaInCorso()
+{
+    ArchivioLocale a;
+    QVERIFY(a.apri(m_file));
+    const PraticaRegistrata intera = prova::pratica(QStringLiteral("In corso"), 40);
+    PraticaRegistrata parte = intera;
+    for (int k = 0; k < 5; ++k) {
+        parte.operazioni = {intera.operazioni.at(k)};
+        parte.risposte = k + 1;
+        parte.fine = QStringLiteral("2026-03-02T09:2%1:00+01:00").arg(k);
+        QVERIFY2(a.scriviRisposta(parte), qPrintable(a.errore()));
+    }
+    auto letta = a.leggi(intera.id);
+    QVERIFY(letta);
+    QVERIFY(!letta->completa);
+    QCOMPARE(letta->risposte, 5);
+    QCOMPARE(letta->operazioni, intera.operazioni.mid(0, 5));
+    // This process runs: nothing is ended, however often another program starts.
+    QCOMPARE(a.chiudiAbbandonate(true), 0);
+    QCOMPARE(a.inAttesa(), QStringList{});
+
+    // Held by a process that is gone (the same computer and boot, a process id that no process has now).
+    QSqlQuery q(a.connessione());
+    QVERIFY(q.exec(QStringLiteral("SELECT processo FROM pratica_aperta")) && q.next());
+    QStringList processo = q.value(0).toString().split(u' ');
+    QCOMPARE(processo.size(), 4);
+    processo[2] = QStringLiteral("999999999");
+    q.finish();
+    QVERIFY(q.prepare(QStringLiteral("UPDATE pratica_aperta SET processo = ?")));
+    q.addBindValue(processo.join(u' '));
+    QVERIFY(q.exec());
+    QCOMPARE(a.chiudiAbbandonate(true), 1);
+    QCOMPARE(a.inAttesa(), QStringList{intera.id});
+    letta = a.leggi(intera.id);
+    QCOMPARE(letta->fine, QStringLiteral("2026-03-02T09:24:00+01:00"));
+    // Ended: a late answer, or its end, changes it no more.
+    parte.operazioni = {intera.operazioni.at(5)};
+    QVERIFY(a.scriviRisposta(parte));
+    QVERIFY(a.scrivi(intera, true));
+    QCOMPARE(a.leggi(intera.id)->operazioni.size(), 5);
+
+    // A practice under way completed whole by its own end.
+    const PraticaRegistrata altra = prova::pratica(QStringLiteral("Finita"), 40);
+    parte = altra;
+    parte.operazioni = {altra.operazioni.at(0)};
+    parte.risposte = 1;
+    QVERIFY(a.scriviRisposta(parte));
+    QVERIFY(a.scrivi(altra, true));
+    QCOMPARE(a.leggi(altra.id), std::optional(altra));
+    QCOMPARE(a.inAttesa(), (QStringList{intera.id, altra.id}));
 }
 
 QTEST_GUILESS_MAIN(TestArchivio)
