@@ -10,8 +10,8 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 #include <cerrno>
-#include <cstring>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 

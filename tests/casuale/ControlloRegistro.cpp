@@ -55,7 +55,8 @@ int ControlloRegistro::righe()
         return 0;
     QSqlQuery q(m_lettura.connessione());
     // The practice under way is in the store answer by answer: the practices told are those ended.
-    return q.exec(QStringLiteral("SELECT count(*) FROM pratica WHERE id NOT IN (SELECT pratica FROM pratica_aperta)")) &&
+    return q.exec(
+               QStringLiteral("SELECT count(*) FROM pratica WHERE id NOT IN (SELECT pratica FROM pratica_aperta)")) &&
                    q.next()
                ? q.value(0).toInt()
                : -1;
