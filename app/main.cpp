@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -142,6 +143,12 @@ int main(int argc, char** argv)
     }
 
     finestre.carica<numerella::frmSfondo>();
+    // Once the first windows are on screen, the register's module loads: it sends what waits and deletes
+    // what is too old without delaying them.
+    if (registroRisultati)
+        QTimer::singleShot(0, &app, [&registroRisultati, &app] {
+            QTimer::singleShot(300, &app, [&registroRisultati] { registroRisultati->avvia(); });
+        });
     app.esciSuSegnale();
     const int esito = app.exec();
     // The last window closed, "FINE SESSIONE" or a signal: a practice left with answers is told so.

@@ -60,6 +60,9 @@ public:
     virtual void domandaMostrata(const Modulo1&) {}
     // An answer has just been judged (once per operation); esito is the verdict word shown on screen.
     virtual void rispostaGiudicata(const Modulo1&, bool /*esatta*/, const std::string& /*esito*/) {}
+    // The judged answer has been added to the practice in progress: `inCorso` is its copy as it stands (the
+    // totals filled in, the operation just judged last), valid only during the call.
+    virtual void rispostaRegistrata(const Resoconto& /*inCorso*/) {}
     // The fortieth answer of a practice has been judged, before the end-of-practice question is asked.
     virtual void praticaFinita(const ResocontoCondiviso&) {}
     // A practice with at least one answer was left: restarted, ended, or the program closed.

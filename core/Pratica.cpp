@@ -119,6 +119,12 @@ Verdetto Pratica::verifica(const std::string& testoRisposta)
     const std::vector<OsservatorePratica*> osservatori = m_osservatori;
     for (OsservatorePratica* o : osservatori)
         o->rispostaGiudicata(m_r, v.esatta, v.esito);
+    if (!osservatori.empty()) {
+        Resoconto& attuale = inCorso();
+        compila(attuale);
+        for (OsservatorePratica* o : osservatori)
+            o->rispostaRegistrata(attuale);
+    }
     if (v.finePratica && !m_detta) {
         m_detta = true;
         if (!osservatori.empty()) {

@@ -112,10 +112,6 @@ ScrittoreRegistro* RegistroRisultati::scrittore()
 {
     if (!m_avviato) {
         m_avviato = true;
-        if (std::exchange(m_timbri.macchinaDaLeggere, false)) {
-            m_timbri.computer = QSysInfo::machineHostName();
-            m_timbri.utente = accountUtente();
-        }
         m_scrittore = m_fabbrica();
     }
     return m_scrittore.get();
@@ -134,8 +130,32 @@ void RegistroRisultati::domandaMostrata(const Modulo1&)
         m_id = m_timbri.nuovoId();
         m_inizio = m_timbri.adesso();
     }
-    // The first question of the day starts the worker: it sends what waits and deletes what is too old.
+    if (std::exchange(m_timbri.macchinaDaLeggere, false)) {
+        m_timbri.computer = QSysInfo::machineHostName();
+        m_timbri.utente = accountUtente();
+    }
+    // The worker, if the program has not started it yet.
     scrittore();
+}
+
+void RegistroRisultati::rispostaRegistrata(const Resoconto& inCorso)
+{
+    ScrittoreRegistro* s = scrittore();
+    if (!s || inCorso.operazioni.empty() || m_id.isEmpty())
+        return;
+    // The practice's fields and only the operation just judged: the GUI thread copies a few short texts.
+    Resoconto parte;
+    parte.nome = inCorso.nome;
+    parte.fascia = inCorso.fascia;
+    parte.modo = inCorso.modo;
+    parte.risposte = inCorso.risposte;
+    parte.esatte = inCorso.esatte;
+    parte.voto = inCorso.voto;
+    parte.giudizio = inCorso.giudizio;
+    parte.tempi = inCorso.tempi;
+    parte.operazioni.push_back(inCorso.operazioni.back());
+    Timbri t{m_id, m_inizio, m_timbri.adesso(), m_timbri.computer, m_timbri.utente};
+    s->consegnaRisposta([parte = std::move(parte), t = std::move(t)] { return registrata(parte, t); });
 }
 
 void RegistroRisultati::praticaFinita(const ResocontoCondiviso& resoconto)

@@ -38,9 +38,13 @@ public:
 
     void praticaIniziata() override;
     void domandaMostrata(const Modulo1&) override;
+    void rispostaRegistrata(const Resoconto& inCorso) override;
     void praticaFinita(const ResocontoCondiviso& resoconto) override;
     void praticaIncompiuta(const ResocontoCondiviso& resoconto) override;
 
+    // Starts the worker (loading the module): it writes what earlier runs left, ends the practices a crash
+    // left open, deletes what is too old and sends what waits. Called once the first window is shown.
+    void avvia() { scrittore(); }
     // At the program's end, after the practice's own end: lets the worker finish its writing.
     bool termina(int millisecondi = 5000);
     // True once the writer has been asked for (the module loaded).

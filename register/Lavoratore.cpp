@@ -1,6 +1,10 @@
 #include "register/Lavoratore.h"
+#include "register/PraticheSospese.h"
 
+#include <QFile>
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace numerella {
 
@@ -36,50 +40,178 @@ Lavoratore::Lavoratore(ConfigurazioneRegistro configurazione, PauseRegistro paus
 
 void Lavoratore::avvia()
 {
+    prima();
     if (scriviInMemoria())
         inviaInAttesa();
 }
 
+// At start: the practices earlier runs set aside, before anything handed over now.
+void Lavoratore::prima()
+{
+    QList<DaScrivere> riprese;
+    for (const QString& file : prendiSospese(m_conf.percorso)) {
+        QList<PraticaSospesa> lette;
+        if (!leggiSospese(file, &lette)) {
+            avvisa(QStringLiteral("pratiche messe da parte illeggibili, lasciate in %1").arg(file));
+            continue;
+        }
+        for (PraticaSospesa& s : lette)
+            riprese.append({std::move(s.pratica), false, s.inviata});
+        m_prese += int(lette.size());
+        m_fileRipresi << file;
+    }
+    m_inMemoria = riprese + m_inMemoria;
+}
+
 void Lavoratore::ricevi(const PraticaRegistrata& pratica)
 {
-    m_inMemoria.append(pratica);
+    // The whole practice holds every answer: those of it still in memory are not written one by one.
+    m_inMemoria.removeIf([&](const DaScrivere& d) { return d.risposta && d.pratica.id == pratica.id; });
+    m_inMemoria.append({pratica, false, false});
     if (m_riprovaScrittura.isActive()) // the store is failing: the next try takes this one too
         return;
     if (scriviInMemoria() && !m_riprovaInvio.isActive())
         inviaInAttesa();
 }
 
+void Lavoratore::riceviRisposta(const PraticaRegistrata& pratica)
+{
+    // While the store fails, the answers of one practice gather in one entry.
+    if (!m_inMemoria.isEmpty() && m_inMemoria.constLast().risposta &&
+        m_inMemoria.constLast().pratica.id == pratica.id) {
+        PraticaRegistrata& p = m_inMemoria.last().pratica;
+        QList<OperazioneRegistrata> operazioni = std::move(p.operazioni);
+        operazioni.append(pratica.operazioni);
+        p = pratica;
+        p.operazioni = std::move(operazioni);
+    } else {
+        m_inMemoria.append({pratica, true, false});
+    }
+    if (m_riprovaScrittura.isActive())
+        return;
+    scriviInMemoria();
+}
+
+// Opens the store; at its first opening, what is left of earlier runs is put right: a damaged file's
+// waiting practices told, the practices a crash left open ended, the old ones deleted.
+bool Lavoratore::apriArchivio()
+{
+    if (m_archivio.aperto())
+        return true;
+    if (!m_archivio.apri(m_conf.percorso)) {
+        guastoScrittura(m_archivio.errore());
+        return false;
+    }
+    if (!m_archivio.fileSpostato().isEmpty()) {
+        avvisa(QStringLiteral("archivio guasto spostato in %1, ne comincio uno nuovo").arg(m_archivio.fileSpostato()));
+        if (m_archivio.perseNelGuasto() < 0)
+            avvisa(QStringLiteral("pratiche in attesa del server nell'archivio guasto: %1 salvate, le altre "
+                                  "illeggibili")
+                       .arg(m_archivio.salvateDalGuasto()));
+        else if (m_archivio.salvateDalGuasto() + m_archivio.perseNelGuasto() > 0)
+            avvisa(QStringLiteral("pratiche in attesa del server nell'archivio guasto: %1 salvate, %2 illeggibili")
+                       .arg(m_archivio.salvateDalGuasto())
+                       .arg(m_archivio.perseNelGuasto()));
+    }
+    if (!m_aperturaFatta) {
+        m_aperturaFatta = true;
+        const int chiuse = m_archivio.chiudiAbbandonate(m_conf.server.attivo());
+        if (chiuse < 0)
+            avvisa(QStringLiteral("pratiche interrotte non chiuse: %1").arg(m_archivio.errore()));
+        else if (chiuse > 0)
+            avvisa(QStringLiteral("%1 pratiche interrotte chiuse come incompiute").arg(chiuse));
+        int tenute = 0;
+        if (m_archivio.eliminaPiuVecchie(m_conf.conservaGiorni, &tenute) < 0)
+            avvisa(QStringLiteral("pratiche vecchie non eliminate: %1").arg(m_archivio.errore()));
+        else if (tenute > 0)
+            avvisa(QStringLiteral("%1 pratiche vecchie tenute perché attendono il server").arg(tenute));
+    }
+    return true;
+}
+
 // Opens the store when needed and writes what is in memory, in the order it came. True when all is written.
 bool Lavoratore::scriviInMemoria()
 {
-    if (!m_archivio.aperto()) {
-        if (!m_archivio.apri(m_conf.percorso)) {
-            guastoScrittura(m_archivio.errore());
-            return false;
-        }
-        if (!m_archivio.fileSpostato().isEmpty())
-            avvisa(
-                QStringLiteral("archivio guasto spostato in %1, ne comincio uno nuovo").arg(m_archivio.fileSpostato()));
-        if (!m_aperturaFatta) {
-            m_aperturaFatta = true;
-            if (m_archivio.eliminaPiuVecchie(m_conf.conservaGiorni) < 0)
-                avvisa(QStringLiteral("pratiche vecchie non eliminate: %1").arg(m_archivio.errore()));
-        }
+    if (!apriArchivio()) {
+        inviaDallaMemoria();
+        return false;
     }
     while (!m_inMemoria.isEmpty()) {
-        if (!m_archivio.scrivi(m_inMemoria.constFirst(), m_conf.server.attivo())) {
+        const DaScrivere& d = m_inMemoria.constFirst();
+        const bool scritta = d.risposta ? m_archivio.scriviRisposta(d.pratica)
+                                        : m_archivio.scrivi(d.pratica, m_conf.server.attivo() && !d.inviata);
+        if (!scritta) {
             const QString testo = m_archivio.errore();
             m_archivio.chiudi(); // reopened at the next try: the folder or the disk may be mended by then
             guastoScrittura(testo);
+            inviaDallaMemoria();
             return false;
         }
         m_inMemoria.removeFirst();
+    }
+    if (!m_fileRipresi.isEmpty()) {
+        for (const QString& file : std::exchange(m_fileRipresi, {}))
+            QFile::remove(file);
+        avvisa(QStringLiteral("%1 pratiche messe da parte riprese").arg(m_prese));
     }
     if (!m_ultimoGuastoScrittura.isEmpty())
         avvisa(QStringLiteral("scrittura ripresa"));
     m_ultimoGuastoScrittura.clear();
     m_pausaScrittura = 0;
     return true;
+}
+
+// The store cannot be written: the ended practices in memory go to the server straight away when it takes
+// them, and stay in memory (and set aside at the end) for the store.
+void Lavoratore::inviaDallaMemoria()
+{
+    if (!m_conf.server.attivo() || fretta || m_riprovaInvio.isActive())
+        return;
+    for (DaScrivere& d : m_inMemoria) {
+        if (d.risposta || d.inviata)
+            continue;
+        if (!m_server.aperto() && !m_server.apri(m_conf.server, 5)) {
+            guastoInvio(m_server.errore());
+            return;
+        }
+        if (!m_server.invia(d.pratica)) {
+            const QString testo = m_server.errore();
+            m_server.chiudi();
+            guastoInvio(testo);
+            return;
+        }
+        d.inviata = true;
+        if (fretta)
+            return;
+    }
+}
+
+// At the end, what the store could not take goes to a small file that the next start writes into it. The
+// answers of a practice that never ended are kept as that practice, unfinished.
+void Lavoratore::mettiDaParte()
+{
+    QList<PraticaSospesa> sospese;
+    for (const DaScrivere& d : std::as_const(m_inMemoria)) {
+        auto stessa = std::find_if(sospese.begin(), sospese.end(),
+                                   [&](const PraticaSospesa& s) { return s.pratica.id == d.pratica.id; });
+        if (d.risposta && stessa != sospese.end()) {
+            QList<OperazioneRegistrata> operazioni = std::move(stessa->pratica.operazioni);
+            operazioni.append(d.pratica.operazioni);
+            stessa->pratica = d.pratica;
+            stessa->pratica.operazioni = std::move(operazioni);
+        } else {
+            sospese.append({d.pratica, d.inviata});
+        }
+    }
+    QString errore;
+    const QString file = numerella::mettiDaParte(m_conf.percorso, sospese, &errore);
+    if (file.isEmpty()) {
+        avvisa(QStringLiteral("%1 pratiche non scritte alla chiusura, perse: %2").arg(sospese.size()).arg(errore));
+        return;
+    }
+    for (const QString& ripreso : std::exchange(m_fileRipresi, {}))
+        QFile::remove(ripreso);
+    avvisa(QStringLiteral("%1 pratiche messe da parte in %2").arg(sospese.size()).arg(file));
 }
 
 void Lavoratore::guastoScrittura(const QString& testo)
@@ -122,7 +254,7 @@ void Lavoratore::inviaInAttesa()
                 return;
             }
             const auto pratica = m_archivio.leggi(id);
-            if (!pratica && !m_archivio.errore().isEmpty()) {
+            if (!pratica && m_archivio.guasto()) {
                 // Not read (the store failing): it stays in the outbox, never dropped unsent.
                 togli();
                 guastoScrittura(m_archivio.errore());
@@ -173,7 +305,7 @@ bool Lavoratore::concludi()
         inviaInAttesa();
     m_riprovaInvio.stop();
     if (!scritto)
-        avvisa(QStringLiteral("%1 pratiche non scritte alla chiusura").arg(m_inMemoria.size()));
+        mettiDaParte();
     m_server.chiudi();
     m_archivio.chiudi();
     return scritto;

@@ -18,6 +18,8 @@ public:
     // All of these run on the worker's thread.
     void avvia();
     void ricevi(const PraticaRegistrata& pratica);
+    // An answer of the practice under way (ScrittoreRegistro::consegnaRisposta).
+    void riceviRisposta(const PraticaRegistrata& pratica);
     // At the program's end: one last try of what is in memory and, if the server answered last, of the
     // outbox; then the connections are closed. True when nothing is left in memory.
     bool concludi();
@@ -25,7 +27,19 @@ public:
     std::atomic_bool fretta{false}; // set from the GUI thread: stop sending, the program is ending
 
 private:
+    // What waits in memory to be written: a practice ended (whole), or an answer of one under way.
+    struct DaScrivere
+    {
+        PraticaRegistrata pratica;
+        bool risposta = false;
+        bool inviata = false; // sent to the server straight from memory: not put in the outbox
+    };
+
+    bool apriArchivio();
+    void prima();
     bool scriviInMemoria();
+    void inviaDallaMemoria();
+    void mettiDaParte();
     void inviaInAttesa();
     void guastoScrittura(const QString& testo);
     void guastoInvio(const QString& testo);
@@ -34,7 +48,9 @@ private:
     PauseRegistro m_pause;
     ArchivioLocale m_archivio;
     ArchivioServer m_server;
-    QList<PraticaRegistrata> m_inMemoria;
+    QList<DaScrivere> m_inMemoria;
+    int m_prese = 0;
+    QStringList m_fileRipresi; // the set-aside files taken at start, removed once what they held is written
     QTimer m_riprovaScrittura;
     QTimer m_riprovaInvio;
     int m_pausaScrittura = 0;

@@ -169,6 +169,12 @@ const QList<Migrazione>& migrazioni()
                          " ' Calcola la somma o gli addendi')")},
          {},
          {}},
+        // 6: on the PC, the practices under way, written answer by answer, and the process that writes each:
+        // one whose process is gone (a crash) is ended as unfinished at the next start.
+        {{},
+         {QStringLiteral("CREATE TABLE pratica_aperta (pratica text PRIMARY KEY NOT NULL"
+                         " REFERENCES pratica(id) ON DELETE CASCADE, processo text NOT NULL)")},
+         {}},
     };
     return tutte;
 }

@@ -93,6 +93,10 @@ public:
     // thread's event loop next turns, or at once on a thread without one: the caller pays for no wake-up.
     // Practices come from one thread at a time, never while termina() runs.
     virtual void consegnaDaPreparare(std::function<PraticaRegistrata()> prepara) { consegna(prepara()); }
+    // An answer of the practice under way: `prepara` makes the practice as it stands, unfinished, with the
+    // operation just judged; the worker writes it at once, so that a crash loses no answer given. The same
+    // practice handed over whole later (consegna) completes it.
+    virtual void consegnaRisposta(std::function<PraticaRegistrata()> prepara) { (void)prepara; }
     // At the program's end: waits, at most `millisecondi`, until everything handed over is written on the
     // PC and, when the server answers, sent; then stops the thread. False when something is left unwritten.
     virtual bool termina(int millisecondi) = 0;

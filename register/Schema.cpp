@@ -39,12 +39,14 @@ bool chiaviDegliAlunni(QSqlDatabase& db, const QString& uuid, QString* errore)
     return true;
 }
 
-bool esegui(QSqlQuery& q, const QString& sql, QString* errore)
+bool esegui(QSqlQuery& q, const QString& sql, QString* errore, ErroreRegistro* tipo = nullptr)
 {
     if (q.exec(sql))
         return true;
     if (errore)
         *errore = q.lastError().text();
+    if (tipo)
+        *tipo = ErroreRegistro::daSqlite(q.lastError());
     return false;
 }
 
@@ -58,31 +60,35 @@ int versioneSqlite(QSqlDatabase& db)
     return q.value(0).toInt();
 }
 
-bool migraSqlite(QSqlDatabase& db, QString* errore, int fino)
+bool migraSqlite(QSqlDatabase& db, QString* errore, int fino, ErroreRegistro* tipo)
 {
     if (fino < 0)
         fino = versioneSchema();
     QSqlQuery q(db);
     // BEGIN IMMEDIATE: of several processes opening a new file together, one migrates, the others wait
     // (busy timeout) and then find it done.
-    if (!esegui(q, QStringLiteral("BEGIN IMMEDIATE"), errore))
+    if (!esegui(q, QStringLiteral("BEGIN IMMEDIATE"), errore, tipo))
         return false;
     const int da = versioneSqlite(db);
     if (da < 0) {
         if (errore)
             *errore = QStringLiteral("user_version illeggibile: ") + db.lastError().text();
+        if (tipo)
+            *tipo = ErroreRegistro::daSqlite(db.lastError());
         esegui(q, QStringLiteral("ROLLBACK"), nullptr);
         return false;
     }
     if (da > versioneSchema()) {
         if (errore)
             *errore = QStringLiteral("versione dell'archivio sconosciuta: %1").arg(da);
+        if (tipo)
+            *tipo = ErroreRegistro::nostro(ErroreRegistro::Tipo::Versione, *errore);
         esegui(q, QStringLiteral("ROLLBACK"), nullptr);
         return false;
     }
     for (int n = da + 1; n <= fino; ++n) {
         for (const QString& sql : migrazioniSqlite().at(n - 1))
-            if (!esegui(q, sql, errore)) {
+            if (!esegui(q, sql, errore, tipo)) {
                 esegui(q, QStringLiteral("ROLLBACK"), nullptr);
                 return false;
             }
@@ -91,11 +97,11 @@ bool migraSqlite(QSqlDatabase& db, QString* errore, int fino)
             return false;
         }
     }
-    if (fino > da && !esegui(q, QStringLiteral("PRAGMA user_version = %1").arg(fino), errore)) {
+    if (fino > da && !esegui(q, QStringLiteral("PRAGMA user_version = %1").arg(fino), errore, tipo)) {
         esegui(q, QStringLiteral("ROLLBACK"), nullptr);
         return false;
     }
-    return esegui(q, QStringLiteral("COMMIT"), errore);
+    return esegui(q, QStringLiteral("COMMIT"), errore, tipo);
 }
 
 int versionePostgres(QSqlDatabase& db)

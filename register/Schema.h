@@ -8,6 +8,8 @@
 
 namespace numerella {
 
+struct ErroreRegistro;
+
 // One migration for both engines: what both run, then what only the PC's file or only the server runs.
 // `chiavi`: the practices already there get their pupil's key (chiaveAlunno) after the statements.
 struct Migrazione
@@ -33,7 +35,8 @@ int versionePostgres(QSqlDatabase& db);
 
 // Brings the store up to `fino` (the latest by default). False with the reason in `errore` when a
 // migration fails (it is then rolled back whole) or when the store is newer than this program knows.
-bool migraSqlite(QSqlDatabase& db, QString* errore, int fino = -1);
+// `tipo`, when given, gets the failure's kind.
+bool migraSqlite(QSqlDatabase& db, QString* errore, int fino = -1, ErroreRegistro* tipo = nullptr);
 // On PostgreSQL, several PCs may start together: the migrations run under one advisory lock. A role that
 // may not create tables finds them made by registro-postgresql.sql.
 bool migraPostgres(QSqlDatabase& db, QString* errore, int fino = -1);

@@ -45,13 +45,17 @@ public:
         consegnaDaPreparare([pratica] { return pratica; });
     }
 
-    void consegnaDaPreparare(std::function<PraticaRegistrata()> prepara) override
+    void consegnaDaPreparare(std::function<PraticaRegistrata()> prepara) override { arriva(std::move(prepara), false); }
+
+    void consegnaRisposta(std::function<PraticaRegistrata()> prepara) override { arriva(std::move(prepara), true); }
+
+    void arriva(std::function<PraticaRegistrata()> prepara, bool risposta)
     {
         if (m_finito)
             return;
         {
             QMutexLocker chiave(&m_mutex);
-            m_arrivi.push_back(std::move(prepara));
+            m_arrivi.push_back({std::move(prepara), risposta});
         }
         if (QThread::currentThread() == m_filoChiamante)
             m_svegliaDovuta = true;
@@ -100,19 +104,25 @@ private:
     // On the worker's thread: the practices handed over so far, made and written in the order they came.
     void prendiArrivi()
     {
-        std::vector<std::function<PraticaRegistrata()>> arrivi;
+        std::vector<Arrivo> arrivi;
         {
             QMutexLocker chiave(&m_mutex);
             arrivi.swap(m_arrivi);
         }
-        for (const auto& prepara : arrivi)
-            m_lavoratore->ricevi(prepara());
+        for (const auto& [prepara, risposta] : arrivi) {
+            if (risposta)
+                m_lavoratore->riceviRisposta(prepara());
+            else
+                m_lavoratore->ricevi(prepara());
+        }
     }
 
     QThread m_thread;
     Lavoratore* m_lavoratore;
     QMutex m_mutex;
-    std::vector<std::function<PraticaRegistrata()>> m_arrivi; // under m_mutex
+    // A practice to make, and whether it is an answer of one under way.
+    using Arrivo = std::pair<std::function<PraticaRegistrata()>, bool>;
+    std::vector<Arrivo> m_arrivi; // under m_mutex
     // The connections to the calling thread's event loop, ended with this object or at termina().
     QObject m_guardia;
     QMetaObject::Connection m_giri[2];

@@ -54,7 +54,12 @@ int ControlloRegistro::righe()
     if (!m_lettura.aperto() && (!QFile::exists(m_file) || !m_lettura.apri(m_file)))
         return 0;
     QSqlQuery q(m_lettura.connessione());
-    return q.exec(QStringLiteral("SELECT count(*) FROM pratiche")) && q.next() ? q.value(0).toInt() : -1;
+    // The practice under way is in the store answer by answer: the practices told are those ended.
+    return q.exec(
+               QStringLiteral("SELECT count(*) FROM pratica WHERE id NOT IN (SELECT pratica FROM pratica_aperta)")) &&
+                   q.next()
+               ? q.value(0).toInt()
+               : -1;
 }
 
 QStringList ControlloRegistro::controlla()
@@ -72,7 +77,8 @@ QStringList ControlloRegistro::controlla()
         return {};
     QStringList errori;
     QSqlQuery q(m_lettura.connessione());
-    q.prepare(QStringLiteral("SELECT id FROM pratica ORDER BY rowid LIMIT -1 OFFSET ?"));
+    q.prepare(QStringLiteral("SELECT id FROM pratica WHERE id NOT IN (SELECT pratica FROM pratica_aperta) ORDER BY"
+                             " rowid LIMIT -1 OFFSET ?"));
     q.addBindValue(m_verificate);
     if (!q.exec())
         return {QStringLiteral("the store cannot be read")};

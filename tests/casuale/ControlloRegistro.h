@@ -1,7 +1,8 @@
 #pragma once
 // The results register under the random events: each run of the program has its register, as the program
 // has when the register is on, writing through its worker to one store that outlives the runs; after every
-// event each practice told so far is in the store once, in the order told, as it was told, and nothing else.
+// event each practice told so far is in the store once, in the order told, as it was told, and nothing else
+// but the practice under way, which is written answer by answer.
 #include "Programma.h"
 #include "platform/RegistroRisultati.h"
 #include "register/ArchivioLocale.h"

@@ -37,6 +37,8 @@ private slots:
     void fileCorrottoSpostato_data();
     void fileCorrottoSpostato();
     void eliminaLeVecchie();
+    void archivioGuastoTieneLaPostaInUscita();
+    void praticaInCorso();
 
 private:
     QList<QVariantList> righe(QSqlDatabase& db, const QString& sql, const QString& id)
@@ -406,12 +408,12 @@ void TestArchivio::eliminaLeVecchie()
     for (const auto& [giorni, offset] : QList<std::pair<int, int>>{{0, 0}, {29, 3600}, {31, -5 * 3600}, {400, 0}}) {
         PraticaRegistrata p = prova::pratica();
         p.inizio = adesso.addDays(-giorni).toOffsetFromUtc(offset).toString(Qt::ISODate);
-        QVERIFY(a.scrivi(p, true));
-        if (giorni < 30)
+        QVERIFY(a.scrivi(p, giorni == 31)); // the old one that waits for the server is kept
+        if (giorni <= 31)
             tenute << p.id;
     }
     QCOMPARE(a.eliminaPiuVecchie(0), 0);
-    QCOMPARE(a.eliminaPiuVecchie(30), 2);
+    QCOMPARE(a.eliminaPiuVecchie(30), 1);
     QSqlQuery q(a.connessione());
     QVERIFY(q.exec(QStringLiteral("SELECT id FROM pratiche ORDER BY inizio DESC")));
     QStringList rimaste;
@@ -423,8 +425,107 @@ void TestArchivio::eliminaLeVecchie()
     // Their operations and their places in the outbox went with them.
     QVERIFY(q.exec(QStringLiteral("SELECT (SELECT count(*) FROM operazioni), (SELECT count(*) FROM da_inviare)")));
     QVERIFY(q.next());
-    QCOMPARE(q.value(0).toInt(), 80);
-    QCOMPARE(q.value(1).toInt(), 2);
+    QCOMPARE(q.value(0).toInt(), 120);
+    QCOMPARE(q.value(1).toInt(), 1);
+}
+
+// A store damaged while practices wait for the server: moved aside, and its waiting practices, read from the
+// old file where it can still be read, wait in the new store's outbox.
+void TestArchivio::archivioGuastoTieneLaPostaInUscita()
+{
+    QList<PraticaRegistrata> attese;
+    {
+        ArchivioLocale a;
+        QVERIFY(a.apri(m_file));
+        QSqlQuery q(a.connessione());
+        QVERIFY(q.exec(QStringLiteral("DROP INDEX pratica_alunno")));
+        for (int i = 0; i < 30; ++i) {
+            const PraticaRegistrata p = prova::pratica(QStringLiteral("Alunno %1").arg(i), 1 + i);
+            QVERIFY(a.scrivi(p, i % 3 == 0));
+            if (i % 3 == 0)
+                attese << p;
+        }
+        // The pupils' index made last, on the file's last pages; those pages are then damaged.
+        QVERIFY(q.exec(QStringLiteral("PRAGMA page_count")) && q.next());
+        const qint64 primaPagina = q.value(0).toLongLong() + 1;
+        QVERIFY(q.exec(QStringLiteral("CREATE INDEX pratica_alunno ON pratica (alunno, inizio, id, nome, computer, "
+                                      "fine, fascia, modo, completa, risposte, esatte, voto, giudizio, tempo1, tempo2, "
+                                      "tempo3, tempo4)")));
+        QVERIFY(q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+        QVERIFY(q.exec(QStringLiteral("PRAGMA page_size")) && q.next());
+        const qint64 pagina = q.value(0).toLongLong();
+        q.finish();
+        a.chiudi();
+        QFile f(m_file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.size() > primaPagina * pagina);
+        f.seek((primaPagina - 1) * pagina);
+        f.write(QByteArray(f.size() - (primaPagina - 1) * pagina, '\x5a'));
+    }
+    ArchivioLocale a;
+    QVERIFY2(a.apri(m_file), qPrintable(a.errore()));
+    QVERIFY(!a.fileSpostato().isEmpty());
+    QStringList ids;
+    for (const PraticaRegistrata& p : attese)
+        ids << p.id;
+    QCOMPARE(a.inAttesa(), ids);
+    for (const PraticaRegistrata& p : attese)
+        QCOMPARE(a.leggi(p.id), std::optional(p));
+}
+
+// A practice written answer by answer: unfinished while under way; never ended by another program while
+// its own process runs; ended at a later start once that process is gone, its end the time of its last
+// answer; completed whole by its own end.
+void TestArchivio::praticaInCorso()
+{
+    ArchivioLocale a;
+    QVERIFY(a.apri(m_file));
+    const PraticaRegistrata intera = prova::pratica(QStringLiteral("In corso"), 40);
+    PraticaRegistrata parte = intera;
+    for (int k = 0; k < 5; ++k) {
+        parte.operazioni = {intera.operazioni.at(k)};
+        parte.risposte = k + 1;
+        parte.fine = QStringLiteral("2026-03-02T09:2%1:00+01:00").arg(k);
+        QVERIFY2(a.scriviRisposta(parte), qPrintable(a.errore()));
+    }
+    auto letta = a.leggi(intera.id);
+    QVERIFY(letta);
+    QVERIFY(!letta->completa);
+    QCOMPARE(letta->risposte, 5);
+    QCOMPARE(letta->operazioni, intera.operazioni.mid(0, 5));
+    // This process runs: nothing is ended, however often another program starts.
+    QCOMPARE(a.chiudiAbbandonate(true), 0);
+    QCOMPARE(a.inAttesa(), QStringList{});
+
+    // Held by a process that is gone (the same computer and boot, a process id that no process has now).
+    QSqlQuery q(a.connessione());
+    QVERIFY(q.exec(QStringLiteral("SELECT processo FROM pratica_aperta")) && q.next());
+    QStringList processo = q.value(0).toString().split(u' ');
+    QCOMPARE(processo.size(), 4);
+    processo[2] = QStringLiteral("999999999");
+    q.finish();
+    QVERIFY(q.prepare(QStringLiteral("UPDATE pratica_aperta SET processo = ?")));
+    q.addBindValue(processo.join(u' '));
+    QVERIFY(q.exec());
+    QCOMPARE(a.chiudiAbbandonate(true), 1);
+    QCOMPARE(a.inAttesa(), QStringList{intera.id});
+    letta = a.leggi(intera.id);
+    QCOMPARE(letta->fine, QStringLiteral("2026-03-02T09:24:00+01:00"));
+    // Ended: a late answer, or its end, changes it no more.
+    parte.operazioni = {intera.operazioni.at(5)};
+    QVERIFY(a.scriviRisposta(parte));
+    QVERIFY(a.scrivi(intera, true));
+    QCOMPARE(a.leggi(intera.id)->operazioni.size(), 5);
+
+    // A practice under way completed whole by its own end.
+    const PraticaRegistrata altra = prova::pratica(QStringLiteral("Finita"), 40);
+    parte = altra;
+    parte.operazioni = {altra.operazioni.at(0)};
+    parte.risposte = 1;
+    QVERIFY(a.scriviRisposta(parte));
+    QVERIFY(a.scrivi(altra, true));
+    QCOMPARE(a.leggi(altra.id), std::optional(altra));
+    QCOMPARE(a.inAttesa(), (QStringList{intera.id, altra.id}));
 }
 
 QTEST_GUILESS_MAIN(TestArchivio)

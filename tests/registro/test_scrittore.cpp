@@ -222,6 +222,86 @@ private slots:
         QCOMPARE(q.value(0).toString(), QStringLiteral("ok"));
     }
 
+    // The disk stays full until the program ends: the practices wait in memory, then in a small file (beside
+    // the store, or in the runtime folder when not even that fits); the next start, with room again, writes them into
+    // the store and takes the file away.
+    void discoPienoFinoAllUscita()
+    {
+        if (geteuid() != 0)
+            QSKIP("a full disk needs a small file system of the test's own, which only root can mount");
+        const QString cartella = m_cartella->filePath(QStringLiteral("disco"));
+        DiscoPiccolo disco(cartella);
+        if (!disco.montato())
+            QSKIP(qPrintable(QStringLiteral("no small file system here: ") + disco.errore()));
+        const QString esecuzione = m_cartella->filePath(QStringLiteral("runtime"));
+        QVERIFY(QDir().mkpath(esecuzione));
+        QVERIFY(QFile::setPermissions(esecuzione, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(esecuzione));
+        const QString file = cartella + QStringLiteral("/registro.sqlite");
+        const QString zavorra = cartella + QStringLiteral("/zavorra");
+        const PraticaRegistrata prima = prova::pratica(QStringLiteral("Prima"), 40);
+        const PraticaRegistrata a = prova::pratica(QStringLiteral("Piena"), 40);
+        const PraticaRegistrata b = prova::pratica(QStringLiteral("Piena anche"), 7);
+        {
+            ArchivioLocale archivio;
+            QVERIFY(archivio.apri(file));
+            QVERIFY(archivio.scrivi(prima));
+        }
+        QVERIFY(disco.riempi(zavorra));
+        {
+            prova::ErroreCatturato errore(m_cartella->filePath(QStringLiteral("stderr.txt")));
+            auto s = avviaScrittore({file, 0, {}}, PauseRegistro{50, 200});
+            s->consegna(a);
+            s->consegna(b);
+            QTRY_VERIFY_WITH_TIMEOUT(errore.testo().contains(QStringLiteral("archivio non scrivibile")), 20000);
+            QVERIFY(!s->termina(30000));
+            // Beside the store when the few bytes fit there still, in the runtime folder otherwise.
+            QVERIFY2(errore.testo().contains(QStringLiteral("2 pratiche messe da parte in ") + esecuzione) ||
+                         errore.testo().contains(QStringLiteral("2 pratiche messe da parte in ") + file),
+                     qPrintable(errore.testo()));
+        }
+        QVERIFY(QFile::remove(zavorra));
+        QCOMPARE(conta(file), 1);
+        {
+            prova::ErroreCatturato errore(m_cartella->filePath(QStringLiteral("stderr2.txt")));
+            auto s = avviaScrittore({file, 0, {}}, PauseRegistro{50, 200});
+            QVERIFY(s->termina(30000));
+            QVERIFY2(errore.testo().contains(QStringLiteral("2 pratiche messe da parte riprese")),
+                     qPrintable(errore.testo()));
+        }
+        ArchivioLocale archivio;
+        QVERIFY(archivio.apri(file));
+        QCOMPARE(archivio.leggi(a.id), std::optional(a));
+        QCOMPARE(archivio.leggi(b.id), std::optional(b));
+        QCOMPARE(QDir(cartella).entryList({QStringLiteral("*.sospese-*"), QStringLiteral("*.presa-*")}, QDir::Files),
+                 QStringList{});
+        QCOMPARE(QDir(esecuzione + QStringLiteral("/numerella")).entryList(QDir::Files | QDir::Hidden), QStringList{});
+        qunsetenv("XDG_RUNTIME_DIR");
+    }
+
+    // A practice past conserva_giorni that still waits for the server is kept, and one line says so.
+    void nonEliminaQuelleInAttesa()
+    {
+        const QDateTime adesso = QDateTime::currentDateTime();
+        PraticaRegistrata inviata = prova::pratica(QStringLiteral("Vecchia inviata"));
+        inviata.inizio = istanteIso(adesso.addDays(-20));
+        PraticaRegistrata attesa = prova::pratica(QStringLiteral("Vecchia in attesa"));
+        attesa.inizio = istanteIso(adesso.addDays(-20));
+        {
+            ArchivioLocale a;
+            QVERIFY(a.apri(m_file));
+            QVERIFY(a.scrivi(inviata) && a.scrivi(attesa, true));
+        }
+        prova::ErroreCatturato errore(m_cartella->filePath(QStringLiteral("stderr.txt")));
+        auto s = avviaScrittore({m_file, 10, {}});
+        QVERIFY(s->termina(30000));
+        QCOMPARE(conta(m_file, QStringLiteral("SELECT count(*) FROM pratiche WHERE nome = 'Vecchia inviata'")), 0);
+        QCOMPARE(conta(m_file, QStringLiteral("SELECT count(*) FROM pratiche WHERE nome = 'Vecchia in attesa'")), 1);
+        QCOMPARE(conta(m_file, QStringLiteral("SELECT in_attesa FROM stato_invio")), 1);
+        QVERIFY2(errore.testo().contains(QStringLiteral("1 pratiche vecchie tenute perché attendono il server")),
+                 qPrintable(errore.testo()));
+    }
+
     void eliminaLeVecchieAllAvvio()
     {
         const QDateTime adesso = QDateTime::currentDateTime();
