@@ -118,18 +118,23 @@ private slots:
     void siNoLasciataDallaFine()
     {
         bool vista = false;
+        int data = -1;
+        // Inside the program's loop, as the program asks its questions.
         QTimer::singleShot(0, this, [&] {
-            vista = QTest::qWaitFor(
-                [] {
-                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                    return box && box->isVisible();
-                },
-                10000);
-            QCoreApplication::exit(0);
+            QTimer::singleShot(0, this, [&] {
+                vista = QTest::qWaitFor(
+                    [] {
+                        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                        return box && box->isVisible();
+                    },
+                    10000);
+                QCoreApplication::exit(0);
+            });
+            MessaggiQt messaggi;
+            data = messaggi.mostra(QStringLiteral("Vuoi visualizzare le operazioni eseguite?"),
+                                   Messaggi::SiNoInformazione, QStringLiteral("FINE ESERCITAZIONE"));
         });
-        MessaggiQt messaggi;
-        const int data = messaggi.mostra(QStringLiteral("Vuoi visualizzare le operazioni eseguite?"),
-                                         Messaggi::SiNoInformazione, QStringLiteral("FINE ESERCITAZIONE"));
+        QCOMPARE(QCoreApplication::exec(), 0);
         QVERIFY(vista);
         QCOMPARE(data, int(Messaggi::Nessuna));
     }
