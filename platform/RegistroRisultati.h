@@ -41,8 +41,11 @@ public:
     void praticaFinita(const ResocontoCondiviso& resoconto) override;
     void praticaIncompiuta(const ResocontoCondiviso& resoconto) override;
 
-    // At the program's end, after the practice's own end: lets the worker finish its writing.
-    bool termina(int millisecondi = 5000);
+    // At the program's end, after the practice's own end: lets the worker finish its writing, and its
+    // sending for at most `millisecondi`; a server that holds it longer is not waited for (what it has not
+    // got stays queued in the PC's store), so that the program ends within two seconds.
+    bool termina(int millisecondi = kAttesaFineMs);
+    static constexpr int kAttesaFineMs = 700;
     // True once the writer has been asked for (the module loaded).
     bool avviato() const { return m_avviato; }
 

@@ -27,7 +27,14 @@ void preparaConnessioneServer(QSqlDatabase& db, const ConfigurazioneServer& serv
         db.setUserName(server.utente);
     // Options go to libpq as they are: sslmode unchanged, and a server that does not answer is given up
     // after a while rather than keeping the caller waiting.
-    QStringList opzioni{QStringLiteral("connect_timeout=%1").arg(qMax(1, secondi))};
+    // A connection that dies silently (a cable pulled, a server that stopped answering mid-statement) is
+    // noticed by the kernel's keepalives and by the limit on data left unacknowledged, not waited for.
+    QStringList opzioni{QStringLiteral("connect_timeout=%1").arg(qMax(1, secondi)),
+                        QStringLiteral("keepalives=1"),
+                        QStringLiteral("keepalives_idle=10"),
+                        QStringLiteral("keepalives_interval=5"),
+                        QStringLiteral("keepalives_count=3"),
+                        QStringLiteral("tcp_user_timeout=%1").arg(kLimiteIstruzioneMs)};
     if (!server.sslmode.isEmpty() && !server.sslmode.contains(u';') && !server.sslmode.contains(u' '))
         opzioni << QStringLiteral("sslmode=") + server.sslmode;
     db.setConnectOptions(opzioni.join(u';'));
@@ -51,6 +58,14 @@ bool ArchivioServer::apri(const ConfigurazioneServer& server, int secondi)
         chiudi();
         return false;
     }
+    // A statement held by a lock, or by a server too busy to answer, is given up by the server itself.
+    QSqlQuery limite(m_db);
+    if (!limite.exec(QStringLiteral("SET statement_timeout = %1").arg(kLimiteIstruzioneMs))) {
+        m_errore = testoErrore(limite.lastError());
+        chiudi();
+        return false;
+    }
+    limite.finish();
     if (!migraPostgres(m_db, &m_errore)) {
         chiudi();
         return false;

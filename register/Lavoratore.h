@@ -22,7 +22,8 @@ public:
     // outbox; then the connections are closed. True when nothing is left in memory.
     bool concludi();
 
-    std::atomic_bool fretta{false}; // set from the GUI thread: stop sending, the program is ending
+    std::atomic_bool fretta{false};   // set from the GUI thread: stop sending, the program is ending
+    std::atomic_bool alServer{false}; // read from the GUI thread: waiting for the server (connecting, a statement)
 
 private:
     bool scriviInMemoria();

@@ -233,8 +233,8 @@ private slots:
                 QSKIP("no private PostgreSQL server");
             s = m_server.configurazione();
             bool ok = false;
-            m_server.psql(QStringLiteral("DROP SCHEMA public CASCADE; CREATE SCHEMA public"), QStringLiteral("postgres"),
-                          &ok);
+            m_server.psql(QStringLiteral("DROP SCHEMA public CASCADE; CREATE SCHEMA public"),
+                          QStringLiteral("postgres"), &ok);
             QVERIFY2(ok, qPrintable(m_server.errore()));
         }
         auto riprendi = qScopeGuard([&] {
@@ -260,7 +260,7 @@ private slots:
             QCOMPARE(riga(p), QByteArray("consegnata"));
             QVERIFY(attendiServer(QStringLiteral("SELECT count(*) FROM pratica"), QStringLiteral("1")));
             backend = m_server.psql(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = 'numerella' AND "
-                                                   "backend_type = 'client backend' AND pid <> pg_backend_pid()"));
+                                                   "backend_type = 'client backend' AND application_name <> 'psql'"));
             QVERIFY2(!backend.isEmpty() && !backend.contains(u'\n'), qPrintable(backend));
             QCOMPARE(::kill(pid_t(backend.toInt()), SIGSTOP), 0);
         } else if (g == Guasto::TabellaBloccata) {
