@@ -1,4 +1,5 @@
 #include "register/ArchivioServer.h"
+#include "register/ErroreRegistro.h"
 #include "register/Schema.h"
 #include "register/ValoriLegati.h"
 
@@ -10,9 +11,13 @@ namespace numerella {
 
 namespace {
 
+// One line for standard error and the teacher: libpq's first line says what happened (the lines after it
+// explain, and Qt's own text repeats the step that failed); without one, the driver's text on one line.
 QString testoErrore(const QSqlError& e)
 {
-    QString t = e.text().trimmed();
+    QString t = e.databaseText().trimmed().section(u'\n', 0, 0).simplified();
+    if (t.isEmpty())
+        t = ErroreRegistro::daPostgres(e).testo;
     return t.isEmpty() ? QStringLiteral("errore sconosciuto del server") : t;
 }
 
@@ -79,9 +84,12 @@ bool ArchivioServer::invia(const PraticaRegistrata& p)
         m_errore = QStringLiteral("non connesso");
     if (!aperto())
         return false;
+    bool inTransazione = false;
     auto annulla = [&](const QSqlError& e) {
         m_errore = testoErrore(e);
-        m_db.rollback();
+        // A connection lost is closed by the driver: nothing to roll back, the server has dropped it.
+        if (inTransazione && m_db.isOpen())
+            m_db.rollback();
         return false;
     };
     // The id is the table's only key, so a practice already there is skipped. No conflict target: naming
@@ -99,6 +107,7 @@ bool ArchivioServer::invia(const PraticaRegistrata& p)
         return false;
     if (!m_db.transaction())
         return annulla(m_db.lastError());
+    inTransazione = true;
     legaPratica(*pratica, p);
     if (!pratica->exec())
         return annulla(pratica->lastError());

@@ -2,12 +2,14 @@
 // connections and never answers, one whose backend is stopped in the middle of a statement, one whose
 // table is locked by another session. The program ends within two seconds of being asked, and what it
 // had not sent is in the PC's store, queued for the next start.
+#include "PraticheDiProva.h"
 #include "ServerPostgres.h"
 #include "platform/Applicazione.h"
 #include "platform/Impostazioni.h"
 #include "platform/RegistroRisultati.h"
 #include "platform/ServiziQt.h"
 #include "register/ArchivioLocale.h"
+#include "register/Scrittore.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -181,7 +183,7 @@ class TestUscita : public QObject
         while (t.elapsed() < 60000) {
             if (m_server.psql(sql) == atteso)
                 return true;
-            QThread::msleep(20);
+            QTest::qWait(20);
         }
         return false;
     }
@@ -320,6 +322,49 @@ private slots:
         const int inviate = g == Guasto::Muto ? 0 : 1;
         QCOMPARE(nomi, (QStringList{QStringLiteral("Lasciata")} + QStringList(1 + inviate, QStringLiteral("Prima"))));
         QCOMPARE(a.inAttesa().size(), nomi.size() - inviate);
+    }
+
+    // The server stopped in the middle of a session and started again: the worker's connection is dead.
+    // While the server is away the error kept for the teacher is one line of the connection's own, and no
+    // line of Qt's reaches standard error; once it is back the next try reopens the connection and sends.
+    void connessionePerdutaRiaperta()
+    {
+        if (!m_pg)
+            QSKIP("no private PostgreSQL server");
+        bool ok = false;
+        m_server.psql(QStringLiteral("DROP SCHEMA public CASCADE; CREATE SCHEMA public"), QStringLiteral("postgres"),
+                      &ok);
+        QVERIFY2(ok, qPrintable(m_server.errore()));
+        QTemporaryDir cartella;
+        QVERIFY(cartella.isValid());
+        ConfigurazioneRegistro c;
+        c.percorso = cartella.filePath(QStringLiteral("registro.sqlite"));
+        c.server = m_server.configurazione();
+        auto scrittore = avviaScrittore(c, {50, 400});
+        scrittore->consegna(pratica(QStringLiteral("Prima")));
+        QVERIFY(attendiServer(QStringLiteral("SELECT count(*) FROM pratica"), QStringLiteral("1")));
+
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        QVERIFY2(m_server.ferma(), qPrintable(m_server.errore()));
+        scrittore->consegna(pratica(QStringLiteral("Seconda")));
+        ArchivioLocale a;
+        QVERIFY(a.apri(c.percorso));
+        QString errore;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                QSqlQuery q(a.connessione());
+                if (q.exec(QStringLiteral("SELECT ultimo_errore FROM stato_invio")) && q.next())
+                    errore = q.value(0).toString();
+                return !errore.isEmpty();
+            },
+            60000));
+        qInfo("kept: %s", qPrintable(errore));
+        QVERIFY2(!errore.contains(u'\n') && !errore.contains(QStringLiteral("()")) && errore == errore.trimmed(),
+                 qPrintable(errore));
+        QVERIFY2(m_server.avvia(), qPrintable(m_server.errore()));
+        QVERIFY(attendiServer(QStringLiteral("SELECT count(*) FROM pratica"), QStringLiteral("2")));
+        QVERIFY(scrittore->termina(5000));
+        QCOMPARE(a.inAttesa(), QStringList());
     }
 };
 
