@@ -45,7 +45,7 @@ public:
     // sending for at most `millisecondi`; a server that holds it longer is not waited for (what it has not
     // got stays queued in the PC's store), so that the program ends within two seconds.
     bool termina(int millisecondi = kAttesaFineMs);
-    static constexpr int kAttesaFineMs = 500;
+    static constexpr int kAttesaFineMs = 400;
     // True once the writer has been asked for (the module loaded).
     bool avviato() const { return m_avviato; }
 
