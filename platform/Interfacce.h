@@ -20,11 +20,14 @@ public:
     {
         Ok = kRispostaOk,
         Si = kRispostaSi,
-        No = kRispostaNo
+        No = kRispostaNo,
+        // Neither button: the box was left by the program's end (every event loop left), so the caller
+        // runs the action of neither.
+        Nessuna = 0
     };
     virtual ~Messaggi() = default;
-    // Shows the box and returns the pressed button: 1 (OK), 6 (Yes) or 7 (No). An empty title means
-    // the application's own title.
+    // Shows the box and returns the pressed button: 1 (OK), 6 (Yes) or 7 (No), or 0 (Nessuna) for a
+    // Yes/No question that the program's end closed. An empty title means the application's own title.
     virtual int mostra(const QString& testo, int stile = SoloOk, const QString& titolo = {}) = 0;
 };
 

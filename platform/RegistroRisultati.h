@@ -45,8 +45,11 @@ public:
     // Starts the worker (loading the module): it writes what earlier runs left, ends the practices a crash
     // left open, deletes what is too old and sends what waits. Called once the first window is shown.
     void avvia() { scrittore(); }
-    // At the program's end, after the practice's own end: lets the worker finish its writing.
-    bool termina(int millisecondi = 5000);
+    // At the program's end, after the practice's own end: lets the worker finish its writing, and its
+    // sending for at most `millisecondi`; a server that holds it longer is not waited for (what it has not
+    // got stays queued in the PC's store), so that the program ends within two seconds.
+    bool termina(int millisecondi = kAttesaFineMs);
+    static constexpr int kAttesaFineMs = 400;
     // True once the writer has been asked for (the module loaded).
     bool avviato() const { return m_avviato; }
 

@@ -122,6 +122,9 @@ int MessaggiQt::mostra(const QString& testo, int stile, const QString& titolo)
         no->setObjectName(QStringLiteral("No"));
         box.setDefaultButton(si);
         box.exec();
+        // No button pressed: the program's end left the box's loop, and the question has no answer.
+        if (!box.clickedButton())
+            return Nessuna;
         return box.clickedButton() == no ? No : Si;
     }
     QMessageBox box(QApplication::activeWindow());

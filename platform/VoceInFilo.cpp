@@ -1,5 +1,7 @@
 #include "platform/VoceInFilo.h"
 
+#include <QDeadlineTimer>
+#include <QList>
 #include <QMutex>
 #include <optional>
 
@@ -17,6 +19,8 @@ public:
         if (!QThread::currentThread()->isInterruptionRequested())
             m_voce = m_crea();
         m_crea = nullptr;
+        if (QThread::currentThread()->isInterruptionRequested())
+            m_voce.reset(); // made after the closing: it never speaks
     }
 
     // On the caller's thread: the sentence replaces any still waiting, and one call of dici() is pending.
@@ -58,22 +62,44 @@ private:
     bool m_chiamata = false;               // a call of dici() is queued; guarded by m_mutex
 };
 
-VoceInFilo::VoceInFilo(Fabbrica crea) : m_operaio(new OperaioVoce(std::move(crea)))
+namespace {
+
+// The threads left to end on their own: kept here, as the program may end before they do.
+QMutex g_lasciati;
+QList<QThread*>* g_filiLasciati = nullptr; // guarded by g_lasciati
+
+void lascia(QThread* filo)
 {
-    m_filo.setObjectName(QStringLiteral("numerella-voce"));
-    m_operaio->moveToThread(&m_filo);
+    QMutexLocker blocco(&g_lasciati);
+    if (!g_filiLasciati)
+        g_filiLasciati = new QList<QThread*>;
+    g_filiLasciati->append(filo);
+}
+
+} // namespace
+
+VoceInFilo::VoceInFilo(Fabbrica crea) : m_filo(new QThread), m_operaio(new OperaioVoce(std::move(crea)))
+{
+    m_filo->setObjectName(QStringLiteral("numerella-voce"));
+    m_operaio->moveToThread(m_filo);
     // The thread deletes the objects left for deletion when its loop ends, before wait() returns.
-    QObject::connect(&m_filo, &QThread::finished, m_operaio, &QObject::deleteLater);
+    QObject::connect(m_filo, &QThread::finished, m_operaio, &QObject::deleteLater);
     QMetaObject::invokeMethod(m_operaio, &OperaioVoce::crea, Qt::QueuedConnection);
-    m_filo.start();
+    m_filo->start();
 }
 
 VoceInFilo::~VoceInFilo()
 {
     m_operaio->taci();
-    m_filo.requestInterruption(); // a voice not yet being made is never made
-    m_filo.quit();
-    m_filo.wait();
+    m_filo->requestInterruption(); // a voice not yet being made is never made
+    m_filo->quit();
+    if (m_filo->wait(QDeadlineTimer(kAttesaChiusuraMs))) {
+        delete m_filo;
+        return;
+    }
+    // Still making the engine (seconds on a busy machine) or inside a sentence: the thread ends on its own
+    // once that is done, destroying the voice there, and the program does not wait for it.
+    lascia(m_filo);
 }
 
 void VoceInFilo::pronuncia(const std::string& frase)

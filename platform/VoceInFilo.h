@@ -18,9 +18,11 @@ public:
     using Fabbrica = std::function<std::unique_ptr<Voce>()>;
     // Starts the thread and makes the voice there with crea; the voice lives and dies on that thread.
     explicit VoceInFilo(Fabbrica crea);
-    // Drops the sentence not yet said, waits for the voice if it is still being made, destroys it on its
-    // thread and joins the thread.
+    // Drops the sentence not yet said and stops the thread, which destroys the voice there. A voice still
+    // being made, or inside a sentence, is waited for at most kAttesaChiusuraMs; then the thread is left to
+    // end on its own, so the program's end never waits for the speech service.
     ~VoceInFilo() override;
+    static constexpr int kAttesaChiusuraMs = 200;
 
     // Hands the sentence over and returns at once; the sentence being said is cut short. Sentences are not
     // queued: those handed over while the voice is being made, or while its thread is busy, give way to the
@@ -28,7 +30,7 @@ public:
     void pronuncia(const std::string& frase) override;
 
 private:
-    QThread m_filo;
+    QThread* m_filo;        // deleted here once joined; left running, and never deleted, otherwise
     OperaioVoce* m_operaio; // lives on m_filo, deleted there as the thread finishes
 };
 

@@ -1,4 +1,5 @@
 #include "register/ArchivioServer.h"
+#include "register/ErroreRegistro.h"
 #include "register/Schema.h"
 #include "register/ValoriLegati.h"
 
@@ -10,9 +11,13 @@ namespace numerella {
 
 namespace {
 
+// One line for standard error and the teacher: libpq's first line says what happened (the lines after it
+// explain, and Qt's own text repeats the step that failed); without one, the driver's text on one line.
 QString testoErrore(const QSqlError& e)
 {
-    QString t = e.text().trimmed();
+    QString t = e.databaseText().trimmed().section(u'\n', 0, 0).simplified();
+    if (t.isEmpty())
+        t = ErroreRegistro::daPostgres(e).testo;
     return t.isEmpty() ? QStringLiteral("errore sconosciuto del server") : t;
 }
 
@@ -27,7 +32,14 @@ void preparaConnessioneServer(QSqlDatabase& db, const ConfigurazioneServer& serv
         db.setUserName(server.utente);
     // Options go to libpq as they are: sslmode unchanged, and a server that does not answer is given up
     // after a while rather than keeping the caller waiting.
-    QStringList opzioni{QStringLiteral("connect_timeout=%1").arg(qMax(1, secondi))};
+    // A connection that dies silently (a cable pulled, a server that stopped answering mid-statement) is
+    // noticed by the kernel's keepalives and by the limit on data left unacknowledged, not waited for.
+    QStringList opzioni{QStringLiteral("connect_timeout=%1").arg(qMax(1, secondi)),
+                        QStringLiteral("keepalives=1"),
+                        QStringLiteral("keepalives_idle=10"),
+                        QStringLiteral("keepalives_interval=5"),
+                        QStringLiteral("keepalives_count=3"),
+                        QStringLiteral("tcp_user_timeout=%1").arg(kLimiteIstruzioneMs)};
     if (!server.sslmode.isEmpty() && !server.sslmode.contains(u';') && !server.sslmode.contains(u' '))
         opzioni << QStringLiteral("sslmode=") + server.sslmode;
     db.setConnectOptions(opzioni.join(u';'));
@@ -51,6 +63,14 @@ bool ArchivioServer::apri(const ConfigurazioneServer& server, int secondi)
         chiudi();
         return false;
     }
+    // A statement held by a lock, or by a server too busy to answer, is given up by the server itself.
+    QSqlQuery limite(m_db);
+    if (!limite.exec(QStringLiteral("SET statement_timeout = %1").arg(kLimiteIstruzioneMs))) {
+        m_errore = testoErrore(limite.lastError());
+        chiudi();
+        return false;
+    }
+    limite.finish();
     if (!migraPostgres(m_db, &m_errore)) {
         chiudi();
         return false;
@@ -64,9 +84,12 @@ bool ArchivioServer::invia(const PraticaRegistrata& p)
         m_errore = QStringLiteral("non connesso");
     if (!aperto())
         return false;
+    bool inTransazione = false;
     auto annulla = [&](const QSqlError& e) {
         m_errore = testoErrore(e);
-        m_db.rollback();
+        // A connection lost is closed by the driver: nothing to roll back, the server has dropped it.
+        if (inTransazione && m_db.isOpen())
+            m_db.rollback();
         return false;
     };
     // The id is the table's only key, so a practice already there is skipped. No conflict target: naming
@@ -84,6 +107,7 @@ bool ArchivioServer::invia(const PraticaRegistrata& p)
         return false;
     if (!m_db.transaction())
         return annulla(m_db.lastError());
+    inTransazione = true;
     legaPratica(*pratica, p);
     pratica->addBindValue(chiaveAlunno(p.nome));
     if (!pratica->exec())

@@ -15,6 +15,9 @@ namespace numerella {
 // answer is given up after `secondi`.
 void preparaConnessioneServer(QSqlDatabase& db, const ConfigurazioneServer& server, int secondi);
 
+// How long a statement, or data sent and not acknowledged, may take before the connection gives it up.
+inline constexpr int kLimiteIstruzioneMs = 30000;
+
 class ArchivioServer : public ConnessioneSql
 {
 public:

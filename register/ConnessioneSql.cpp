@@ -1,4 +1,5 @@
 #include "register/ConnessioneSql.h"
+#include "register/ErroreRegistro.h"
 
 #include <QAtomicInt>
 #include <QSqlError>
@@ -24,7 +25,10 @@ QSqlQuery* ConnessioneSql::preparata(const QString& sql)
         return trovata->second.get();
     auto q = std::make_unique<QSqlQuery>(m_db);
     if (!q->prepare(sql)) {
-        m_errore = q->lastError().text();
+        const QSqlError e = q->lastError(); // on one line, as every error kept
+        m_errore =
+            (m_db.driverName() == QStringLiteral("QPSQL") ? ErroreRegistro::daPostgres(e) : ErroreRegistro::daSqlite(e))
+                .testo;
         return nullptr;
     }
     return m_preparate.emplace(sql, std::move(q)).first->second.get();
@@ -32,12 +36,17 @@ QSqlQuery* ConnessioneSql::preparata(const QString& sql)
 
 void ConnessioneSql::chiudi()
 {
-    m_preparate.clear(); // the statements go before their connection
+    // SQLite's statements go before their connection, which does not close while one is open. PostgreSQL's
+    // go with the session, after it: on a connection already lost, freeing them one by one only fails, with
+    // a line of the driver's on standard error for each.
+    if (!m_db.isValid() || m_db.driverName() != QStringLiteral("QPSQL"))
+        m_preparate.clear();
     if (m_db.isValid()) {
         m_db.close();
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_nome);
     }
+    m_preparate.clear();
 }
 
 } // namespace numerella

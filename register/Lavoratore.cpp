@@ -235,6 +235,13 @@ void Lavoratore::inviaInAttesa()
         const QStringList ids = m_archivio.inAttesa();
         if (ids.isEmpty())
             break;
+        struct AlServer // while it lasts, the worker may be held by the server
+        {
+            std::atomic_bool& b;
+            explicit AlServer(std::atomic_bool& b) : b(b) { b = true; }
+            ~AlServer() { b = false; }
+        };
+        const AlServer alServerOra(alServer);
         if (!m_server.aperto() && !m_server.apri(m_conf.server, 5)) {
             guastoInvio(m_server.errore());
             return;

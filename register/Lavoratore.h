@@ -24,7 +24,8 @@ public:
     // outbox; then the connections are closed. True when nothing is left in memory.
     bool concludi();
 
-    std::atomic_bool fretta{false}; // set from the GUI thread: stop sending, the program is ending
+    std::atomic_bool fretta{false};   // set from the GUI thread: stop sending, the program is ending
+    std::atomic_bool alServer{false}; // read from the GUI thread: waiting for the server (connecting, a statement)
 
 private:
     // What waits in memory to be written: a practice ended (whole), or an answer of one under way.

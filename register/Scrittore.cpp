@@ -1,4 +1,5 @@
 #include "register/Scrittore.h"
+#include "register/ArchivioLocale.h"
 #include "register/Lavoratore.h"
 
 #include <QAbstractEventDispatcher>
@@ -7,6 +8,9 @@
 #include <QSemaphore>
 #include <QThread>
 
+#include <atomic>
+#include <cstdio>
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -14,17 +18,63 @@ namespace numerella {
 
 namespace {
 
+// What the worker's thread uses: on the heap, so that a worker held by a server that does not answer can
+// be left running when the program ends, with all it touches.
+struct FiloRegistro
+{
+    QThread thread;
+    Lavoratore* lavoratore = nullptr;
+    QMutex mutex;
+    // A practice to make, and whether it is an answer of one under way.
+    using Arrivo = std::pair<std::function<PraticaRegistrata()>, bool>;
+    std::deque<Arrivo> arrivi; // under mutex
+
+    // On the worker's thread: the practices and answers handed over so far, made and written in the order
+    // they came, taken one at a time, so that those not yet taken stay reachable while one is being sent.
+    void prendiArrivi()
+    {
+        for (;;) {
+            Arrivo arrivo;
+            {
+                QMutexLocker chiave(&mutex);
+                if (arrivi.empty())
+                    return;
+                arrivo = std::move(arrivi.front());
+                arrivi.pop_front();
+            }
+            if (arrivo.second)
+                lavoratore->riceviRisposta(arrivo.first());
+            else
+                lavoratore->ricevi(arrivo.first());
+        }
+    }
+};
+
+// The end of the worker's last call, shared with the thread, which may outlive the wait for it.
+struct FineLavoro
+{
+    QSemaphore fatto;
+    std::atomic_bool esito{false};
+};
+
+// Workers left running at the program's end: kept reachable until the process ends.
+QMutex g_lasciati;
+std::vector<FiloRegistro*>* g_filiLasciati = nullptr; // under g_lasciati
+
 class ScrittoreInThread : public ScrittoreRegistro
 {
 public:
     ScrittoreInThread(const ConfigurazioneRegistro& configurazione, PauseRegistro pause)
-        : m_lavoratore(new Lavoratore(configurazione, pause))
+        : m_filo(new FiloRegistro), m_conf(configurazione)
     {
-        m_thread.setObjectName(QStringLiteral("numerella-registro"));
-        m_lavoratore->moveToThread(&m_thread);
-        m_thread.start(QThread::LowPriority);
+        if (m_conf.percorso.isEmpty())
+            m_conf.percorso = percorsoArchivioPredefinito();
+        m_filo->lavoratore = new Lavoratore(configurazione, pause);
+        m_filo->thread.setObjectName(QStringLiteral("numerella-registro"));
+        m_filo->lavoratore->moveToThread(&m_filo->thread);
+        m_filo->thread.start(QThread::LowPriority);
         QMetaObject::invokeMethod(
-            m_lavoratore, [l = m_lavoratore] { l->avvia(); }, Qt::QueuedConnection);
+            m_filo->lavoratore, [l = m_filo->lavoratore] { l->avvia(); }, Qt::QueuedConnection);
         // Waking a sleeping thread costs microseconds: the thread that hands practices over does it when
         // its event loop next turns (before it waits, or as it wakes), never while it handles an answer.
         if (auto* giro = QAbstractEventDispatcher::instance()) {
@@ -54,8 +104,8 @@ public:
         if (m_finito)
             return;
         {
-            QMutexLocker chiave(&m_mutex);
-            m_arrivi.push_back({std::move(prepara), risposta});
+            QMutexLocker chiave(&m_filo->mutex);
+            m_filo->arrivi.push_back({std::move(prepara), risposta});
         }
         if (QThread::currentThread() == m_filoChiamante)
             m_svegliaDovuta = true;
@@ -68,61 +118,87 @@ public:
         if (m_finito)
             return m_esito;
         m_finito = true;
-        QSemaphore fatto;
-        bool esito = false;
         // The worker goes with this call: the event loop must not wake it any more.
         for (const QMetaObject::Connection& c : m_giri)
             QObject::disconnect(c);
+        auto fine = std::make_shared<FineLavoro>();
         QMetaObject::invokeMethod(
-            m_lavoratore,
-            [this, &fatto, &esito] {
-                prendiArrivi();
-                esito = m_lavoratore->concludi();
-                fatto.release();
+            m_filo->lavoratore,
+            [f = m_filo, fine] {
+                f->prendiArrivi();
+                fine->esito = f->lavoratore->concludi();
+                fine->fatto.release();
             },
             Qt::QueuedConnection);
-        if (!fatto.tryAcquire(1, millisecondi)) {
-            // Taking too long (a slow server): sending stops at the next practice, what is written stays.
-            m_lavoratore->fretta = true;
-            fatto.acquire();
+        // Most of the time for the whole last try; then sending stops at the next practice, what is written
+        // stays; and a worker still held by the server (a statement or a connection that does not end) is left
+        // running: the program's end never waits for the server.
+        const int intera = qMax(0, millisecondi) * 3 / 4;
+        bool concluso = fine->fatto.tryAcquire(1, intera);
+        if (!concluso) {
+            m_filo->lavoratore->fretta = true;
+            concluso = fine->fatto.tryAcquire(1, qMax(kAttesaMinimaMs, millisecondi - intera));
         }
-        m_esito = esito;
-        m_thread.quit();
-        m_thread.wait();
-        delete m_lavoratore;
-        m_lavoratore = nullptr;
+        // A worker writing to the PC's store is not held by the server: it ends within SQLite's busy
+        // timeout, and what it writes is waited for.
+        const QDeadlineTimer scrittura(kAttesaScritturaMs);
+        while (!concluso && !m_filo->lavoratore->alServer && !scrittura.hasExpired())
+            concluso = fine->fatto.tryAcquire(1, kAttesaMinimaMs);
+        if (!concluso) {
+            m_esito = salvaArrivi();
+            std::fprintf(stderr, "numerella: registro: il server non risponde, l'invio resta in coda\n");
+            QMutexLocker chiave(&g_lasciati);
+            if (!g_filiLasciati)
+                g_filiLasciati = new std::vector<FiloRegistro*>;
+            g_filiLasciati->push_back(std::exchange(m_filo, nullptr));
+            return m_esito;
+        }
+        m_esito = fine->esito;
+        m_filo->thread.quit();
+        m_filo->thread.wait();
+        delete m_filo->lavoratore;
+        delete std::exchange(m_filo, nullptr);
         return m_esito;
     }
 
 private:
+    static constexpr int kAttesaMinimaMs = 100;
+    static constexpr int kAttesaScritturaMs = 30000;
+
     void sveglia()
     {
         QMetaObject::invokeMethod(
-            m_lavoratore, [this] { prendiArrivi(); }, Qt::QueuedConnection);
+            m_filo->lavoratore, [f = m_filo] { f->prendiArrivi(); }, Qt::QueuedConnection);
     }
 
-    // On the worker's thread: the practices handed over so far, made and written in the order they came.
-    void prendiArrivi()
+    // With the worker held by the server: what it has not yet taken is written to the PC's store from here,
+    // queued for the server. True when all of it is written.
+    bool salvaArrivi()
     {
-        std::vector<Arrivo> arrivi;
+        std::deque<FiloRegistro::Arrivo> arrivi;
         {
-            QMutexLocker chiave(&m_mutex);
-            arrivi.swap(m_arrivi);
+            QMutexLocker chiave(&m_filo->mutex);
+            arrivi.swap(m_filo->arrivi);
         }
-        for (const auto& [prepara, risposta] : arrivi) {
-            if (risposta)
-                m_lavoratore->riceviRisposta(prepara());
-            else
-                m_lavoratore->ricevi(prepara());
+        if (arrivi.empty())
+            return true;
+        ArchivioLocale archivio;
+        if (!archivio.apri(m_conf.percorso)) {
+            std::fprintf(stderr, "numerella: registro: %zu pratiche non scritte alla chiusura: %s\n", arrivi.size(),
+                         qPrintable(archivio.errore()));
+            return false;
         }
+        for (const auto& [prepara, risposta] : arrivi)
+            if (!(risposta ? archivio.scriviRisposta(prepara()) : archivio.scrivi(prepara(), m_conf.server.attivo()))) {
+                std::fprintf(stderr, "numerella: registro: pratica non scritta alla chiusura: %s\n",
+                             qPrintable(archivio.errore()));
+                return false;
+            }
+        return true;
     }
 
-    QThread m_thread;
-    Lavoratore* m_lavoratore;
-    QMutex m_mutex;
-    // A practice to make, and whether it is an answer of one under way.
-    using Arrivo = std::pair<std::function<PraticaRegistrata()>, bool>;
-    std::vector<Arrivo> m_arrivi; // under m_mutex
+    FiloRegistro* m_filo; // deleted once the thread is joined; left to the process's end otherwise
+    ConfigurazioneRegistro m_conf;
     // The connections to the calling thread's event loop, ended with this object or at termina().
     QObject m_guardia;
     QMetaObject::Connection m_giri[2];

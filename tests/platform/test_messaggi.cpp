@@ -113,6 +113,32 @@ private slots:
         QCOMPARE(testoVisto, QStringLiteral("Prima riga\nseconda riga"));
     }
 
+    // A question left open when the program ends (a signal or FINE SESSIONE leaves every loop) answers
+    // neither button: the caller runs the action of neither.
+    void siNoLasciataDallaFine()
+    {
+        bool vista = false;
+        int data = -1;
+        // Inside the program's loop, as the program asks its questions.
+        QTimer::singleShot(0, this, [&] {
+            QTimer::singleShot(0, this, [&] {
+                vista = QTest::qWaitFor(
+                    [] {
+                        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                        return box && box->isVisible();
+                    },
+                    10000);
+                QCoreApplication::exit(0);
+            });
+            MessaggiQt messaggi;
+            data = messaggi.mostra(QStringLiteral("Vuoi visualizzare le operazioni eseguite?"),
+                                   Messaggi::SiNoInformazione, QStringLiteral("FINE ESERCITAZIONE"));
+        });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(vista);
+        QCOMPARE(data, int(Messaggi::Nessuna));
+    }
+
     void soloOk_data()
     {
         QTest::addColumn<int>("tasto");

@@ -11,11 +11,13 @@
 #include <QDBusMessage>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QProcess>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include <thread>
 
 using namespace numerella;
 using namespace numerella::prova;
@@ -270,6 +272,90 @@ private slots:
         QVERIFY(d.frasi.isEmpty());
         QVERIFY(d.fatta && d.fatta != QThread::currentThread());
         QCOMPARE(d.distrutta, d.fatta);
+    }
+
+    // Closed while the engine is still being made, or while it speaks, and neither ends: the closing
+    // returns within a short bound and leaves the thread to end on its own once the engine is done, the
+    // voice destroyed there and the sentence never said.
+    void chiusaSenzaAttendere_data()
+    {
+        QTest::addColumn<bool>("parlando");
+        QTest::addRow("mentre nasce") << false;
+        QTest::addRow("mentre parla") << true;
+    }
+    void chiusaSenzaAttendere()
+    {
+        QFETCH(bool, parlando);
+        // Shared with the voice's thread, which may outlive this test's closing of the voice.
+        struct Stato
+        {
+            QSemaphore iniziata, via, distrutta;
+            QMutex mutex;
+            QThread* fatta = nullptr;
+            QThread* morta = nullptr;
+            QStringList frasi;
+        };
+        class VoceLenta : public Voce
+        {
+        public:
+            VoceLenta(std::shared_ptr<Stato> s, bool parlando) : m_s(std::move(s)), m_parlando(parlando)
+            {
+                QMutexLocker b(&m_s->mutex);
+                m_s->fatta = QThread::currentThread();
+            }
+            ~VoceLenta() override
+            {
+                {
+                    QMutexLocker b(&m_s->mutex);
+                    m_s->morta = QThread::currentThread();
+                }
+                m_s->distrutta.release();
+            }
+            void pronuncia(const std::string& frase) override
+            {
+                if (m_parlando) { // a sentence that does not end until it is let go
+                    m_s->iniziata.release();
+                    m_s->via.acquire();
+                }
+                QMutexLocker b(&m_s->mutex);
+                m_s->frasi << QString::fromStdString(frase);
+            }
+
+        private:
+            std::shared_ptr<Stato> m_s;
+            bool m_parlando;
+        };
+        auto s = std::make_shared<Stato>();
+        auto voce = std::make_unique<VoceInFilo>([s, parlando]() -> std::unique_ptr<Voce> {
+            if (!parlando) { // the engine being made
+                s->iniziata.release();
+                s->via.acquire();
+            }
+            return std::make_unique<VoceLenta>(s, parlando);
+        });
+        voce->pronuncia("Quanto fa sette pi\u00f9 cinque?");
+        QVERIFY(s->iniziata.tryAcquire(1, 30000));
+        // Should the closing wait for the voice, it is let go after five seconds, so the fault fails the test.
+        QSemaphore chiusa;
+        std::thread guardia([&] {
+            if (!chiusa.tryAcquire(1, 5000))
+                s->via.release();
+        });
+        QElapsedTimer tempo;
+        tempo.start();
+        voce.reset();
+        const qint64 ms = tempo.elapsed();
+        chiusa.release();
+        guardia.join();
+        qInfo("closed in %lld ms", ms);
+        s->via.release();
+        QVERIFY(s->distrutta.tryAcquire(1, 30000));
+        QVERIFY2(ms < 1000, qPrintable(QStringLiteral("closed in %1 ms").arg(ms)));
+        QMutexLocker b(&s->mutex);
+        QVERIFY(s->fatta && s->fatta != QThread::currentThread());
+        QCOMPARE(s->morta, s->fatta);
+        if (!parlando)
+            QVERIFY(s->frasi.isEmpty());
     }
 
     // AT-SPI's own flag, on a private session bus with the accessibility bus running: the voice sees a
