@@ -30,6 +30,11 @@ QSqlQuery* ConnessioneSql::preparata(const QString& sql)
     return m_preparate.emplace(sql, std::move(q)).first->second.get();
 }
 
+QString ConnessioneSql::opzioniSqlite()
+{
+    return QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000");
+}
+
 void ConnessioneSql::chiudi()
 {
     m_preparate.clear(); // the statements go before their connection

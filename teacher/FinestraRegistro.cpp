@@ -75,7 +75,7 @@ struct Apertura
     StatoInvio invio;
 };
 
-Apertura apriEConta(Archivio& a)
+Apertura apriEConta(Letture& a)
 {
     Apertura r;
     r.suServer = a.suServer();
@@ -93,7 +93,7 @@ Apertura apriEConta(Archivio& a)
 // The stores moved aside as damaged beside this PC's store.
 QStringList spostati()
 {
-    const QFileInfo registro(Archivio::percorsoLocale());
+    const QFileInfo registro(percorsoArchivioPredefinito());
     return QDir(registro.absolutePath())
         .entryList({registro.fileName() + QStringLiteral(".corrotto-*")}, QDir::Files, QDir::Name);
 }
@@ -318,7 +318,7 @@ void FinestraRegistro::offriAccensione()
         QStringLiteral("Vuoi accenderlo per questo utente? Di ogni pratica saranno conservati il nome scritto "
                        "dall'alunno, il giorno, la fascia, le risposte, il voto e i tempi, nel file %1 di questo "
                        "computer.")
-            .arg(QDir::toNativeSeparators(Archivio::percorsoLocale()));
+            .arg(QDir::toNativeSeparators(percorsoArchivioPredefinito()));
     if (m_servizi.messaggi.mostra(domanda, Messaggi::SiNoInformazione, QStringLiteral("Registro di NUMERELLA.1")) !=
         Messaggi::Si)
         return;
@@ -335,13 +335,13 @@ void FinestraRegistro::avvia(bool soloLocale)
         offriAccensione();
     if (imp.server.attivo() && !soloLocale) {
         const ImpostazioniServer server = imp.server;
-        apriArchivio([server] { return Archivio::server(server); });
+        apriArchivio([server] { return registroServer(server); });
     } else {
-        apriArchivio([] { return Archivio::locale(Archivio::percorsoLocale()); });
+        apriArchivio([] { return registroLocale(); });
     }
 }
 
-void FinestraRegistro::apriArchivio(std::function<Archivio()> fabbrica)
+void FinestraRegistro::apriArchivio(std::function<std::unique_ptr<Letture>()> fabbrica)
 {
     m_aperto = false;
     m_stato->setText(QStringLiteral("Apertura del registro..."));
@@ -375,7 +375,7 @@ void FinestraRegistro::apriLocaleDopoServer(const QString& errore)
     const QString domanda = errore + u'.' + QChar(13) + QStringLiteral("Vuoi leggere il registro di questo computer?");
     if (m_servizi.messaggi.mostra(domanda, Messaggi::SiNoInformazione, QStringLiteral("Registro di NUMERELLA.1")) ==
         Messaggi::Si) {
-        apriArchivio([] { return Archivio::locale(Archivio::percorsoLocale()); });
+        apriArchivio([] { return registroLocale(); });
         return;
     }
     emit archivioPronto(false);
@@ -462,7 +462,7 @@ void FinestraRegistro::cancellaAlunno()
     using Tutte = std::pair<qint64, QStringList>;
     m_lettore->chiedi<Tutte>(
         this,
-        [chiave = chiaveAlunno(nome), varianti = alunno->varianti](Archivio& a) {
+        [chiave = chiaveAlunno(nome), varianti = alunno->varianti](Letture& a) {
             for (const Alunno& tutto : a.alunni(Periodo{}))
                 if (chiaveAlunno(tutto.nome) == chiave)
                     return Tutte{tutto.complete + tutto.incompiute, tutto.varianti};
@@ -476,7 +476,7 @@ void FinestraRegistro::cancellaAlunno()
                                                          : QStringLiteral("tutte le %1 pratiche").arg(quante),
                                              nome);
             cancellaDopoConferma(
-                domanda, [varianti](Archivio& a) { return a.cancellaAlunno(varianti); },
+                domanda, [varianti](Letture& a) { return a.cancellaAlunno(varianti); },
                 [this, nome](int cancellate) {
                     statusBar()->showMessage(QStringLiteral("Cancellate %1 pratiche di %2.").arg(cancellate).arg(nome),
                                              8000);
@@ -495,7 +495,7 @@ void FinestraRegistro::cancellaVecchie()
         return;
     m_lettore->chiedi<qint64>(
         this,
-        [giorno](Archivio& a) {
+        [giorno](Letture& a) {
             return a.contaPratiche(Periodo{{}, giorno.addDays(-1)});
         },
         [this, giorno](qint64 quante) {
@@ -506,14 +506,14 @@ void FinestraRegistro::cancellaVecchie()
             }
             cancellaDopoConferma(
                 QStringLiteral("Vuoi cancellare le %1 pratiche iniziate prima del %2?").arg(quante).arg(data),
-                [giorno](Archivio& a) { return a.cancellaPrimaDi(giorno); },
+                [giorno](Letture& a) { return a.cancellaPrimaDi(giorno); },
                 [this](int cancellate) {
                     statusBar()->showMessage(QStringLiteral("Cancellate %1 pratiche.").arg(cancellate), 8000);
                 });
         });
 }
 
-void FinestraRegistro::cancellaDopoConferma(const QString& domanda, std::function<int(Archivio&)> cancella,
+void FinestraRegistro::cancellaDopoConferma(const QString& domanda, std::function<int(Letture&)> cancella,
                                             std::function<void(int)> fatto)
 {
     const QString testo = domanda + QChar(13) + QStringLiteral("Le pratiche cancellate non si possono recuperare.");
@@ -527,7 +527,7 @@ void FinestraRegistro::cancellaDopoConferma(const QString& domanda, std::functio
     };
     m_lettore->chiedi<Esito>(
         this,
-        [cancella](Archivio& a) {
+        [cancella](Letture& a) {
             const int n = cancella(a);
             return Esito{n, n < 0 ? a.errore() : QString()};
         },

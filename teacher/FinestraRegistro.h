@@ -1,7 +1,7 @@
 #pragma once
 // The teacher's main window: the Pupils, pupil, practice and most-missed views over the register that the
 // settings name, with menus, a tool bar and a status bar that says where the data comes from.
-#include "teacher/Archivio.h"
+#include "teacher/Registro.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -49,7 +49,7 @@ public:
     // Reads the settings and opens the register they name (this PC's when soloLocale).
     void avvia(bool soloLocale = false);
     // Opens the given store at once (for tests and tools).
-    void apriArchivio(std::function<Archivio()> fabbrica);
+    void apriArchivio(std::function<std::unique_ptr<Letture>()> fabbrica);
 
     // The actions, by name, as menus and tool bar share them.
     void esportaTabella();
@@ -59,7 +59,7 @@ public:
     void cancellaVecchie();
     // Asks the Yes/No box (`domanda`, then that deleted practices cannot be recovered); on Yes deletes on the
     // reader's thread, then tells `fatto` the count and refreshes the views, or shows the store's error.
-    void cancellaDopoConferma(const QString& domanda, std::function<int(Archivio&)> cancella,
+    void cancellaDopoConferma(const QString& domanda, std::function<int(Letture&)> cancella,
                               std::function<void(int)> fatto);
     void mostraAlunni();
     void mostraSbagliate();

@@ -2,13 +2,13 @@
 
 namespace numerella::docente {
 
-Lettore::Lettore(std::function<Archivio()> fabbrica) : m_dentro(new QObject)
+Lettore::Lettore(std::function<std::unique_ptr<Letture>()> fabbrica) : m_dentro(new QObject)
 {
     m_thread.setObjectName(QStringLiteral("lettore-registro"));
     m_dentro->moveToThread(&m_thread);
     m_thread.start();
     QMetaObject::invokeMethod(
-        m_dentro, [this, fabbrica] { m_archivio = std::make_unique<Archivio>(fabbrica()); },
+        m_dentro, [this, fabbrica] { m_archivio = fabbrica(); },
         Qt::BlockingQueuedConnection);
 }
 

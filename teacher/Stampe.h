@@ -1,7 +1,7 @@
 #pragma once
 // What the teacher prints, through the same printing module and messages as the pupil's sheet: one
 // practice as the pupil's operations sheet, and the class list.
-#include "teacher/Archivio.h"
+#include "teacher/Registro.h"
 
 #include <QDate>
 

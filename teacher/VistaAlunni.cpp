@@ -120,7 +120,7 @@ void VistaAlunni::carica(Lettore* lettore)
     };
     m_lettore->chiedi<Risposta>(
         this,
-        [p](Archivio& a) {
+        [p](Letture& a) {
             Risposta r{a.alunni(p), {}};
             if (r.alunni.isEmpty() && !a.errore().isEmpty())
                 r.errore = a.errore();

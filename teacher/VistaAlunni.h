@@ -1,7 +1,7 @@
 #pragma once
 // Pupils: one row a pupil with the figures the database aggregates, sortable, filtered by name and by a
 // range of days.
-#include "teacher/Archivio.h"
+#include "teacher/Registro.h"
 #include "teacher/ModelloTabella.h"
 
 #include <QWidget>

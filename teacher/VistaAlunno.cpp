@@ -102,7 +102,7 @@ void VistaAlunno::mostra(Lettore* lettore, const Alunno& alunno, const Periodo& 
     const QStringList varianti = alunno.varianti;
     lettore->chiedi<Risposta>(
         this,
-        [varianti, periodo](Archivio& a) {
+        [varianti, periodo](Letture& a) {
             Risposta r{a.pratiche(varianti, periodo), {}};
             if (r.pratiche.isEmpty())
                 r.errore = a.errore();

@@ -1,6 +1,6 @@
 #pragma once
 // A pupil: the practices by date and the chart of the grade over time, one series a range.
-#include "teacher/Archivio.h"
+#include "teacher/Registro.h"
 #include "teacher/ModelloTabella.h"
 
 #include <QWidget>

@@ -66,7 +66,7 @@ void VistaPratica::mostra(Lettore* lettore, const QString& id)
     };
     lettore->chiedi<Risposta>(
         this,
-        [id](Archivio& a) {
+        [id](Letture& a) {
             Risposta r{a.pratica(id), {}};
             if (!r.dettaglio)
                 r.errore = a.errore();

@@ -1,7 +1,7 @@
 #pragma once
 // A practice: its forty log lines in four columns of ten, as the review window shows them, with the
 // time of each exercise under its column.
-#include "teacher/Archivio.h"
+#include "teacher/Registro.h"
 
 #include <QList>
 #include <QWidget>

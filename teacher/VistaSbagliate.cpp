@@ -69,7 +69,7 @@ void VistaSbagliate::mostra(Lettore* lettore, const std::optional<Alunno>& alunn
     };
     lettore->chiedi<Risposta>(
         this,
-        [varianti, periodo](Archivio& a) {
+        [varianti, periodo](Letture& a) {
             Risposta r{a.sbagliate(varianti, periodo), {}};
             if (r.somme.isEmpty())
                 r.errore = a.errore();

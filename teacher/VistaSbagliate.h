@@ -1,7 +1,7 @@
 #pragma once
 // Sums most often wrong: for the class or one pupil, the operations (two numbers and a shape) with the
 // most wrong answers, with how often they were asked and missed.
-#include "teacher/Archivio.h"
+#include "teacher/Registro.h"
 #include "teacher/ModelloTabella.h"
 
 #include <QWidget>

@@ -5,9 +5,9 @@
 
 #include "platform/Impostazioni.h"
 #include "register/ArchivioLocale.h"
-#include "teacher/Archivio.h"
 #include "teacher/DialogoImpostazioni.h"
 #include "teacher/FinestraRegistro.h"
+#include "teacher/Registro.h"
 #include "teacher/VistaAlunni.h"
 #include "teacher/VistaAlunno.h"
 #include "teacher/VistaPratica.h"
@@ -189,7 +189,7 @@ void TestFinestraRegistro::alunnoAggiornato()
     QVERIFY(alunnoPronto.wait(20000));
     {
         ArchivioLocale a;
-        QVERIFY(a.apri(Archivio::percorsoLocale()));
+        QVERIFY(a.apri(percorsoArchivioPredefinito()));
         QSqlQuery q(a.connessione());
         QVERIFY(q.exec(QStringLiteral("DELETE FROM pratica WHERE nome = 'Anna' AND completa = 0")));
     }
@@ -204,7 +204,7 @@ void TestFinestraRegistro::alunnoAggiornato()
     QVERIFY(m_finestra->sbagliate()->modello().rowCount() > 0);
     {
         ArchivioLocale a;
-        QVERIFY(a.apri(Archivio::percorsoLocale()));
+        QVERIFY(a.apri(percorsoArchivioPredefinito()));
         QSqlQuery q(a.connessione());
         QVERIFY(q.exec(QStringLiteral("DELETE FROM pratica WHERE alunno = 'anna'")));
     }
@@ -286,7 +286,7 @@ void TestFinestraRegistro::cancellaUnAlunno()
     if (risposta == Messaggi::Si)
         QTRY_COMPARE_WITH_TIMEOUT(caricata.size(), 1, 20000);
     QCOMPARE(v->modello().rowCount(), rimasti);
-    Archivio a = Archivio::locale(Archivio::percorsoLocale());
+    Letture a(percorsoArchivioPredefinito());
     QVERIFY(a.apri());
     QCOMPARE(a.contaPratiche(), risposta == Messaggi::Si ? 3 : 7);
 }
@@ -309,7 +309,7 @@ void TestFinestraRegistro::cancellaLeVecchie()
     QSignalSpy caricata(m_finestra->alunni(), &VistaAlunni::caricata);
     m_finestra->cancellaVecchie();
     QTRY_COMPARE_WITH_TIMEOUT(caricata.size(), 1, 20000);
-    Archivio a = Archivio::locale(Archivio::percorsoLocale());
+    Letture a(percorsoArchivioPredefinito());
     QVERIFY(a.apri());
     QCOMPARE(a.contaPratiche(), 5);
     QCOMPARE(a.contaPratiche({{}, QDate(2026, 10, 2)}), 0);
@@ -324,7 +324,7 @@ void TestFinestraRegistro::registroSpento()
             QStringLiteral("Vuoi accenderlo per questo utente? Di ogni pratica saranno conservati il nome scritto "
                            "dall'alunno, il giorno, la fascia, le risposte, il voto e i tempi, nel file %1 di questo "
                            "computer.")
-                .arg(QDir::toNativeSeparators(Archivio::percorsoLocale())),
+                .arg(QDir::toNativeSeparators(percorsoArchivioPredefinito())),
         Messaggi::SiNoInformazione, QStringLiteral("Registro di NUMERELLA.1"), Messaggi::Si);
     apri();
     QVERIFY(leggiImpostazioni().registro.attivo);
@@ -333,7 +333,7 @@ void TestFinestraRegistro::registroSpento()
 
 void TestFinestraRegistro::archivioIlleggibile()
 {
-    const QString percorso = Archivio::percorsoLocale();
+    const QString percorso = percorsoArchivioPredefinito();
     for (const QString& f : {percorso, percorso + QStringLiteral("-wal"), percorso + QStringLiteral("-shm")})
         QFile::remove(f);
     QFile guasto(percorso);
@@ -369,7 +369,7 @@ void TestFinestraRegistro::passaAUnArchivioIlleggibile()
     bool detto = false;
     m_messaggi->aspetta(QString(), Messaggi::SoloOk, QString(), Messaggi::Ok, [&detto] { detto = true; });
     QSignalSpy pronto(m_finestra.get(), &FinestraRegistro::archivioPronto);
-    m_finestra->apriArchivio([guasto] { return Archivio::locale(guasto); });
+    m_finestra->apriArchivio([guasto] { return std::make_unique<Letture>(guasto); });
     QVERIFY(pronto.wait(20000));
     QCOMPARE(pronto.first().first().toBool(), false);
     QVERIFY(detto);
@@ -380,7 +380,7 @@ void TestFinestraRegistro::passaAUnArchivioIlleggibile()
 void TestFinestraRegistro::registroMessoDaParte()
 {
     // The register found a damaged file, moved it aside and began a new one: the teacher is told.
-    const QString spostato = Archivio::percorsoLocale() + QStringLiteral(".corrotto-2026-12-01T08.00.00");
+    const QString spostato = percorsoArchivioPredefinito() + QStringLiteral(".corrotto-2026-12-01T08.00.00");
     QFile f(spostato);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("guasto");
@@ -392,7 +392,7 @@ void TestFinestraRegistro::registroMessoDaParte()
     // Still said after a refresh, beside the new count.
     {
         ArchivioLocale a;
-        QVERIFY(a.apri(Archivio::percorsoLocale()));
+        QVERIFY(a.apri(percorsoArchivioPredefinito()));
         QSqlQuery q(a.connessione());
         QVERIFY(q.exec(QStringLiteral("DELETE FROM pratica WHERE rowid = (SELECT max(rowid) FROM pratica)")));
     }
