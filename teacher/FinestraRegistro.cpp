@@ -412,10 +412,10 @@ void FinestraRegistro::esportaTabella()
 bool FinestraRegistro::esportaTabellaIn(const QString& percorso)
 {
     QWidget* vista = m_pila->currentWidget();
-    ModelloTabella* modello = vista == m_alunni      ? &m_alunni->modello()
-                              : vista == m_alunno    ? &m_alunno->modello()
-                              : vista == m_sbagliate ? &m_sbagliate->modello()
-                                                     : nullptr;
+    QAbstractItemModel* modello = vista == m_alunni      ? &m_alunni->modello()
+                                  : vista == m_alunno    ? &m_alunno->modello()
+                                  : vista == m_sbagliate ? &m_sbagliate->modello()
+                                                         : nullptr;
     if (!modello)
         return false;
     QSaveFile file(percorso);

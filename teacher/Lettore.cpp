@@ -8,8 +8,7 @@ Lettore::Lettore(std::function<std::unique_ptr<Letture>()> fabbrica) : m_dentro(
     m_dentro->moveToThread(&m_thread);
     m_thread.start();
     QMetaObject::invokeMethod(
-        m_dentro, [this, fabbrica] { m_archivio = fabbrica(); },
-        Qt::BlockingQueuedConnection);
+        m_dentro, [this, fabbrica] { m_archivio = fabbrica(); }, Qt::BlockingQueuedConnection);
 }
 
 Lettore::~Lettore()

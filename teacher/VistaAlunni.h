@@ -2,7 +2,7 @@
 // Pupils: one row a pupil with the figures the database aggregates, sortable, filtered by name and by a
 // range of days.
 #include "teacher/Registro.h"
-#include "teacher/ModelloTabella.h"
+#include "teacher/Tabella.h"
 
 #include <QWidget>
 #include <optional>
@@ -28,10 +28,11 @@ public:
     // The pupils in the order and filter shown.
     QVector<Alunno> mostrati() const;
     std::optional<Alunno> scelto() const;
-    // Every pupil read, whatever the filter and however many rows the view has fetched.
-    int totale() const { return int(m_alunni.size()); }
+    // Every pupil read, whatever the filter.
+    int totale() const { return m_modello.rowCount(); }
 
-    ModelloTabella& modello() { return m_modello; }
+    // The table as shown: sorted and filtered.
+    FiltroTabella& modello() { return m_filtrato; }
     QTableView* tabella() const { return m_tabella; }
     QLineEdit* filtro() const { return m_filtro; }
     QDateEdit* dal() const { return m_da; }
@@ -44,11 +45,13 @@ signals:
 
 private:
     void apri(const QModelIndex& indice);
+    // Chooses the row of the pupil of that key, when it is shown.
+    void scegli(const QString& chiave);
 
     Lettore* m_lettore = nullptr;
     int m_richiesta = 0;
-    QVector<Alunno> m_alunni;
-    ModelloTabella m_modello;
+    ModelloRighe<Alunno> m_modello;
+    FiltroTabella m_filtrato;
     QLineEdit* m_filtro;
     QDateEdit* m_da;
     QDateEdit* m_a;

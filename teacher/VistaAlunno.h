@@ -1,7 +1,7 @@
 #pragma once
 // A pupil: the practices by date and the chart of the grade over time, one series a range.
 #include "teacher/Registro.h"
-#include "teacher/ModelloTabella.h"
+#include "teacher/Tabella.h"
 
 #include <QWidget>
 
@@ -23,10 +23,11 @@ public:
 
     void mostra(Lettore* lettore, const Alunno& alunno, const Periodo& periodo);
     const Alunno& alunno() const { return m_alunno; }
-    const QVector<Pratica>& pratiche() const { return m_pratiche; }
+    const QVector<Pratica>& pratiche() const { return m_modello.righe(); }
     QString sintesi() const;
 
-    ModelloTabella& modello() { return m_modello; }
+    // The table as shown: sorted.
+    FiltroTabella& modello() { return m_ordinato; }
     QTableView* tabella() const { return m_tabella; }
     QChartView* grafico() const { return m_grafico; }
     QLabel* titolo() const { return m_titolo; }
@@ -39,8 +40,8 @@ signals:
 private:
     int m_richiesta = 0;
     Alunno m_alunno;
-    QVector<Pratica> m_pratiche;
-    ModelloTabella m_modello;
+    ModelloRighe<Pratica> m_modello;
+    FiltroTabella m_ordinato;
     QLabel* m_titolo;
     QTableView* m_tabella;
     QChartView* m_grafico;

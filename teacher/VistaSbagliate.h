@@ -2,7 +2,7 @@
 // Sums most often wrong: for the class or one pupil, the operations (two numbers and a shape) with the
 // most wrong answers, with how often they were asked and missed.
 #include "teacher/Registro.h"
-#include "teacher/ModelloTabella.h"
+#include "teacher/Tabella.h"
 
 #include <QWidget>
 #include <optional>
@@ -17,6 +17,13 @@ class Lettore;
 // The operation as the pupil saw it: "7 + 5 = ?", "? + 5 = 12", "7 + ? = 12".
 QString testoOperazione(qint64 primo, qint64 secondo, int forma);
 
+// A row of the table: the sum and its place among the most missed (what the first column sorts by).
+struct SommaInClassifica
+{
+    SommaSbagliata somma;
+    int posto = 0;
+};
+
 class VistaSbagliate : public QWidget
 {
     Q_OBJECT
@@ -27,8 +34,8 @@ public:
     void mostra(Lettore* lettore, const std::optional<Alunno>& alunno, const Periodo& periodo);
     // The same pupil (or class) and period again, as the register is now.
     void ricarica(Lettore* lettore);
-    const QVector<SommaSbagliata>& somme() const { return m_somme; }
-    ModelloTabella& modello() { return m_modello; }
+    // The table as shown: sorted.
+    FiltroTabella& modello() { return m_ordinato; }
 
 signals:
     void caricata();
@@ -38,8 +45,8 @@ private:
     int m_richiesta = 0;
     std::optional<Alunno> m_alunno;
     Periodo m_periodo;
-    QVector<SommaSbagliata> m_somme;
-    ModelloTabella m_modello;
+    ModelloRighe<SommaInClassifica> m_modello;
+    FiltroTabella m_ordinato;
     QLabel* m_titolo;
     QTableView* m_tabella;
 };

@@ -57,6 +57,9 @@ private slots:
     void alunniAlunnoPratica();
     void alunnoAggiornato();
     void filtroEOrdine();
+    void selezioneDopoOrdineEFiltro();
+    void ordineDelleColonne_data();
+    void ordineDelleColonne();
     void esportaLaTabella();
     void cancellaUnAlunno_data();
     void cancellaUnAlunno();
@@ -127,7 +130,7 @@ void TestFinestraRegistro::alunniAlunnoPratica()
 {
     apri();
     QVERIFY2(m_finestra->statoTesto().contains(QStringLiteral("Pratiche: 7.")), qPrintable(m_finestra->statoTesto()));
-    ModelloTabella& alunni = m_finestra->alunni()->modello();
+    QAbstractItemModel& alunni = m_finestra->alunni()->modello();
     QCOMPARE(alunni.rowCount(), 3);
     const int anna = rigaDi(alunni, QStringLiteral("Anna"));
     QVERIFY(anna >= 0);
@@ -148,7 +151,7 @@ void TestFinestraRegistro::alunniAlunnoPratica()
              qPrintable(ai->text(QAccessible::Description)));
 
     QSignalSpy praticaPronta(m_finestra->pratica(), &VistaPratica::caricata);
-    ModelloTabella& pratiche = m_finestra->alunno()->modello();
+    QAbstractItemModel& pratiche = m_finestra->alunno()->modello();
     emit m_finestra->alunno()->tabella()->activated(pratiche.index(0, 0));
     QVERIFY(praticaPronta.wait(20000));
     QCOMPARE(m_finestra->vistaCorrente(), m_finestra->pratica());
@@ -183,7 +186,7 @@ void TestFinestraRegistro::alunniAlunnoPratica()
 void TestFinestraRegistro::alunnoAggiornato()
 {
     apri();
-    ModelloTabella& alunni = m_finestra->alunni()->modello();
+    QAbstractItemModel& alunni = m_finestra->alunni()->modello();
     QSignalSpy alunnoPronto(m_finestra->alunno(), &VistaAlunno::caricata);
     emit m_finestra->alunni()->tabella()->activated(alunni.index(rigaDi(alunni, QStringLiteral("Anna")), 0));
     QVERIFY(alunnoPronto.wait(20000));
@@ -233,6 +236,81 @@ void TestFinestraRegistro::filtroEOrdine()
     QVERIFY(caricata.wait(20000));
     QCOMPARE(v->modello().rowCount(), 1);
     QCOMPARE(v->modello().index(0, 1).data().toString(), QStringLiteral("1"));
+}
+
+namespace {
+
+QString sceltoIn(QTableView* t)
+{
+    const QModelIndexList righe = t->selectionModel()->selectedRows();
+    return righe.size() == 1 ? righe.first().data().toString() : QStringLiteral("%1 righe scelte").arg(righe.size());
+}
+
+} // namespace
+
+// The pupil chosen stays chosen while the teacher sorts the list or narrows it by name.
+void TestFinestraRegistro::selezioneDopoOrdineEFiltro()
+{
+    apri();
+    VistaAlunni* v = m_finestra->alunni();
+    QTableView* t = v->tabella();
+    t->selectRow(rigaDi(*t->model(), QStringLiteral("NICOLÒ")));
+    QCOMPARE(sceltoIn(t), QStringLiteral("NICOLÒ"));
+    t->sortByColumn(1, Qt::DescendingOrder);
+    QCOMPARE(sceltoIn(t), QStringLiteral("NICOLÒ"));
+    QCOMPARE(v->scelto()->nome, QStringLiteral("NICOLÒ"));
+    v->filtro()->setText(QStringLiteral("o"));
+    QCOMPARE(sceltoIn(t), QStringLiteral("NICOLÒ"));
+    QCOMPARE(v->scelto()->nome, QStringLiteral("NICOLÒ"));
+    v->filtro()->clear();
+    QCOMPARE(sceltoIn(t), QStringLiteral("NICOLÒ"));
+}
+
+// Each column sorts by what it means: numbers as numbers, days and times as moments (whatever their offset
+// from UTC), names by their letters.
+void TestFinestraRegistro::ordineDelleColonne_data()
+{
+    QTest::addColumn<int>("colonna");
+    QTest::addColumn<QStringList>("attesi");
+    // Dario's practices: seconds 4 * 60, 4 * 100, 4 * 25 (40 answers each), and one begun at 08:30 UTC, after
+    // the 09:00 one of an offset of two hours.
+    QTest::addRow("quando") << 0
+                            << QStringList{"01/10/2026 09:00", "01/10/2026 08:30", "02/10/2026 10:00"};
+    QTest::addRow("secondi") << 6 << QStringList{"100", "240", "400"};
+    QTest::addRow("voto") << 4 << QStringList{"9", "10", "80"};
+}
+
+void TestFinestraRegistro::ordineDelleColonne()
+{
+    {
+        ArchivioLocale a;
+        QVERIFY(a.apri(percorsoArchivioPredefinito()));
+        QVERIFY(a.scrivi(prova::praticaDellaClasse(QStringLiteral("Dario"), QStringLiteral("2026-10-01T09:00:00+02:00"),
+                                                   1, 10, 40, 60)));
+        QVERIFY(a.scrivi(prova::praticaDellaClasse(QStringLiteral("Dario"), QStringLiteral("2026-10-01T08:30:00+00:00"),
+                                                   1, 80, 40, 100)));
+        QVERIFY(a.scrivi(prova::praticaDellaClasse(QStringLiteral("Dario"), QStringLiteral("2026-10-02T10:00:00+02:00"),
+                                                   1, 9, 40, 25)));
+    }
+    apri();
+    QAbstractItemModel& alunni = *m_finestra->alunni()->tabella()->model();
+    QSignalSpy alunnoPronto(m_finestra->alunno(), &VistaAlunno::caricata);
+    emit m_finestra->alunni()->tabella()->activated(alunni.index(rigaDi(alunni, QStringLiteral("Dario")), 0));
+    QVERIFY(alunnoPronto.wait(20000));
+    QTableView* t = m_finestra->alunno()->tabella();
+    QFETCH(int, colonna);
+    QFETCH(QStringList, attesi);
+    t->sortByColumn(colonna, Qt::AscendingOrder);
+    QStringList visti;
+    for (int r = 0; r < t->model()->rowCount(); ++r)
+        visti << t->model()->index(r, colonna).data().toString();
+    QCOMPARE(visti, attesi);
+    t->sortByColumn(colonna, Qt::DescendingOrder);
+    std::reverse(attesi.begin(), attesi.end());
+    visti.clear();
+    for (int r = 0; r < t->model()->rowCount(); ++r)
+        visti << t->model()->index(r, colonna).data().toString();
+    QCOMPARE(visti, attesi);
 }
 
 void TestFinestraRegistro::esportaLaTabella()
