@@ -7,6 +7,7 @@
 #include "teacher/DialogoImpostazioni.h"
 #include "teacher/Lettore.h"
 #include "teacher/Stampe.h"
+#include "teacher/Vista.h"
 #include "teacher/VistaAlunni.h"
 #include "teacher/VistaAlunno.h"
 #include "teacher/VistaPratica.h"
@@ -146,9 +147,11 @@ FinestraRegistro::FinestraRegistro(ServiziRegistro servizi, QWidget* genitore)
     m_alunno = new VistaAlunno(m_pila);
     m_pratica = new VistaPratica(m_pila);
     m_sbagliate = new VistaSbagliate(m_pila);
-    for (QWidget* v : {static_cast<QWidget*>(m_alunni), static_cast<QWidget*>(m_alunno),
-                       static_cast<QWidget*>(m_pratica), static_cast<QWidget*>(m_sbagliate)})
+    m_viste = {m_alunni, m_alunno, m_pratica, m_sbagliate};
+    for (Vista* v : std::as_const(m_viste)) {
         m_pila->addWidget(v);
+        connect(v, &Vista::errore, this, &FinestraRegistro::errore);
+    }
     setCentralWidget(m_pila);
     m_stato = new QLabel(this);
     m_stato->setObjectName(QStringLiteral("StatoRegistro"));
@@ -156,27 +159,23 @@ FinestraRegistro::FinestraRegistro(ServiziRegistro servizi, QWidget* genitore)
     creaAzioni();
 
     connect(m_alunni, &VistaAlunni::alunnoAperto, this, [this](const Alunno& a) {
-        m_alunno->mostra(m_lettore.get(), a, m_alunni->periodo());
+        m_alunno->mostra(a, m_alunni->periodo());
         mostra(m_alunno);
     });
     connect(m_alunno, &VistaAlunno::praticaAperta, this, [this](const QString& id) {
-        m_pratica->mostra(m_lettore.get(), id);
+        m_pratica->mostra(id, m_alunno->alunnoMostrato());
         mostra(m_pratica);
     });
     connect(m_pratica, &VistaPratica::stampaChiesta, this, &FinestraRegistro::stampa);
-    for (auto* v : {m_alunni})
-        connect(v, &VistaAlunni::errore, this, &FinestraRegistro::errore);
-    connect(m_alunno, &VistaAlunno::errore, this, &FinestraRegistro::errore);
-    connect(m_pratica, &VistaPratica::errore, this, &FinestraRegistro::errore);
-    connect(m_sbagliate, &VistaSbagliate::errore, this, &FinestraRegistro::errore);
 
     QSettings m = memoria();
     if (!restoreGeometry(m.value(QStringLiteral("geometria")).toByteArray()))
         resize(900, 640);
-    if (m.value(QStringLiteral("vista")).toString() == m_sbagliate->objectName())
-        mostra(m_sbagliate);
-    else
-        mostra(m_alunni);
+    Vista* prima = m_alunni;
+    for (Vista* v : std::as_const(m_viste))
+        if (v->principale() && v->objectName() == m.value(QStringLiteral("vista")).toString())
+            prima = v;
+    mostra(prima);
 }
 
 FinestraRegistro::~FinestraRegistro() = default;
@@ -241,9 +240,9 @@ void FinestraRegistro::creaAzioni()
     barra->addActions({esporta, m_stampa});
 }
 
-QWidget* FinestraRegistro::vistaCorrente() const
+Vista* FinestraRegistro::vistaCorrente() const
 {
-    return m_pila->currentWidget();
+    return static_cast<Vista*>(m_pila->currentWidget());
 }
 
 QString FinestraRegistro::statoTesto() const
@@ -251,28 +250,31 @@ QString FinestraRegistro::statoTesto() const
     return m_stato->text();
 }
 
-void FinestraRegistro::mostra(QWidget* vista)
+void FinestraRegistro::mostra(Vista* vista)
 {
-    if (m_pila->currentWidget() != vista) {
-        m_storia.append(m_pila->currentWidget());
+    if (vistaCorrente() != vista) {
+        m_storia.append(vistaCorrente());
         if (m_storia.size() > 20)
             m_storia.removeFirst();
     }
     m_pila->setCurrentWidget(vista);
+    aggiornaAzioni();
+}
+
+void FinestraRegistro::aggiornaAzioni()
+{
     if (m_indietro)
         m_indietro->setEnabled(!m_storia.isEmpty());
     if (m_stampa)
-        m_stampa->setEnabled(vista == m_alunni || vista == m_pratica);
+        m_stampa->setEnabled(vistaCorrente()->stampabile());
 }
 
 void FinestraRegistro::indietro()
 {
     if (m_storia.isEmpty())
         return;
-    QWidget* vista = m_storia.takeLast();
-    m_pila->setCurrentWidget(vista);
-    m_indietro->setEnabled(!m_storia.isEmpty());
-    m_stampa->setEnabled(vista == m_alunni || vista == m_pratica);
+    m_pila->setCurrentWidget(m_storia.takeLast());
+    aggiornaAzioni();
 }
 
 void FinestraRegistro::mostraAlunni()
@@ -283,12 +285,7 @@ void FinestraRegistro::mostraAlunni()
 void FinestraRegistro::mostraSbagliate()
 {
     // For the pupil on screen or chosen in the list; for the class otherwise.
-    std::optional<Alunno> alunno;
-    if (m_pila->currentWidget() == m_alunno || m_pila->currentWidget() == m_pratica)
-        alunno = m_alunno->alunno();
-    else if (m_pila->currentWidget() == m_alunni)
-        alunno = m_alunni->scelto();
-    m_sbagliate->mostra(m_lettore.get(), alunno, m_alunni->periodo());
+    m_sbagliate->mostra(vistaCorrente()->alunnoMostrato(), m_alunni->periodo());
     mostra(m_sbagliate);
 }
 
@@ -298,10 +295,8 @@ void FinestraRegistro::aggiorna()
         return;
     aggiornaStato();
     m_alunni->ricarica();
-    if (m_pila->currentWidget() == m_alunno)
-        m_alunno->mostra(m_lettore.get(), m_alunno->alunno(), m_alunni->periodo());
-    else if (m_pila->currentWidget() == m_sbagliate)
-        m_sbagliate->ricarica(m_lettore.get());
+    if (vistaCorrente() != m_alunni)
+        vistaCorrente()->ricarica();
 }
 
 void FinestraRegistro::errore(const QString& testo)
@@ -345,8 +340,10 @@ void FinestraRegistro::apriArchivio(std::function<std::unique_ptr<Letture>()> fa
 {
     m_aperto = false;
     m_stato->setText(QStringLiteral("Apertura del registro..."));
-    // The Pupils view keeps the reader for its reloads: it lets go of the old one before it goes.
-    m_alunni->carica(nullptr);
+    // The views let go of the old reader, and of what they read from it, before it goes.
+    for (Vista* v : std::as_const(m_viste))
+        v->usaLettore(nullptr);
+    m_alunni->ricarica();
     m_lettore = std::make_unique<Lettore>(std::move(fabbrica));
     m_lettore->chiedi<Apertura>(this, &apriEConta, [this](Apertura r) {
         m_suServer = r.suServer;
@@ -362,9 +359,11 @@ void FinestraRegistro::apriArchivio(std::function<std::unique_ptr<Letture>()> fa
         }
         m_aperto = true;
         m_stato->setText(testoStato(r));
-        m_alunni->carica(m_lettore.get());
-        if (m_pila->currentWidget() == m_sbagliate)
-            m_sbagliate->mostra(m_lettore.get(), std::nullopt, m_alunni->periodo());
+        for (Vista* v : std::as_const(m_viste))
+            v->usaLettore(m_lettore.get());
+        m_alunni->ricarica();
+        if (vistaCorrente() != m_alunni)
+            vistaCorrente()->ricarica();
         emit archivioPronto(true);
     });
 }
@@ -394,28 +393,22 @@ void FinestraRegistro::aggiornaStato()
 
 void FinestraRegistro::esportaTabella()
 {
-    QWidget* vista = m_pila->currentWidget();
-    if (vista == m_pratica) {
+    Vista* vista = vistaCorrente();
+    if (!vista->tabellaMostrata()) {
         m_servizi.messaggi.mostra(QStringLiteral("Si esportano le tabelle: gli alunni, le pratiche di un alunno e "
                                                  "le somme più sbagliate."));
         return;
     }
-    const QString nome = vista == m_alunni   ? QStringLiteral("alunni")
-                         : vista == m_alunno ? QStringLiteral("pratiche di ") + m_alunno->alunno().nome
-                                             : QStringLiteral("somme sbagliate");
     const QString cartella = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString percorso = m_servizi.fileCsv(QDir(cartella).filePath(nome + QStringLiteral(".csv")));
+    const QString percorso =
+        m_servizi.fileCsv(QDir(cartella).filePath(vista->nomeEsportazione() + QStringLiteral(".csv")));
     if (!percorso.isEmpty())
         esportaTabellaIn(percorso);
 }
 
 bool FinestraRegistro::esportaTabellaIn(const QString& percorso)
 {
-    QWidget* vista = m_pila->currentWidget();
-    QAbstractItemModel* modello = vista == m_alunni      ? &m_alunni->modello()
-                                  : vista == m_alunno    ? &m_alunno->modello()
-                                  : vista == m_sbagliate ? &m_sbagliate->modello()
-                                                         : nullptr;
+    QAbstractItemModel* modello = vistaCorrente()->tabellaMostrata();
     if (!modello)
         return false;
     QSaveFile file(percorso);
@@ -430,28 +423,13 @@ bool FinestraRegistro::esportaTabellaIn(const QString& percorso)
 
 void FinestraRegistro::stampa()
 {
-    QWidget* vista = m_pila->currentWidget();
-    if (vista == m_pratica && m_pratica->dettaglio()) {
-        stampaPratica(m_servizi.stampanti, m_servizi.messaggi, *m_pratica->dettaglio());
-    } else if (vista == m_alunni) {
-        const Periodo p = m_alunni->periodo();
-        QString periodo;
-        if (p.da.isValid())
-            periodo += QStringLiteral("dal ") + p.da.toString(QStringLiteral("dd/MM/yyyy"));
-        if (p.a.isValid())
-            periodo += (periodo.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("al ") +
-                       p.a.toString(QStringLiteral("dd/MM/yyyy"));
-        stampaElenco(m_servizi.stampanti, m_servizi.messaggi, m_alunni->mostrati(), QDate::currentDate(), periodo);
-    }
+    if (vistaCorrente()->stampabile())
+        vistaCorrente()->stampa(m_servizi.stampanti, m_servizi.messaggi);
 }
 
 void FinestraRegistro::cancellaAlunno()
 {
-    std::optional<Alunno> alunno;
-    if (m_pila->currentWidget() == m_alunno)
-        alunno = m_alunno->alunno();
-    else if (m_pila->currentWidget() == m_alunni)
-        alunno = m_alunni->scelto();
+    const std::optional<Alunno> alunno = vistaCorrente()->alunnoDaCancellare();
     if (!alunno || !m_lettore) {
         m_servizi.messaggi.mostra(QStringLiteral("Scegli prima un alunno nell'elenco degli alunni."));
         return;
@@ -480,7 +458,8 @@ void FinestraRegistro::cancellaAlunno()
                 [this, nome](int cancellate) {
                     statusBar()->showMessage(QStringLiteral("Cancellate %1 pratiche di %2.").arg(cancellate).arg(nome),
                                              8000);
-                    if (m_pila->currentWidget() == m_alunno)
+                    // The pupil's page has nothing left to show.
+                    if (vistaCorrente() == m_alunno)
                         mostra(m_alunni);
                 });
         });
@@ -545,8 +524,8 @@ void FinestraRegistro::closeEvent(QCloseEvent* evento)
 {
     QSettings m = memoria();
     m.setValue(QStringLiteral("geometria"), saveGeometry());
-    QWidget* vista = m_pila->currentWidget();
-    m.setValue(QStringLiteral("vista"), vista == m_sbagliate ? vista->objectName() : m_alunni->objectName());
+    Vista* vista = vistaCorrente();
+    m.setValue(QStringLiteral("vista"), vista->principale() ? vista->objectName() : m_alunni->objectName());
     QMainWindow::closeEvent(evento);
 }
 

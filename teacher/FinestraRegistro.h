@@ -19,6 +19,7 @@ class Messaggi;
 namespace numerella::docente {
 
 class Lettore;
+class Vista;
 class VistaAlunni;
 class VistaAlunno;
 class VistaPratica;
@@ -70,7 +71,7 @@ public:
     VistaAlunno* alunno() const { return m_alunno; }
     VistaPratica* pratica() const { return m_pratica; }
     VistaSbagliate* sbagliate() const { return m_sbagliate; }
-    QWidget* vistaCorrente() const;
+    Vista* vistaCorrente() const;
     QString statoTesto() const;
 
 signals:
@@ -82,7 +83,9 @@ protected:
 
 private:
     void creaAzioni();
-    void mostra(QWidget* vista);
+    void mostra(Vista* vista);
+    // The actions that depend on the view shown.
+    void aggiornaAzioni();
     void apriLocaleDopoServer(const QString& errore);
     void aggiornaStato();
     void errore(const QString& testo);
@@ -97,7 +100,8 @@ private:
     VistaAlunno* m_alunno;
     VistaPratica* m_pratica;
     VistaSbagliate* m_sbagliate;
-    QList<QWidget*> m_storia;
+    QList<Vista*> m_viste;
+    QList<Vista*> m_storia;
     QLabel* m_stato;
     QAction* m_indietro = nullptr;
     QAction* m_stampa = nullptr;

@@ -46,7 +46,7 @@ QVector<Colonna<Alunno>> colonne()
 
 } // namespace
 
-VistaAlunni::VistaAlunni(QWidget* genitore) : QWidget(genitore), m_modello(colonne()), m_filtrato(&m_modello)
+VistaAlunni::VistaAlunni(QWidget* genitore) : Vista(genitore), m_modello(colonne()), m_filtrato(&m_modello)
 {
     setObjectName(QStringLiteral("VistaAlunni"));
     m_filtro = new QLineEdit(this);
@@ -105,9 +105,8 @@ Periodo VistaAlunni::periodo() const
     return p;
 }
 
-void VistaAlunni::carica(Lettore* lettore)
+void VistaAlunni::ricarica()
 {
-    m_lettore = lettore;
     // A newer request, or none: an answer still on its way from the reader before is dropped.
     const int richiesta = ++m_richiesta;
     if (!m_lettore) {
@@ -154,6 +153,18 @@ void VistaAlunni::scegli(const QString& chiave)
             }
             return;
         }
+}
+
+bool VistaAlunni::stampa(FabbricaStampante& stampanti, Messaggi& messaggi)
+{
+    const Periodo p = periodo();
+    QString testo;
+    if (p.da.isValid())
+        testo += QStringLiteral("dal ") + p.da.toString(QStringLiteral("dd/MM/yyyy"));
+    if (p.a.isValid())
+        testo += (testo.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("al ") +
+                 p.a.toString(QStringLiteral("dd/MM/yyyy"));
+    return stampaElenco(stampanti, messaggi, mostrati(), QDate::currentDate(), testo);
 }
 
 QVector<Alunno> VistaAlunni::mostrati() const

@@ -43,7 +43,7 @@ QVector<Colonna<Pratica>> colonne()
 
 } // namespace
 
-VistaAlunno::VistaAlunno(QWidget* genitore) : QWidget(genitore), m_modello(colonne()), m_ordinato(&m_modello)
+VistaAlunno::VistaAlunno(QWidget* genitore) : Vista(genitore), m_modello(colonne()), m_ordinato(&m_modello)
 {
     setObjectName(QStringLiteral("VistaAlunno"));
     m_titolo = new QLabel(this);
@@ -96,11 +96,12 @@ QString VistaAlunno::sintesi() const
     return m_grafico->accessibleDescription();
 }
 
-void VistaAlunno::mostra(Lettore* lettore, const Alunno& alunno, const Periodo& periodo)
+void VistaAlunno::mostra(const Alunno& alunno, const Periodo& periodo)
 {
     m_alunno = alunno;
+    m_periodo = periodo;
     m_titolo->setText(alunno.nome);
-    if (!lettore)
+    if (!m_lettore)
         return;
     const int richiesta = ++m_richiesta;
     struct Risposta
@@ -109,7 +110,7 @@ void VistaAlunno::mostra(Lettore* lettore, const Alunno& alunno, const Periodo& 
         QString errore;
     };
     const QStringList varianti = alunno.varianti;
-    lettore->chiedi<Risposta>(
+    m_lettore->chiedi<Risposta>(
         this,
         [varianti, periodo](Letture& a) {
             Risposta r{a.pratiche(varianti, periodo), {}};

@@ -1,6 +1,7 @@
 #include "teacher/VistaPratica.h"
 
 #include "teacher/Lettore.h"
+#include "teacher/Stampe.h"
 
 #include <QDateTime>
 #include <QFontDatabase>
@@ -11,7 +12,7 @@
 
 namespace numerella::docente {
 
-VistaPratica::VistaPratica(QWidget* genitore) : QWidget(genitore)
+VistaPratica::VistaPratica(QWidget* genitore) : Vista(genitore)
 {
     setObjectName(QStringLiteral("VistaPratica"));
     m_titolo = new QLabel(this);
@@ -52,11 +53,12 @@ VistaPratica::VistaPratica(QWidget* genitore) : QWidget(genitore)
     connect(m_stampa, &QPushButton::clicked, this, &VistaPratica::stampaChiesta);
 }
 
-void VistaPratica::mostra(Lettore* lettore, const QString& id)
+void VistaPratica::mostra(const QString& id, const std::optional<Alunno>& alunno)
 {
+    m_alunno = alunno;
     m_dettaglio.reset();
     riempi();
-    if (!lettore)
+    if (!m_lettore)
         return;
     const int richiesta = ++m_richiesta;
     struct Risposta
@@ -64,7 +66,7 @@ void VistaPratica::mostra(Lettore* lettore, const QString& id)
         std::optional<DettaglioPratica> dettaglio;
         QString errore;
     };
-    lettore->chiedi<Risposta>(
+    m_lettore->chiedi<Risposta>(
         this,
         [id](Letture& a) {
             Risposta r{a.pratica(id), {}};
@@ -81,6 +83,11 @@ void VistaPratica::mostra(Lettore* lettore, const QString& id)
                 emit errore(r.errore);
             emit caricata();
         });
+}
+
+bool VistaPratica::stampa(FabbricaStampante& stampanti, Messaggi& messaggi)
+{
+    return m_dettaglio && stampaPratica(stampanti, messaggi, *m_dettaglio);
 }
 
 void VistaPratica::riempi()

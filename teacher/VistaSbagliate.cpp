@@ -46,7 +46,7 @@ QVector<Colonna<SommaInClassifica>> colonne()
 
 } // namespace
 
-VistaSbagliate::VistaSbagliate(QWidget* genitore) : QWidget(genitore), m_modello(colonne()), m_ordinato(&m_modello)
+VistaSbagliate::VistaSbagliate(QWidget* genitore) : Vista(genitore), m_modello(colonne()), m_ordinato(&m_modello)
 {
     setObjectName(QStringLiteral("VistaSbagliate"));
     m_titolo = new QLabel(this);
@@ -68,19 +68,19 @@ VistaSbagliate::VistaSbagliate(QWidget* genitore) : QWidget(genitore), m_modello
     colonna->addWidget(m_tabella, 1);
 }
 
-void VistaSbagliate::ricarica(Lettore* lettore)
+void VistaSbagliate::ricarica()
 {
     const std::optional<Alunno> alunno = m_alunno;
-    mostra(lettore, alunno, m_periodo);
+    mostra(alunno, m_periodo);
 }
 
-void VistaSbagliate::mostra(Lettore* lettore, const std::optional<Alunno>& alunno, const Periodo& periodo)
+void VistaSbagliate::mostra(const std::optional<Alunno>& alunno, const Periodo& periodo)
 {
     m_alunno = alunno;
     m_periodo = periodo;
     m_titolo->setText(alunno ? QStringLiteral("Somme più sbagliate da %1").arg(alunno->nome)
                              : QStringLiteral("Somme più sbagliate dalla classe"));
-    if (!lettore)
+    if (!m_lettore)
         return;
     const int richiesta = ++m_richiesta;
     const QStringList varianti = alunno ? alunno->varianti : QStringList();
@@ -89,7 +89,7 @@ void VistaSbagliate::mostra(Lettore* lettore, const std::optional<Alunno>& alunn
         QVector<SommaSbagliata> somme;
         QString errore;
     };
-    lettore->chiedi<Risposta>(
+    m_lettore->chiedi<Risposta>(
         this,
         [varianti, periodo](Letture& a) {
             Risposta r{a.sbagliate(varianti, periodo), {}};

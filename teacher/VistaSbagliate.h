@@ -1,10 +1,9 @@
 #pragma once
 // Sums most often wrong: for the class or one pupil, the operations (two numbers and a shape) with the
 // most wrong answers, with how often they were asked and missed.
-#include "teacher/Registro.h"
 #include "teacher/Tabella.h"
+#include "teacher/Vista.h"
 
-#include <QWidget>
 #include <optional>
 
 class QLabel;
@@ -24,22 +23,21 @@ struct SommaInClassifica
     int posto = 0;
 };
 
-class VistaSbagliate : public QWidget
+class VistaSbagliate : public Vista
 {
     Q_OBJECT
 public:
     explicit VistaSbagliate(QWidget* genitore = nullptr);
 
     // The class when `alunno` is empty.
-    void mostra(Lettore* lettore, const std::optional<Alunno>& alunno, const Periodo& periodo);
+    void mostra(const std::optional<Alunno>& alunno, const Periodo& periodo);
     // The same pupil (or class) and period again, as the register is now.
-    void ricarica(Lettore* lettore);
+    void ricarica() override;
+    QAbstractItemModel* tabellaMostrata() override { return &m_ordinato; }
+    QString nomeEsportazione() const override { return QStringLiteral("somme sbagliate"); }
+    bool principale() const override { return true; }
     // The table as shown: sorted.
     FiltroTabella& modello() { return m_ordinato; }
-
-signals:
-    void caricata();
-    void errore(const QString& testo);
 
 private:
     int m_richiesta = 0;

@@ -17,6 +17,7 @@
 #include "FakePrinter.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -61,6 +62,7 @@ private slots:
     void ordineDelleColonne_data();
     void ordineDelleColonne();
     void esportaLaTabella();
+    void azioniDiOgniVista();
     void cancellaUnAlunno_data();
     void cancellaUnAlunno();
     void cancellaLeVecchie();
@@ -79,6 +81,7 @@ private:
     std::unique_ptr<prova::FabbricaStampanteFinta> m_stampanti;
     std::unique_ptr<FinestraRegistro> m_finestra;
     QString m_fileCsv;
+    QString m_proposta; // the name the export proposed last
     QDate m_giorno;
 };
 
@@ -100,7 +103,10 @@ void TestFinestraRegistro::init()
     m_fileCsv = m_cartella->filePath(QStringLiteral("tabella.csv"));
     m_finestra = std::make_unique<FinestraRegistro>(ServiziRegistro{*m_messaggi,
                                                                     *m_stampanti,
-                                                                    [this](const QString&) { return m_fileCsv; },
+                                                                    [this](const QString& proposta) {
+                                                                        m_proposta = QFileInfo(proposta).fileName();
+                                                                        return m_fileCsv;
+                                                                    },
                                                                     [this] { return m_giorno; },
                                                                     {},
                                                                     [](QWidget*) { return false; }});
@@ -274,8 +280,7 @@ void TestFinestraRegistro::ordineDelleColonne_data()
     QTest::addColumn<QStringList>("attesi");
     // Dario's practices: seconds 4 * 60, 4 * 100, 4 * 25 (40 answers each), and one begun at 08:30 UTC, after
     // the 09:00 one of an offset of two hours.
-    QTest::addRow("quando") << 0
-                            << QStringList{"01/10/2026 09:00", "01/10/2026 08:30", "02/10/2026 10:00"};
+    QTest::addRow("quando") << 0 << QStringList{"01/10/2026 09:00", "01/10/2026 08:30", "02/10/2026 10:00"};
     QTest::addRow("secondi") << 6 << QStringList{"100", "240", "400"};
     QTest::addRow("voto") << 4 << QStringList{"9", "10", "80"};
 }
@@ -327,6 +332,54 @@ void TestFinestraRegistro::esportaLaTabella()
     // The hard name quoted, its quotes doubled, its line break kept.
     QVERIFY2(testo.contains(QStringLiteral("\"Zoè \"\"la\"\"; rossa\nbis\";0;1;05/10/2026;—;—;6,0\r\n")),
              qPrintable(testo));
+}
+
+// What Print and Export do on each view: the list and a practice print, the three tables export under their
+// own names, the practice says what is exported.
+void TestFinestraRegistro::azioniDiOgniVista()
+{
+    apri();
+    auto* stampa = m_finestra->findChild<QAction*>(QStringLiteral("AzioneStampa"));
+    QVERIFY(stampa);
+    QCOMPARE(m_finestra->vistaCorrente(), m_finestra->alunni());
+    QVERIFY(stampa->isEnabled());
+    m_finestra->esportaTabella();
+    QCOMPARE(m_proposta, QStringLiteral("alunni.csv"));
+
+    QAbstractItemModel& alunni = m_finestra->alunni()->modello();
+    QSignalSpy alunnoPronto(m_finestra->alunno(), &VistaAlunno::caricata);
+    emit m_finestra->alunni()->tabella()->activated(alunni.index(rigaDi(alunni, QStringLiteral("Anna")), 0));
+    QVERIFY(alunnoPronto.wait(20000));
+    QVERIFY(!stampa->isEnabled());
+    m_finestra->esportaTabella();
+    QCOMPARE(m_proposta, QStringLiteral("pratiche di Anna.csv"));
+
+    QSignalSpy praticaPronta(m_finestra->pratica(), &VistaPratica::caricata);
+    emit m_finestra->alunno()->tabella()->activated(m_finestra->alunno()->modello().index(0, 0));
+    QVERIFY(praticaPronta.wait(20000));
+    QVERIFY(stampa->isEnabled());
+    m_proposta.clear();
+    m_messaggi->aspetta(QStringLiteral("Si esportano le tabelle: gli alunni, le pratiche di un alunno e le somme più "
+                                       "sbagliate."),
+                        Messaggi::SoloOk, {}, Messaggi::Ok);
+    m_finestra->esportaTabella();
+    QVERIFY(m_proposta.isEmpty());
+    // Deleting a whole pupil is not offered from one of her practices.
+    m_messaggi->aspetta(QStringLiteral("Scegli prima un alunno nell'elenco degli alunni."), Messaggi::SoloOk, {},
+                        Messaggi::Ok);
+    m_finestra->cancellaAlunno();
+
+    // The most-missed sums of the pupil whose practice is shown.
+    QSignalSpy sbagliate(m_finestra->sbagliate(), &VistaSbagliate::caricata);
+    m_finestra->mostraSbagliate();
+    QVERIFY(sbagliate.wait(20000));
+    QVERIFY(!stampa->isEnabled());
+    QCOMPARE(m_finestra->sbagliate()->modello().index(0, 1).data().toString(), QStringLiteral("4"));
+    m_finestra->esportaTabella();
+    QCOMPARE(m_proposta, QStringLiteral("somme sbagliate.csv"));
+    m_finestra->indietro();
+    QCOMPARE(m_finestra->vistaCorrente(), m_finestra->pratica());
+    QVERIFY(stampa->isEnabled());
 }
 
 void TestFinestraRegistro::cancellaUnAlunno_data()
