@@ -344,8 +344,12 @@ void FinestraRegistro::apriArchivio(std::function<std::unique_ptr<Letture>()> fa
     for (Vista* v : std::as_const(m_viste))
         v->usaLettore(nullptr);
     m_alunni->ricarica();
+    // Nor does the window wait for the old one: a server still being tried is left to give up by itself,
+    // and what was asked of it is dropped.
+    m_turnoConta.annulla();
+    m_turnoCancella.annulla();
     m_lettore = std::make_unique<Lettore>(std::move(fabbrica));
-    m_lettore->chiedi<Apertura>(this, &apriEConta, [this](Apertura r) {
+    m_lettore->chiedi<Apertura>(m_turnoRegistro, &apriEConta, [this](Apertura r, const ErroreRegistro&) {
         m_suServer = r.suServer;
         if (!r.aperto) {
             if (r.suServer) {
@@ -385,7 +389,7 @@ void FinestraRegistro::aggiornaStato()
     if (!m_lettore || !m_aperto)
         return;
     // The same text as at opening: what waits for the server stays in view after a deletion or a refresh.
-    m_lettore->chiedi<Apertura>(this, &apriEConta, [this](const Apertura& r) {
+    m_lettore->chiedi<Apertura>(m_turnoRegistro, &apriEConta, [this](const Apertura& r, const ErroreRegistro&) {
         if (r.aperto)
             m_stato->setText(testoStato(r));
     });
@@ -439,14 +443,14 @@ void FinestraRegistro::cancellaAlunno()
     // period may leave some out), and the count of them all.
     using Tutte = std::pair<qint64, QStringList>;
     m_lettore->chiedi<Tutte>(
-        this,
+        m_turnoConta,
         [chiave = chiaveAlunno(nome), varianti = alunno->varianti](Letture& a) {
             for (const Alunno& tutto : a.alunni(Periodo{}))
                 if (chiaveAlunno(tutto.nome) == chiave)
                     return Tutte{tutto.complete + tutto.incompiute, tutto.varianti};
             return Tutte{qint64(a.pratiche(varianti).size()), varianti};
         },
-        [this, nome](const Tutte& tutte) {
+        [this, nome](const Tutte& tutte, const ErroreRegistro&) {
             const qint64 quante = tutte.first;
             const QStringList varianti = tutte.second;
             const QString domanda = QStringLiteral("Vuoi cancellare %1 di %2?")
@@ -473,11 +477,11 @@ void FinestraRegistro::cancellaVecchie()
     if (!giorno.isValid())
         return;
     m_lettore->chiedi<qint64>(
-        this,
+        m_turnoConta,
         [giorno](Letture& a) {
             return a.contaPratiche(Periodo{{}, giorno.addDays(-1)});
         },
-        [this, giorno](qint64 quante) {
+        [this, giorno](qint64 quante, const ErroreRegistro&) {
             const QString data = giorno.toString(QStringLiteral("dd/MM/yyyy"));
             if (quante <= 0) {
                 m_servizi.messaggi.mostra(QStringLiteral("Non ci sono pratiche iniziate prima del %1.").arg(data));
@@ -499,25 +503,14 @@ void FinestraRegistro::cancellaDopoConferma(const QString& domanda, std::functio
     if (m_servizi.messaggi.mostra(testo, Messaggi::SiNoInformazione, QStringLiteral("Cancella le pratiche")) !=
         Messaggi::Si)
         return;
-    struct Esito
-    {
-        int cancellate;
-        QString errore;
-    };
-    m_lettore->chiedi<Esito>(
-        this,
-        [cancella](Letture& a) {
-            const int n = cancella(a);
-            return Esito{n, n < 0 ? a.errore() : QString()};
-        },
-        [this, fatto](Esito e) {
-            if (e.cancellate < 0) {
-                errore(e.errore + u'.');
-                return;
-            }
-            fatto(e.cancellate);
-            aggiorna();
-        });
+    m_lettore->chiedi<int>(m_turnoCancella, cancella, [this, fatto](int cancellate, const ErroreRegistro& guasto) {
+        if (guasto || cancellate < 0) {
+            errore(guasto.testo + u'.');
+            return;
+        }
+        fatto(cancellate);
+        aggiorna();
+    });
 }
 
 void FinestraRegistro::closeEvent(QCloseEvent* evento)
@@ -526,6 +519,16 @@ void FinestraRegistro::closeEvent(QCloseEvent* evento)
     m.setValue(QStringLiteral("geometria"), saveGeometry());
     Vista* vista = vistaCorrente();
     m.setValue(QStringLiteral("vista"), vista->principale() ? vista->objectName() : m_alunni->objectName());
+    // The connection is closed in its thread; a server still being tried is waited for two seconds at most,
+    // then left to give up by itself.
+    for (Vista* v : std::as_const(m_viste))
+        v->usaLettore(nullptr);
+    m_turnoRegistro.annulla();
+    m_turnoConta.annulla();
+    m_turnoCancella.annulla();
+    m_lettore.reset();
+    m_aperto = false;
+    Lettore::attendiTutti(QDeadlineTimer(2000));
     QMainWindow::closeEvent(evento);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The teacher's main window: the Pupils, pupil, practice and most-missed views over the register that the
 // settings name, with menus, a tool bar and a status bar that says where the data comes from.
+#include "teacher/Lettore.h"
 #include "teacher/Registro.h"
 
 #include <QMainWindow>
@@ -18,7 +19,6 @@ class Messaggi;
 
 namespace numerella::docente {
 
-class Lettore;
 class Vista;
 class VistaAlunni;
 class VistaAlunno;
@@ -93,6 +93,8 @@ private:
 
     ServiziRegistro m_servizi;
     std::unique_ptr<Lettore> m_lettore;
+    // The window's requests: opening and the status bar; the count before a deletion; the deletion.
+    Turno m_turnoRegistro{this}, m_turnoConta{this}, m_turnoCancella{this};
     bool m_aperto = false;
     bool m_suServer = false;
     QStackedWidget* m_pila;

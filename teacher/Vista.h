@@ -2,6 +2,7 @@
 // What every view of the teacher's window is to the window: where it reads from, how it reads again, its
 // table (the one exported), the name of that export, whether Print prints it, and the pupil it shows. The
 // window asks these of the view on screen; a new view is one more class.
+#include "teacher/Lettore.h"
 #include "teacher/Registro.h"
 
 #include <QWidget>
@@ -16,16 +17,19 @@ class Messaggi;
 
 namespace numerella::docente {
 
-class Lettore;
-
 class Vista : public QWidget
 {
     Q_OBJECT
 public:
     using QWidget::QWidget;
 
-    // The reader of the register open now; nullptr when none is.
-    void usaLettore(Lettore* lettore) { m_lettore = lettore; }
+    // The reader of the register open now; nullptr when none is. What was asked of the one before is
+    // dropped.
+    void usaLettore(Lettore* lettore)
+    {
+        m_turno.annulla();
+        m_lettore = lettore;
+    }
     // Reads again what the view shows, as the register is now.
     virtual void ricarica() = 0;
     // The table as it is shown (sorted and filtered), as it is exported; nullptr for a view without one.
@@ -48,6 +52,8 @@ signals:
 
 protected:
     Lettore* m_lettore = nullptr;
+    // The view's requests: the newest overtakes those before it.
+    Turno m_turno{this};
 };
 
 } // namespace numerella::docente

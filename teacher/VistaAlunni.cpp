@@ -107,37 +107,22 @@ Periodo VistaAlunni::periodo() const
 
 void VistaAlunni::ricarica()
 {
-    // A newer request, or none: an answer still on its way from the reader before is dropped.
-    const int richiesta = ++m_richiesta;
     if (!m_lettore) {
+        m_turno.annulla();
         m_modello.impostaRighe({});
         return;
     }
     const Periodo p = periodo();
-    struct Risposta
-    {
-        QVector<Alunno> alunni;
-        QString errore;
-    };
-    m_lettore->chiedi<Risposta>(
-        this,
-        [p](Letture& a) {
-            Risposta r{a.alunni(p), {}};
-            if (r.alunni.isEmpty() && !a.errore().isEmpty())
-                r.errore = a.errore();
-            return r;
-        },
-        [this, richiesta](Risposta r) {
-            // An answer to a request that a newer one has replaced is dropped.
-            if (richiesta != m_richiesta)
-                return;
+    m_lettore->chiedi<QVector<Alunno>>(
+        m_turno, [p](Letture& a) { return a.alunni(p); },
+        [this](QVector<Alunno> alunni, const ErroreRegistro& guasto) {
             // The pupil chosen stays chosen when the list is read again.
             const std::optional<Alunno> prima = scelto();
-            m_modello.impostaRighe(std::move(r.alunni));
+            m_modello.impostaRighe(std::move(alunni));
             if (prima)
                 scegli(chiaveAlunno(prima->nome));
-            if (!r.errore.isEmpty())
-                emit errore(r.errore);
+            if (guasto)
+                emit errore(guasto.testo);
             emit caricata();
         });
 }

@@ -51,7 +51,6 @@ private:
     // Chooses the row of the pupil of that key, when it is shown.
     void scegli(const QString& chiave);
 
-    int m_richiesta = 0;
     ModelloRighe<Alunno> m_modello;
     FiltroTabella m_filtrato;
     QLineEdit* m_filtro;

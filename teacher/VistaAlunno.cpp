@@ -103,25 +103,11 @@ void VistaAlunno::mostra(const Alunno& alunno, const Periodo& periodo)
     m_titolo->setText(alunno.nome);
     if (!m_lettore)
         return;
-    const int richiesta = ++m_richiesta;
-    struct Risposta
-    {
-        QVector<Pratica> pratiche;
-        QString errore;
-    };
     const QStringList varianti = alunno.varianti;
-    m_lettore->chiedi<Risposta>(
-        this,
-        [varianti, periodo](Letture& a) {
-            Risposta r{a.pratiche(varianti, periodo), {}};
-            if (r.pratiche.isEmpty())
-                r.errore = a.errore();
-            return r;
-        },
-        [this, richiesta](Risposta r) {
-            if (richiesta != m_richiesta)
-                return;
-            m_modello.impostaRighe(std::move(r.pratiche));
+    m_lettore->chiedi<QVector<Pratica>>(
+        m_turno, [varianti, periodo](Letture& a) { return a.pratiche(varianti, periodo); },
+        [this](QVector<Pratica> lette, const ErroreRegistro& guasto) {
+            m_modello.impostaRighe(std::move(lette));
             m_tabella->sortByColumn(0, Qt::AscendingOrder);
             const QVector<Pratica>& pratiche = m_modello.righe();
             const auto punti = puntiDelGrafico(pratiche);
@@ -138,8 +124,8 @@ void VistaAlunno::mostra(const Alunno& alunno, const Periodo& periodo)
                                   .arg(m_alunno.nome)
                                   .arg(complete)
                                   .arg(pratiche.size() - complete));
-            if (!r.errore.isEmpty())
-                emit errore(r.errore);
+            if (guasto)
+                emit errore(guasto.testo);
             emit caricata();
         });
 }

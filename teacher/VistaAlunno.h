@@ -39,7 +39,6 @@ signals:
     void praticaAperta(const QString& id);
 
 private:
-    int m_richiesta = 0;
     Alunno m_alunno;
     Periodo m_periodo;
     ModelloRighe<Pratica> m_modello;

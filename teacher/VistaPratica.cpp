@@ -60,27 +60,13 @@ void VistaPratica::mostra(const QString& id, const std::optional<Alunno>& alunno
     riempi();
     if (!m_lettore)
         return;
-    const int richiesta = ++m_richiesta;
-    struct Risposta
-    {
-        std::optional<DettaglioPratica> dettaglio;
-        QString errore;
-    };
-    m_lettore->chiedi<Risposta>(
-        this,
-        [id](Letture& a) {
-            Risposta r{a.pratica(id), {}};
-            if (!r.dettaglio)
-                r.errore = a.errore();
-            return r;
-        },
-        [this, richiesta](Risposta r) {
-            if (richiesta != m_richiesta)
-                return;
-            m_dettaglio = std::move(r.dettaglio);
+    m_lettore->chiedi<std::optional<DettaglioPratica>>(
+        m_turno, [id](Letture& a) { return a.pratica(id); },
+        [this](std::optional<DettaglioPratica> dettaglio, const ErroreRegistro& guasto) {
+            m_dettaglio = std::move(dettaglio);
             riempi();
-            if (!r.errore.isEmpty())
-                emit errore(r.errore);
+            if (guasto)
+                emit errore(guasto.testo);
             emit caricata();
         });
 }

@@ -39,7 +39,6 @@ signals:
 private:
     void riempi();
 
-    int m_richiesta = 0;
     std::optional<DettaglioPratica> m_dettaglio;
     std::optional<Alunno> m_alunno;
     QLabel* m_titolo;

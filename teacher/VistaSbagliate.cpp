@@ -82,32 +82,18 @@ void VistaSbagliate::mostra(const std::optional<Alunno>& alunno, const Periodo& 
                              : QStringLiteral("Somme più sbagliate dalla classe"));
     if (!m_lettore)
         return;
-    const int richiesta = ++m_richiesta;
     const QStringList varianti = alunno ? alunno->varianti : QStringList();
-    struct Risposta
-    {
-        QVector<SommaSbagliata> somme;
-        QString errore;
-    };
-    m_lettore->chiedi<Risposta>(
-        this,
-        [varianti, periodo](Letture& a) {
-            Risposta r{a.sbagliate(varianti, periodo), {}};
-            if (r.somme.isEmpty())
-                r.errore = a.errore();
-            return r;
-        },
-        [this, richiesta](Risposta r) {
-            if (richiesta != m_richiesta)
-                return;
+    m_lettore->chiedi<QVector<SommaSbagliata>>(
+        m_turno, [varianti, periodo](Letture& a) { return a.sbagliate(varianti, periodo); },
+        [this](const QVector<SommaSbagliata>& somme, const ErroreRegistro& guasto) {
             QVector<SommaInClassifica> righe;
-            righe.reserve(r.somme.size());
-            for (int i = 0; i < r.somme.size(); ++i)
-                righe.append({r.somme[i], i});
+            righe.reserve(somme.size());
+            for (int i = 0; i < somme.size(); ++i)
+                righe.append({somme[i], i});
             m_modello.impostaRighe(std::move(righe));
             m_tabella->sortByColumn(0, Qt::AscendingOrder);
-            if (!r.errore.isEmpty())
-                emit errore(r.errore);
+            if (guasto)
+                emit errore(guasto.testo);
             emit caricata();
         });
 }

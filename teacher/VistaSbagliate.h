@@ -40,7 +40,6 @@ public:
     FiltroTabella& modello() { return m_ordinato; }
 
 private:
-    int m_richiesta = 0;
     std::optional<Alunno> m_alunno;
     Periodo m_periodo;
     ModelloRighe<SommaInClassifica> m_modello;

@@ -7,6 +7,7 @@
 #include "register/ArchivioLocale.h"
 #include "teacher/DialogoImpostazioni.h"
 #include "teacher/FinestraRegistro.h"
+#include "teacher/Lettore.h"
 #include "teacher/Registro.h"
 #include "teacher/VistaAlunni.h"
 #include "teacher/VistaAlunno.h"
@@ -27,6 +28,7 @@
 #include <QSpinBox>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -71,6 +73,9 @@ private slots:
     void passaAUnArchivioIlleggibile();
     void registroMessoDaParte();
     void serverCheNonRisponde();
+    void cambioDuranteLaConnessione();
+    void chiusuraDuranteLaConnessione();
+    void rispostaSuperata();
     void impostazioni();
 
 private:
@@ -115,6 +120,8 @@ void TestFinestraRegistro::init()
 void TestFinestraRegistro::cleanup()
 {
     m_finestra.reset();
+    // A reader let go while a server was being tried ends by itself: before the next test's folder.
+    QVERIFY(Lettore::attendiTutti(QDeadlineTimer(30000)));
     QVERIFY2(m_messaggi->problemi().isEmpty(), qPrintable(m_messaggi->problemi()));
     m_messaggi.reset();
     m_stampanti.reset();
@@ -547,6 +554,87 @@ void TestFinestraRegistro::serverCheNonRisponde()
     QVERIFY(domanda.endsWith(kA_capo + QStringLiteral("Vuoi leggere il registro di questo computer?")));
     m_messaggi->errori.clear();
     QVERIFY(m_finestra->statoTesto().contains(QStringLiteral("registro di questo computer")));
+    QCOMPARE(m_finestra->alunni()->modello().rowCount(), 3);
+}
+
+namespace {
+
+// A server that takes connections and never says a word: libpq waits for its answer until its time-out.
+struct ServerMuto
+{
+    QTcpServer tcp;
+    bool avvia() { return tcp.listen(QHostAddress::LocalHost); }
+    ConfigurazioneServer configurazione() const
+    {
+        ConfigurazioneServer c;
+        c.host = QStringLiteral("127.0.0.1");
+        c.porta = tcp.serverPort();
+        c.utente = QStringLiteral("insegnante");
+        c.sslmode = QStringLiteral("disable");
+        return c;
+    }
+};
+
+} // namespace
+
+// While the school's server is being tried, the teacher switches to this PC's register: the window answers at
+// once, and the register she chose is the one shown.
+void TestFinestraRegistro::cambioDuranteLaConnessione()
+{
+    ServerMuto muto;
+    QVERIFY(muto.avvia());
+    QSignalSpy collegato(&muto.tcp, &QTcpServer::newConnection);
+    m_finestra->show();
+    const ConfigurazioneServer c = muto.configurazione();
+    m_finestra->apriArchivio([c] { return std::make_unique<Letture>(c); });
+    QVERIFY(collegato.wait(20000));
+    QSignalSpy pronto(m_finestra.get(), &FinestraRegistro::archivioPronto);
+    QSignalSpy caricata(m_finestra->alunni(), &VistaAlunni::caricata);
+    QElapsedTimer tempo;
+    tempo.start();
+    m_finestra->avvia(true);
+    QVERIFY2(tempo.elapsed() < 2000, qPrintable(QString::number(tempo.elapsed())));
+    QTRY_COMPARE_WITH_TIMEOUT(caricata.size(), 1, 20000);
+    QCOMPARE(pronto.size(), 1);
+    QCOMPARE(pronto.first().first().toBool(), true);
+    QCOMPARE(m_finestra->alunni()->modello().rowCount(), 3);
+    QVERIFY(m_finestra->statoTesto().contains(QStringLiteral("registro di questo computer")));
+}
+
+// Closing the window while the server is being tried waits for it two seconds at most.
+void TestFinestraRegistro::chiusuraDuranteLaConnessione()
+{
+    ServerMuto muto;
+    QVERIFY(muto.avvia());
+    QSignalSpy collegato(&muto.tcp, &QTcpServer::newConnection);
+    m_finestra->show();
+    const ConfigurazioneServer c = muto.configurazione();
+    m_finestra->apriArchivio([c] { return std::make_unique<Letture>(c); });
+    QVERIFY(collegato.wait(20000));
+    QElapsedTimer tempo;
+    tempo.start();
+    m_finestra->close();
+    m_finestra.reset();
+    QVERIFY2(tempo.elapsed() < 3000, qPrintable(QString::number(tempo.elapsed())));
+}
+
+// The answer of a register left behind never overtakes the one chosen after it: the server's failure,
+// arriving late, asks nothing and closes nothing.
+void TestFinestraRegistro::rispostaSuperata()
+{
+    ConfigurazioneServer assente;
+    assente.host = m_cartella->filePath(QStringLiteral("nessun-server"));
+    QSignalSpy pronto(m_finestra.get(), &FinestraRegistro::archivioPronto);
+    QSignalSpy caricata(m_finestra->alunni(), &VistaAlunni::caricata);
+    m_finestra->show();
+    m_finestra->apriArchivio([assente] { return std::make_unique<Letture>(assente); });
+    m_finestra->avvia(true);
+    QTRY_COMPARE_WITH_TIMEOUT(caricata.size(), 1, 20000);
+    // The server's reader is gone, and with it every answer it had to give.
+    QTRY_COMPARE_WITH_TIMEOUT(Lettore::vivi(), 1, 20000);
+    QCOMPARE(pronto.size(), 1);
+    QCOMPARE(pronto.first().first().toBool(), true);
+    QVERIFY(m_messaggi->mostrati.isEmpty());
     QCOMPARE(m_finestra->alunni()->modello().rowCount(), 3);
 }
 
