@@ -73,14 +73,14 @@ int main(int argc, char** argv)
             return;
         }
         // The pupil with the most practices.
-        ModelloTabella& m = finestra.alunni()->modello();
+        QAbstractItemModel& m = finestra.alunni()->modello();
         m.sort(1, Qt::DescendingOrder);
         orologio.restart();
         emit finestra.alunni()->tabella()->activated(m.index(0, 0));
     });
     QObject::connect(finestra.alunno(), &VistaAlunno::caricata, &finestra,
                      [&] { QTimer::singleShot(0, &app, &QCoreApplication::quit); });
-    finestra.apriArchivio([file] { return Archivio::locale(file); });
+    finestra.apriArchivio([file] { return std::make_unique<Letture>(file); });
     app.exec();
     const qint64 fine = orologio.elapsed();
     if (alunno)

@@ -34,6 +34,11 @@ QSqlQuery* ConnessioneSql::preparata(const QString& sql)
     return m_preparate.emplace(sql, std::move(q)).first->second.get();
 }
 
+QString ConnessioneSql::opzioniSqlite()
+{
+    return QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000");
+}
+
 void ConnessioneSql::chiudi()
 {
     // SQLite's statements go before their connection, which does not close while one is open. PostgreSQL's

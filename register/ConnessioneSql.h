@@ -20,6 +20,9 @@ public:
     bool aperto() const { return m_db.isValid() && m_db.isOpen(); }
     QString errore() const { return m_errore; }
     QSqlDatabase& connessione() { return m_db; }
+    // The options of every SQLite connection to the PC's store: how long a statement waits for another
+    // process's lock before it gives up.
+    static QString opzioniSqlite();
 
 protected:
     // The statement prepared once for this connection and kept while it is open, its values bound anew at

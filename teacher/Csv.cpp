@@ -56,7 +56,7 @@ QStringList campiPratica(const Pratica& p)
             QString::number(p.secondi)};
 }
 
-bool esportaPratiche(Archivio& archivio, const Periodo& periodo, QIODevice& uscita, QString* errore)
+bool esportaPratiche(Letture& archivio, const Periodo& periodo, QIODevice& uscita, QString* errore)
 {
     ScrittoreCsv csv(uscita);
     csv.riga(intestazionePratiche());

@@ -2,7 +2,7 @@
 // CSV as an Italian spreadsheet opens it on a double click: UTF-8 with a byte-order mark, ';' between
 // fields, a header row, lines ended by CR LF, and a field quoted (its quotes doubled) when it holds a
 // quote, a ';' or a line break (RFC 4180).
-#include "teacher/Archivio.h"
+#include "teacher/Registro.h"
 
 #include <QStringList>
 
@@ -31,7 +31,7 @@ QStringList intestazionePratiche();
 QStringList campiPratica(const Pratica& p);
 
 // Every practice of the period. False, with errore set, when the store or the output failed.
-bool esportaPratiche(Archivio& archivio, const Periodo& periodo, QIODevice& uscita, QString* errore);
+bool esportaPratiche(Letture& archivio, const Periodo& periodo, QIODevice& uscita, QString* errore);
 
 // A table as it is shown: its header and every row (rows not yet fetched are fetched first).
 bool esportaTabella(QAbstractItemModel& modello, QIODevice& uscita);

@@ -29,8 +29,9 @@ QDate leggiGiorno(const QString& testo)
 int esportaDaRigaDiComando(const QString& file, const Periodo& periodo, bool soloLocale)
 {
     const Impostazioni imp = leggiImpostazioni();
-    Archivio archivio = imp.server.attivo() && !soloLocale ? Archivio::server(imp.server)
-                                                           : Archivio::locale(Archivio::percorsoLocale());
+    const std::unique_ptr<Letture> registro =
+        imp.server.attivo() && !soloLocale ? registroServer(imp.server) : registroLocale();
+    Letture& archivio = *registro;
     if (!archivio.apri()) {
         avvisa(archivio.errore() + u'.');
         if (archivio.suServer())

@@ -1,7 +1,7 @@
 #pragma once
 // numerella-registro --esporta FILE: every practice of the store the settings name (this PC's with
 // --locale) as CSV, to a file or ("-") to standard output, without a window.
-#include "teacher/Archivio.h"
+#include "teacher/Registro.h"
 
 namespace numerella::docente {
 

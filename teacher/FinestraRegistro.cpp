@@ -7,6 +7,7 @@
 #include "teacher/DialogoImpostazioni.h"
 #include "teacher/Lettore.h"
 #include "teacher/Stampe.h"
+#include "teacher/Vista.h"
 #include "teacher/VistaAlunni.h"
 #include "teacher/VistaAlunno.h"
 #include "teacher/VistaPratica.h"
@@ -75,7 +76,7 @@ struct Apertura
     StatoInvio invio;
 };
 
-Apertura apriEConta(Archivio& a)
+Apertura apriEConta(Letture& a)
 {
     Apertura r;
     r.suServer = a.suServer();
@@ -93,7 +94,7 @@ Apertura apriEConta(Archivio& a)
 // The stores moved aside as damaged beside this PC's store.
 QStringList spostati()
 {
-    const QFileInfo registro(Archivio::percorsoLocale());
+    const QFileInfo registro(percorsoArchivioPredefinito());
     return QDir(registro.absolutePath())
         .entryList({registro.fileName() + QStringLiteral(".corrotto-*")}, QDir::Files, QDir::Name);
 }
@@ -146,9 +147,11 @@ FinestraRegistro::FinestraRegistro(ServiziRegistro servizi, QWidget* genitore)
     m_alunno = new VistaAlunno(m_pila);
     m_pratica = new VistaPratica(m_pila);
     m_sbagliate = new VistaSbagliate(m_pila);
-    for (QWidget* v : {static_cast<QWidget*>(m_alunni), static_cast<QWidget*>(m_alunno),
-                       static_cast<QWidget*>(m_pratica), static_cast<QWidget*>(m_sbagliate)})
+    m_viste = {m_alunni, m_alunno, m_pratica, m_sbagliate};
+    for (Vista* v : std::as_const(m_viste)) {
         m_pila->addWidget(v);
+        connect(v, &Vista::errore, this, &FinestraRegistro::errore);
+    }
     setCentralWidget(m_pila);
     m_stato = new QLabel(this);
     m_stato->setObjectName(QStringLiteral("StatoRegistro"));
@@ -156,27 +159,23 @@ FinestraRegistro::FinestraRegistro(ServiziRegistro servizi, QWidget* genitore)
     creaAzioni();
 
     connect(m_alunni, &VistaAlunni::alunnoAperto, this, [this](const Alunno& a) {
-        m_alunno->mostra(m_lettore.get(), a, m_alunni->periodo());
+        m_alunno->mostra(a, m_alunni->periodo());
         mostra(m_alunno);
     });
     connect(m_alunno, &VistaAlunno::praticaAperta, this, [this](const QString& id) {
-        m_pratica->mostra(m_lettore.get(), id);
+        m_pratica->mostra(id, m_alunno->alunnoMostrato());
         mostra(m_pratica);
     });
     connect(m_pratica, &VistaPratica::stampaChiesta, this, &FinestraRegistro::stampa);
-    for (auto* v : {m_alunni})
-        connect(v, &VistaAlunni::errore, this, &FinestraRegistro::errore);
-    connect(m_alunno, &VistaAlunno::errore, this, &FinestraRegistro::errore);
-    connect(m_pratica, &VistaPratica::errore, this, &FinestraRegistro::errore);
-    connect(m_sbagliate, &VistaSbagliate::errore, this, &FinestraRegistro::errore);
 
     QSettings m = memoria();
     if (!restoreGeometry(m.value(QStringLiteral("geometria")).toByteArray()))
         resize(900, 640);
-    if (m.value(QStringLiteral("vista")).toString() == m_sbagliate->objectName())
-        mostra(m_sbagliate);
-    else
-        mostra(m_alunni);
+    Vista* prima = m_alunni;
+    for (Vista* v : std::as_const(m_viste))
+        if (v->principale() && v->objectName() == m.value(QStringLiteral("vista")).toString())
+            prima = v;
+    mostra(prima);
 }
 
 FinestraRegistro::~FinestraRegistro() = default;
@@ -241,9 +240,9 @@ void FinestraRegistro::creaAzioni()
     barra->addActions({esporta, m_stampa});
 }
 
-QWidget* FinestraRegistro::vistaCorrente() const
+Vista* FinestraRegistro::vistaCorrente() const
 {
-    return m_pila->currentWidget();
+    return static_cast<Vista*>(m_pila->currentWidget());
 }
 
 QString FinestraRegistro::statoTesto() const
@@ -251,28 +250,31 @@ QString FinestraRegistro::statoTesto() const
     return m_stato->text();
 }
 
-void FinestraRegistro::mostra(QWidget* vista)
+void FinestraRegistro::mostra(Vista* vista)
 {
-    if (m_pila->currentWidget() != vista) {
-        m_storia.append(m_pila->currentWidget());
+    if (vistaCorrente() != vista) {
+        m_storia.append(vistaCorrente());
         if (m_storia.size() > 20)
             m_storia.removeFirst();
     }
     m_pila->setCurrentWidget(vista);
+    aggiornaAzioni();
+}
+
+void FinestraRegistro::aggiornaAzioni()
+{
     if (m_indietro)
         m_indietro->setEnabled(!m_storia.isEmpty());
     if (m_stampa)
-        m_stampa->setEnabled(vista == m_alunni || vista == m_pratica);
+        m_stampa->setEnabled(vistaCorrente()->stampabile());
 }
 
 void FinestraRegistro::indietro()
 {
     if (m_storia.isEmpty())
         return;
-    QWidget* vista = m_storia.takeLast();
-    m_pila->setCurrentWidget(vista);
-    m_indietro->setEnabled(!m_storia.isEmpty());
-    m_stampa->setEnabled(vista == m_alunni || vista == m_pratica);
+    m_pila->setCurrentWidget(m_storia.takeLast());
+    aggiornaAzioni();
 }
 
 void FinestraRegistro::mostraAlunni()
@@ -283,12 +285,7 @@ void FinestraRegistro::mostraAlunni()
 void FinestraRegistro::mostraSbagliate()
 {
     // For the pupil on screen or chosen in the list; for the class otherwise.
-    std::optional<Alunno> alunno;
-    if (m_pila->currentWidget() == m_alunno || m_pila->currentWidget() == m_pratica)
-        alunno = m_alunno->alunno();
-    else if (m_pila->currentWidget() == m_alunni)
-        alunno = m_alunni->scelto();
-    m_sbagliate->mostra(m_lettore.get(), alunno, m_alunni->periodo());
+    m_sbagliate->mostra(vistaCorrente()->alunnoMostrato(), m_alunni->periodo());
     mostra(m_sbagliate);
 }
 
@@ -298,10 +295,8 @@ void FinestraRegistro::aggiorna()
         return;
     aggiornaStato();
     m_alunni->ricarica();
-    if (m_pila->currentWidget() == m_alunno)
-        m_alunno->mostra(m_lettore.get(), m_alunno->alunno(), m_alunni->periodo());
-    else if (m_pila->currentWidget() == m_sbagliate)
-        m_sbagliate->ricarica(m_lettore.get());
+    if (vistaCorrente() != m_alunni)
+        vistaCorrente()->ricarica();
 }
 
 void FinestraRegistro::errore(const QString& testo)
@@ -318,7 +313,7 @@ void FinestraRegistro::offriAccensione()
         QStringLiteral("Vuoi accenderlo per questo utente? Di ogni pratica saranno conservati il nome scritto "
                        "dall'alunno, il giorno, la fascia, le risposte, il voto e i tempi, nel file %1 di questo "
                        "computer.")
-            .arg(QDir::toNativeSeparators(Archivio::percorsoLocale()));
+            .arg(QDir::toNativeSeparators(percorsoArchivioPredefinito()));
     if (m_servizi.messaggi.mostra(domanda, Messaggi::SiNoInformazione, QStringLiteral("Registro di NUMERELLA.1")) !=
         Messaggi::Si)
         return;
@@ -335,20 +330,26 @@ void FinestraRegistro::avvia(bool soloLocale)
         offriAccensione();
     if (imp.server.attivo() && !soloLocale) {
         const ImpostazioniServer server = imp.server;
-        apriArchivio([server] { return Archivio::server(server); });
+        apriArchivio([server] { return registroServer(server); });
     } else {
-        apriArchivio([] { return Archivio::locale(Archivio::percorsoLocale()); });
+        apriArchivio([] { return registroLocale(); });
     }
 }
 
-void FinestraRegistro::apriArchivio(std::function<Archivio()> fabbrica)
+void FinestraRegistro::apriArchivio(std::function<std::unique_ptr<Letture>()> fabbrica)
 {
     m_aperto = false;
     m_stato->setText(QStringLiteral("Apertura del registro..."));
-    // The Pupils view keeps the reader for its reloads: it lets go of the old one before it goes.
-    m_alunni->carica(nullptr);
+    // The views let go of the old reader, and of what they read from it, before it goes.
+    for (Vista* v : std::as_const(m_viste))
+        v->usaLettore(nullptr);
+    m_alunni->ricarica();
+    // Nor does the window wait for the old one: a server still being tried is left to give up by itself,
+    // and what was asked of it is dropped.
+    m_turnoConta.annulla();
+    m_turnoCancella.annulla();
     m_lettore = std::make_unique<Lettore>(std::move(fabbrica));
-    m_lettore->chiedi<Apertura>(this, &apriEConta, [this](Apertura r) {
+    m_lettore->chiedi<Apertura>(m_turnoRegistro, &apriEConta, [this](Apertura r, const ErroreRegistro&) {
         m_suServer = r.suServer;
         if (!r.aperto) {
             if (r.suServer) {
@@ -362,9 +363,11 @@ void FinestraRegistro::apriArchivio(std::function<Archivio()> fabbrica)
         }
         m_aperto = true;
         m_stato->setText(testoStato(r));
-        m_alunni->carica(m_lettore.get());
-        if (m_pila->currentWidget() == m_sbagliate)
-            m_sbagliate->mostra(m_lettore.get(), std::nullopt, m_alunni->periodo());
+        for (Vista* v : std::as_const(m_viste))
+            v->usaLettore(m_lettore.get());
+        m_alunni->ricarica();
+        if (vistaCorrente() != m_alunni)
+            vistaCorrente()->ricarica();
         emit archivioPronto(true);
     });
 }
@@ -375,7 +378,7 @@ void FinestraRegistro::apriLocaleDopoServer(const QString& errore)
     const QString domanda = errore + u'.' + QChar(13) + QStringLiteral("Vuoi leggere il registro di questo computer?");
     if (m_servizi.messaggi.mostra(domanda, Messaggi::SiNoInformazione, QStringLiteral("Registro di NUMERELLA.1")) ==
         Messaggi::Si) {
-        apriArchivio([] { return Archivio::locale(Archivio::percorsoLocale()); });
+        apriArchivio([] { return registroLocale(); });
         return;
     }
     emit archivioPronto(false);
@@ -386,7 +389,7 @@ void FinestraRegistro::aggiornaStato()
     if (!m_lettore || !m_aperto)
         return;
     // The same text as at opening: what waits for the server stays in view after a deletion or a refresh.
-    m_lettore->chiedi<Apertura>(this, &apriEConta, [this](const Apertura& r) {
+    m_lettore->chiedi<Apertura>(m_turnoRegistro, &apriEConta, [this](const Apertura& r, const ErroreRegistro&) {
         if (r.aperto)
             m_stato->setText(testoStato(r));
     });
@@ -394,28 +397,22 @@ void FinestraRegistro::aggiornaStato()
 
 void FinestraRegistro::esportaTabella()
 {
-    QWidget* vista = m_pila->currentWidget();
-    if (vista == m_pratica) {
+    Vista* vista = vistaCorrente();
+    if (!vista->tabellaMostrata()) {
         m_servizi.messaggi.mostra(QStringLiteral("Si esportano le tabelle: gli alunni, le pratiche di un alunno e "
                                                  "le somme più sbagliate."));
         return;
     }
-    const QString nome = vista == m_alunni   ? QStringLiteral("alunni")
-                         : vista == m_alunno ? QStringLiteral("pratiche di ") + m_alunno->alunno().nome
-                                             : QStringLiteral("somme sbagliate");
     const QString cartella = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString percorso = m_servizi.fileCsv(QDir(cartella).filePath(nome + QStringLiteral(".csv")));
+    const QString percorso =
+        m_servizi.fileCsv(QDir(cartella).filePath(vista->nomeEsportazione() + QStringLiteral(".csv")));
     if (!percorso.isEmpty())
         esportaTabellaIn(percorso);
 }
 
 bool FinestraRegistro::esportaTabellaIn(const QString& percorso)
 {
-    QWidget* vista = m_pila->currentWidget();
-    ModelloTabella* modello = vista == m_alunni      ? &m_alunni->modello()
-                              : vista == m_alunno    ? &m_alunno->modello()
-                              : vista == m_sbagliate ? &m_sbagliate->modello()
-                                                     : nullptr;
+    QAbstractItemModel* modello = vistaCorrente()->tabellaMostrata();
     if (!modello)
         return false;
     QSaveFile file(percorso);
@@ -430,28 +427,13 @@ bool FinestraRegistro::esportaTabellaIn(const QString& percorso)
 
 void FinestraRegistro::stampa()
 {
-    QWidget* vista = m_pila->currentWidget();
-    if (vista == m_pratica && m_pratica->dettaglio()) {
-        stampaPratica(m_servizi.stampanti, m_servizi.messaggi, *m_pratica->dettaglio());
-    } else if (vista == m_alunni) {
-        const Periodo p = m_alunni->periodo();
-        QString periodo;
-        if (p.da.isValid())
-            periodo += QStringLiteral("dal ") + p.da.toString(QStringLiteral("dd/MM/yyyy"));
-        if (p.a.isValid())
-            periodo += (periodo.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("al ") +
-                       p.a.toString(QStringLiteral("dd/MM/yyyy"));
-        stampaElenco(m_servizi.stampanti, m_servizi.messaggi, m_alunni->mostrati(), QDate::currentDate(), periodo);
-    }
+    if (vistaCorrente()->stampabile())
+        vistaCorrente()->stampa(m_servizi.stampanti, m_servizi.messaggi);
 }
 
 void FinestraRegistro::cancellaAlunno()
 {
-    std::optional<Alunno> alunno;
-    if (m_pila->currentWidget() == m_alunno)
-        alunno = m_alunno->alunno();
-    else if (m_pila->currentWidget() == m_alunni)
-        alunno = m_alunni->scelto();
+    const std::optional<Alunno> alunno = vistaCorrente()->alunnoDaCancellare();
     if (!alunno || !m_lettore) {
         m_servizi.messaggi.mostra(QStringLiteral("Scegli prima un alunno nell'elenco degli alunni."));
         return;
@@ -461,14 +443,14 @@ void FinestraRegistro::cancellaAlunno()
     // period may leave some out), and the count of them all.
     using Tutte = std::pair<qint64, QStringList>;
     m_lettore->chiedi<Tutte>(
-        this,
-        [chiave = chiaveAlunno(nome), varianti = alunno->varianti](Archivio& a) {
+        m_turnoConta,
+        [chiave = chiaveAlunno(nome), varianti = alunno->varianti](Letture& a) {
             for (const Alunno& tutto : a.alunni(Periodo{}))
                 if (chiaveAlunno(tutto.nome) == chiave)
                     return Tutte{tutto.complete + tutto.incompiute, tutto.varianti};
             return Tutte{qint64(a.pratiche(varianti).size()), varianti};
         },
-        [this, nome](const Tutte& tutte) {
+        [this, nome](const Tutte& tutte, const ErroreRegistro&) {
             const qint64 quante = tutte.first;
             const QStringList varianti = tutte.second;
             const QString domanda = QStringLiteral("Vuoi cancellare %1 di %2?")
@@ -476,11 +458,12 @@ void FinestraRegistro::cancellaAlunno()
                                                          : QStringLiteral("tutte le %1 pratiche").arg(quante),
                                              nome);
             cancellaDopoConferma(
-                domanda, [varianti](Archivio& a) { return a.cancellaAlunno(varianti); },
+                domanda, [varianti](Letture& a) { return a.cancellaAlunno(varianti); },
                 [this, nome](int cancellate) {
                     statusBar()->showMessage(QStringLiteral("Cancellate %1 pratiche di %2.").arg(cancellate).arg(nome),
                                              8000);
-                    if (m_pila->currentWidget() == m_alunno)
+                    // The pupil's page has nothing left to show.
+                    if (vistaCorrente() == m_alunno)
                         mostra(m_alunni);
                 });
         });
@@ -494,11 +477,11 @@ void FinestraRegistro::cancellaVecchie()
     if (!giorno.isValid())
         return;
     m_lettore->chiedi<qint64>(
-        this,
-        [giorno](Archivio& a) {
+        m_turnoConta,
+        [giorno](Letture& a) {
             return a.contaPratiche(Periodo{{}, giorno.addDays(-1)});
         },
-        [this, giorno](qint64 quante) {
+        [this, giorno](qint64 quante, const ErroreRegistro&) {
             const QString data = giorno.toString(QStringLiteral("dd/MM/yyyy"));
             if (quante <= 0) {
                 m_servizi.messaggi.mostra(QStringLiteral("Non ci sono pratiche iniziate prima del %1.").arg(data));
@@ -506,47 +489,46 @@ void FinestraRegistro::cancellaVecchie()
             }
             cancellaDopoConferma(
                 QStringLiteral("Vuoi cancellare le %1 pratiche iniziate prima del %2?").arg(quante).arg(data),
-                [giorno](Archivio& a) { return a.cancellaPrimaDi(giorno); },
+                [giorno](Letture& a) { return a.cancellaPrimaDi(giorno); },
                 [this](int cancellate) {
                     statusBar()->showMessage(QStringLiteral("Cancellate %1 pratiche.").arg(cancellate), 8000);
                 });
         });
 }
 
-void FinestraRegistro::cancellaDopoConferma(const QString& domanda, std::function<int(Archivio&)> cancella,
+void FinestraRegistro::cancellaDopoConferma(const QString& domanda, std::function<int(Letture&)> cancella,
                                             std::function<void(int)> fatto)
 {
     const QString testo = domanda + QChar(13) + QStringLiteral("Le pratiche cancellate non si possono recuperare.");
     if (m_servizi.messaggi.mostra(testo, Messaggi::SiNoInformazione, QStringLiteral("Cancella le pratiche")) !=
         Messaggi::Si)
         return;
-    struct Esito
-    {
-        int cancellate;
-        QString errore;
-    };
-    m_lettore->chiedi<Esito>(
-        this,
-        [cancella](Archivio& a) {
-            const int n = cancella(a);
-            return Esito{n, n < 0 ? a.errore() : QString()};
-        },
-        [this, fatto](Esito e) {
-            if (e.cancellate < 0) {
-                errore(e.errore + u'.');
-                return;
-            }
-            fatto(e.cancellate);
-            aggiorna();
-        });
+    m_lettore->chiedi<int>(m_turnoCancella, cancella, [this, fatto](int cancellate, const ErroreRegistro& guasto) {
+        if (guasto || cancellate < 0) {
+            errore(guasto.testo + u'.');
+            return;
+        }
+        fatto(cancellate);
+        aggiorna();
+    });
 }
 
 void FinestraRegistro::closeEvent(QCloseEvent* evento)
 {
     QSettings m = memoria();
     m.setValue(QStringLiteral("geometria"), saveGeometry());
-    QWidget* vista = m_pila->currentWidget();
-    m.setValue(QStringLiteral("vista"), vista == m_sbagliate ? vista->objectName() : m_alunni->objectName());
+    Vista* vista = vistaCorrente();
+    m.setValue(QStringLiteral("vista"), vista->principale() ? vista->objectName() : m_alunni->objectName());
+    // The connection is closed in its thread; a server still being tried is waited for two seconds at most,
+    // then left to give up by itself.
+    for (Vista* v : std::as_const(m_viste))
+        v->usaLettore(nullptr);
+    m_turnoRegistro.annulla();
+    m_turnoConta.annulla();
+    m_turnoCancella.annulla();
+    m_lettore.reset();
+    m_aperto = false;
+    Lettore::attendiTutti(QDeadlineTimer(2000));
     QMainWindow::closeEvent(evento);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The teacher's main window: the Pupils, pupil, practice and most-missed views over the register that the
 // settings name, with menus, a tool bar and a status bar that says where the data comes from.
-#include "teacher/Archivio.h"
+#include "teacher/Lettore.h"
+#include "teacher/Registro.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -18,7 +19,7 @@ class Messaggi;
 
 namespace numerella::docente {
 
-class Lettore;
+class Vista;
 class VistaAlunni;
 class VistaAlunno;
 class VistaPratica;
@@ -49,7 +50,7 @@ public:
     // Reads the settings and opens the register they name (this PC's when soloLocale).
     void avvia(bool soloLocale = false);
     // Opens the given store at once (for tests and tools).
-    void apriArchivio(std::function<Archivio()> fabbrica);
+    void apriArchivio(std::function<std::unique_ptr<Letture>()> fabbrica);
 
     // The actions, by name, as menus and tool bar share them.
     void esportaTabella();
@@ -59,7 +60,7 @@ public:
     void cancellaVecchie();
     // Asks the Yes/No box (`domanda`, then that deleted practices cannot be recovered); on Yes deletes on the
     // reader's thread, then tells `fatto` the count and refreshes the views, or shows the store's error.
-    void cancellaDopoConferma(const QString& domanda, std::function<int(Archivio&)> cancella,
+    void cancellaDopoConferma(const QString& domanda, std::function<int(Letture&)> cancella,
                               std::function<void(int)> fatto);
     void mostraAlunni();
     void mostraSbagliate();
@@ -70,7 +71,7 @@ public:
     VistaAlunno* alunno() const { return m_alunno; }
     VistaPratica* pratica() const { return m_pratica; }
     VistaSbagliate* sbagliate() const { return m_sbagliate; }
-    QWidget* vistaCorrente() const;
+    Vista* vistaCorrente() const;
     QString statoTesto() const;
 
 signals:
@@ -82,7 +83,9 @@ protected:
 
 private:
     void creaAzioni();
-    void mostra(QWidget* vista);
+    void mostra(Vista* vista);
+    // The actions that depend on the view shown.
+    void aggiornaAzioni();
     void apriLocaleDopoServer(const QString& errore);
     void aggiornaStato();
     void errore(const QString& testo);
@@ -90,6 +93,8 @@ private:
 
     ServiziRegistro m_servizi;
     std::unique_ptr<Lettore> m_lettore;
+    // The window's requests: opening and the status bar; the count before a deletion; the deletion.
+    Turno m_turnoRegistro{this}, m_turnoConta{this}, m_turnoCancella{this};
     bool m_aperto = false;
     bool m_suServer = false;
     QStackedWidget* m_pila;
@@ -97,7 +102,8 @@ private:
     VistaAlunno* m_alunno;
     VistaPratica* m_pratica;
     VistaSbagliate* m_sbagliate;
-    QList<QWidget*> m_storia;
+    QList<Vista*> m_viste;
+    QList<Vista*> m_storia;
     QLabel* m_stato;
     QAction* m_indietro = nullptr;
     QAction* m_stampa = nullptr;

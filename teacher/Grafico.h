@@ -1,7 +1,7 @@
 #pragma once
 // The chart of a pupil's grades over time: one series a range, a point per complete practice (its start
 // and its grade), and a text that says the same for a screen reader.
-#include "teacher/Archivio.h"
+#include "teacher/Registro.h"
 
 #include <QMap>
 #include <QPointF>

@@ -4,28 +4,10 @@
 #include "platform/Stampante.h"
 
 #include <QLocale>
-#include <QPoint>
 
 namespace numerella::docente {
 
 namespace {
-
-QString fontPassoFisso(FabbricaStampante& stampanti)
-{
-    for (const QString& nome : stampanti.elencoFont())
-        if (nome == QLatin1String("Courier") || nome == QLatin1String("Courier New"))
-            return nome;
-    return {};
-}
-
-// Where the sheet puts line i (1 to 40), in twips: the first two exercises side by side at the top, the
-// last two below them, one empty row between (the pupil's sheet's places).
-QPoint postoRiga(int i)
-{
-    constexpr int kRigaBase = 2000;
-    const int esercizio = (i - 1) / 10, riga = (i - 1) % 10;
-    return {esercizio % 2 == 0 ? 1000 : 6000, kRigaBase + 400 * (riga + (esercizio >= 2 ? 11 : 0))};
-}
 
 QString decimale(double valore)
 {
@@ -65,41 +47,23 @@ QStringList testiAlunno(const Alunno& a)
 
 bool stampaPratica(FabbricaStampante& stampanti, Messaggi& messaggi, const DettaglioPratica& d)
 {
-    const QString font = fontPassoFisso(stampanti);
-    if (font.isEmpty()) {
-        messaggi.mostra(kSenzaFontPassoFisso);
-        return false;
-    }
-    std::unique_ptr<Stampante> s = stampanti.crea(QStringLiteral("Operazioni"));
-    s->impostaFont(font);
-    s->impostaGrassetto(false);
-    s->impostaX(1000);
-    s->impostaY(1000);
-    s->impostaDimensione(18);
-    s->stampaRiga(QStringLiteral("SCUOLA ELEMENTARE DI_____________________   "));
-    s->impostaDimensione(12);
-    s->impostaGrassetto(true);
+    FoglioOperazioni foglio;
     for (const Operazione& o : d.operazioni) {
         if (o.numero < 1 || o.numero > 40)
             continue;
-        const QPoint posto = postoRiga(o.numero);
-        s->impostaX(posto.x());
-        s->impostaY(posto.y());
-        s->stampaRiga(o.riga);
+        while (foglio.righe.size() < o.numero)
+            foglio.righe.append(QString());
+        foglio.righe[o.numero - 1] = o.riga;
     }
-    const int posti[4][2] = {{1000, 11000}, {6000, 11000}, {1000, 12000}, {6000, 12000}};
-    for (int k = 0; k < 4; ++k) {
-        s->impostaX(posti[k][0]);
-        s->impostaY(posti[k][1]);
-        s->stampaRiga(QStringLiteral("Eser. n.%1: Tempo tot. %2 secondi").arg(k + 1).arg(d.tempi[std::size_t(k)]));
-    }
-    return s->fineDocumento();
+    for (std::size_t k = 0; k < 4; ++k)
+        foglio.tempi[k] = QString::number(d.tempi[k]);
+    return stampaFoglioOperazioni(stampanti, messaggi, foglio);
 }
 
 bool stampaElenco(FabbricaStampante& stampanti, Messaggi& messaggi, const QVector<Alunno>& alunni, const QDate& oggi,
                   const QString& periodo)
 {
-    const QString font = fontPassoFisso(stampanti);
+    const QString font = fontPassoFisso(stampanti.elencoFont());
     if (font.isEmpty()) {
         messaggi.mostra(kSenzaFontPassoFisso);
         return false;

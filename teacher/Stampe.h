@@ -1,7 +1,8 @@
 #pragma once
 // What the teacher prints, through the same printing module and messages as the pupil's sheet: one
 // practice as the pupil's operations sheet, and the class list.
-#include "teacher/Archivio.h"
+#include "platform/FoglioOperazioni.h"
+#include "teacher/Registro.h"
 
 #include <QDate>
 
@@ -12,14 +13,12 @@ class Messaggi;
 
 namespace numerella::docente {
 
-// Told when no fixed-pitch font exists, as on the pupil's sheet.
-inline const QString kSenzaFontPassoFisso = QStringLiteral("Devi installare il font Courier o il font Courier New");
-
 // "2026/2027" for a day from September to December 2026 or from January to August 2027.
 QString annoScolastico(const QDate& giorno);
 
-// The practice's operations sheet: the heading, its forty lines in the four places of the pupil's sheet
-// and the four exercise times. False when nothing was printed.
+// The practice's operations sheet, the very sheet of the pupil's review window (platform/FoglioOperazioni.h):
+// the heading, its forty lines in their four places and the four exercise times. False when nothing was
+// printed.
 bool stampaPratica(FabbricaStampante& stampanti, Messaggi& messaggi, const DettaglioPratica& pratica);
 
 // One line a pupil with the Pupils view's columns, under a heading with the school year and the day.

@@ -4,6 +4,7 @@
 #include "teacher/Stampe.h"
 
 #include <QDateEdit>
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -29,21 +30,23 @@ QDateEdit* campoData(QWidget* genitore, const QString& nome, const QString& desc
     return d;
 }
 
-QVector<Cella> celle(const Alunno& a)
+QVector<Colonna<Alunno>> colonne()
 {
-    const QStringList t = testiAlunno(a);
-    return {{t[0], a.nome.toCaseFolded()},
-            {t[1], a.complete},
-            {t[2], a.incompiute},
-            {t[3], a.ultima},
-            {t[4], a.media()},
-            {t[5], a.migliore},
-            {t[6], a.secondiPerOperazione()}};
+    const QStringList titoli = intestazioneAlunni();
+    auto testo = [](int i) { return [i](const Alunno& a) { return testiAlunno(a).at(i); }; };
+    return {{titoli[0], testo(0), [](const Alunno& a) { return QVariant(a.nome.toCaseFolded()); }},
+            {titoli[1], testo(1), [](const Alunno& a) { return QVariant(a.complete); }, true},
+            {titoli[2], testo(2), [](const Alunno& a) { return QVariant(a.incompiute); }, true},
+            {titoli[3], testo(3),
+             [](const Alunno& a) { return QVariant(QDateTime::fromString(a.ultima, Qt::ISODateWithMs)); }},
+            {titoli[4], testo(4), [](const Alunno& a) { return QVariant(a.media()); }, true},
+            {titoli[5], testo(5), [](const Alunno& a) { return QVariant(a.migliore); }, true},
+            {titoli[6], testo(6), [](const Alunno& a) { return QVariant(a.secondiPerOperazione()); }, true}};
 }
 
 } // namespace
 
-VistaAlunni::VistaAlunni(QWidget* genitore) : QWidget(genitore), m_modello(intestazioneAlunni())
+VistaAlunni::VistaAlunni(QWidget* genitore) : Vista(genitore), m_modello(colonne()), m_filtrato(&m_modello)
 {
     setObjectName(QStringLiteral("VistaAlunni"));
     m_filtro = new QLineEdit(this);
@@ -71,7 +74,7 @@ VistaAlunni::VistaAlunni(QWidget* genitore) : QWidget(genitore), m_modello(intes
     m_tabella = new QTableView(this);
     m_tabella->setObjectName(QStringLiteral("TabellaAlunni"));
     m_tabella->setAccessibleName(QStringLiteral("Alunni"));
-    m_tabella->setModel(&m_modello);
+    m_tabella->setModel(&m_filtrato);
     m_tabella->setSortingEnabled(true);
     m_tabella->sortByColumn(0, Qt::AscendingOrder);
     m_tabella->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -86,7 +89,7 @@ VistaAlunni::VistaAlunni(QWidget* genitore) : QWidget(genitore), m_modello(intes
     colonna->addLayout(barra);
     colonna->addWidget(m_tabella);
 
-    connect(m_filtro, &QLineEdit::textChanged, &m_modello, &ModelloTabella::filtra);
+    connect(m_filtro, &QLineEdit::textChanged, &m_filtrato, &FiltroTabella::filtra);
     connect(m_da, &QDateEdit::dateChanged, this, &VistaAlunni::ricarica);
     connect(m_a, &QDateEdit::dateChanged, this, &VistaAlunni::ricarica);
     connect(m_tabella, &QTableView::activated, this, &VistaAlunni::apri);
@@ -102,71 +105,74 @@ Periodo VistaAlunni::periodo() const
     return p;
 }
 
-void VistaAlunni::carica(Lettore* lettore)
+void VistaAlunni::ricarica()
 {
-    m_lettore = lettore;
-    // A newer request, or none: an answer still on its way from the reader before is dropped.
-    const int richiesta = ++m_richiesta;
     if (!m_lettore) {
-        m_alunni.clear();
+        m_turno.annulla();
         m_modello.impostaRighe({});
         return;
     }
     const Periodo p = periodo();
-    struct Risposta
-    {
-        QVector<Alunno> alunni;
-        QString errore;
-    };
-    m_lettore->chiedi<Risposta>(
-        this,
-        [p](Archivio& a) {
-            Risposta r{a.alunni(p), {}};
-            if (r.alunni.isEmpty() && !a.errore().isEmpty())
-                r.errore = a.errore();
-            return r;
-        },
-        [this, richiesta](Risposta r) {
-            // An answer to a request that a newer one has replaced is dropped.
-            if (richiesta != m_richiesta)
-                return;
-            m_alunni = std::move(r.alunni);
-            QVector<QVector<Cella>> righe;
-            righe.reserve(m_alunni.size());
-            for (const Alunno& a : m_alunni)
-                righe.append(celle(a));
-            m_modello.impostaRighe(std::move(righe));
-            if (!r.errore.isEmpty())
-                emit errore(r.errore);
+    m_lettore->chiedi<QVector<Alunno>>(
+        m_turno, [p](Letture& a) { return a.alunni(p); },
+        [this](QVector<Alunno> alunni, const ErroreRegistro& guasto) {
+            // The pupil chosen stays chosen when the list is read again.
+            const std::optional<Alunno> prima = scelto();
+            m_modello.impostaRighe(std::move(alunni));
+            if (prima)
+                scegli(chiaveAlunno(prima->nome));
+            if (guasto)
+                emit errore(guasto.testo);
             emit caricata();
         });
+}
+
+void VistaAlunni::scegli(const QString& chiave)
+{
+    for (int i = 0; i < m_modello.rowCount(); ++i)
+        if (chiaveAlunno(m_modello.riga(i).nome) == chiave) {
+            const QModelIndex mostrato = m_filtrato.mapFromSource(m_modello.index(i, 0));
+            if (mostrato.isValid()) {
+                m_tabella->setCurrentIndex(mostrato);
+                m_tabella->selectRow(mostrato.row());
+            }
+            return;
+        }
+}
+
+bool VistaAlunni::stampa(FabbricaStampante& stampanti, Messaggi& messaggi)
+{
+    const Periodo p = periodo();
+    QString testo;
+    if (p.da.isValid())
+        testo += QStringLiteral("dal ") + p.da.toString(QStringLiteral("dd/MM/yyyy"));
+    if (p.a.isValid())
+        testo += (testo.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("al ") +
+                 p.a.toString(QStringLiteral("dd/MM/yyyy"));
+    return stampaElenco(stampanti, messaggi, mostrati(), QDate::currentDate(), testo);
 }
 
 QVector<Alunno> VistaAlunni::mostrati() const
 {
     QVector<Alunno> elenco;
-    auto& modello = const_cast<ModelloTabella&>(m_modello);
-    while (modello.canFetchMore({}))
-        modello.fetchMore({});
-    for (int r = 0; r < m_modello.rowCount(); ++r)
-        elenco.append(m_alunni[m_modello.origine(r)]);
+    for (int r = 0; r < m_filtrato.rowCount(); ++r)
+        elenco.append(m_modello.riga(m_filtrato.origine(m_filtrato.index(r, 0))));
     return elenco;
 }
 
 std::optional<Alunno> VistaAlunni::scelto() const
 {
-    const QModelIndex corrente = m_tabella->currentIndex();
-    const int i = corrente.isValid() ? m_modello.origine(corrente.row()) : -1;
+    const int i = m_filtrato.origine(m_tabella->currentIndex());
     if (i < 0)
         return std::nullopt;
-    return m_alunni[i];
+    return m_modello.riga(i);
 }
 
 void VistaAlunni::apri(const QModelIndex& indice)
 {
-    const int i = m_modello.origine(indice.row());
+    const int i = m_filtrato.origine(indice);
     if (i >= 0)
-        emit alunnoAperto(m_alunni[i]);
+        emit alunnoAperto(m_modello.riga(i));
 }
 
 } // namespace numerella::docente

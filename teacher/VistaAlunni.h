@@ -1,10 +1,9 @@
 #pragma once
 // Pupils: one row a pupil with the figures the database aggregates, sortable, filtered by name and by a
 // range of days.
-#include "teacher/Archivio.h"
-#include "teacher/ModelloTabella.h"
+#include "teacher/Tabella.h"
+#include "teacher/Vista.h"
 
-#include <QWidget>
 #include <optional>
 
 class QDateEdit;
@@ -15,23 +14,30 @@ namespace numerella::docente {
 
 class Lettore;
 
-class VistaAlunni : public QWidget
+class VistaAlunni : public Vista
 {
     Q_OBJECT
 public:
     explicit VistaAlunni(QWidget* genitore = nullptr);
 
-    // Reads the pupils again from `lettore` (kept for later reloads).
-    void carica(Lettore* lettore);
-    void ricarica() { carica(m_lettore); }
+    // Reads the pupils of the period again; empties the list when no register is open.
+    void ricarica() override;
+    QAbstractItemModel* tabellaMostrata() override { return &m_filtrato; }
+    QString nomeEsportazione() const override { return QStringLiteral("alunni"); }
+    bool stampabile() const override { return true; }
+    // The class list, the pupils in the order and filter shown, with the period in its heading.
+    bool stampa(FabbricaStampante& stampanti, Messaggi& messaggi) override;
+    std::optional<Alunno> alunnoMostrato() const override { return scelto(); }
+    bool principale() const override { return true; }
     Periodo periodo() const;
     // The pupils in the order and filter shown.
     QVector<Alunno> mostrati() const;
     std::optional<Alunno> scelto() const;
-    // Every pupil read, whatever the filter and however many rows the view has fetched.
-    int totale() const { return int(m_alunni.size()); }
+    // Every pupil read, whatever the filter.
+    int totale() const { return m_modello.rowCount(); }
 
-    ModelloTabella& modello() { return m_modello; }
+    // The table as shown: sorted and filtered.
+    FiltroTabella& modello() { return m_filtrato; }
     QTableView* tabella() const { return m_tabella; }
     QLineEdit* filtro() const { return m_filtro; }
     QDateEdit* dal() const { return m_da; }
@@ -39,16 +45,14 @@ public:
 
 signals:
     void alunnoAperto(const numerella::docente::Alunno& alunno);
-    void caricata();
-    void errore(const QString& testo);
 
 private:
     void apri(const QModelIndex& indice);
+    // Chooses the row of the pupil of that key, when it is shown.
+    void scegli(const QString& chiave);
 
-    Lettore* m_lettore = nullptr;
-    int m_richiesta = 0;
-    QVector<Alunno> m_alunni;
-    ModelloTabella m_modello;
+    ModelloRighe<Alunno> m_modello;
+    FiltroTabella m_filtrato;
     QLineEdit* m_filtro;
     QDateEdit* m_da;
     QDateEdit* m_a;

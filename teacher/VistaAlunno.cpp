@@ -16,25 +16,34 @@ namespace numerella::docente {
 
 namespace {
 
-QVector<Cella> celle(const Pratica& p)
+QVector<Colonna<Pratica>> colonne()
 {
-    const QDateTime quando = QDateTime::fromString(p.inizio, Qt::ISODateWithMs);
-    return {{quando.isValid() ? quando.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : p.inizio, p.inizio},
-            {QString::number(p.fascia), p.fascia},
-            {p.modo.trimmed(), {}},
-            {QStringLiteral("%1 su %2").arg(p.esatte).arg(p.risposte), p.esatte},
-            {QString::number(p.voto), p.voto},
-            {p.giudizio, {}},
-            {QString::number(p.secondi), p.secondi},
-            {p.completa ? QStringLiteral("completa") : QStringLiteral("incompiuta"), int(p.completa)}};
+    auto numero = [](auto campo) { return [campo](const Pratica& p) { return QVariant::fromValue(p.*campo); }; };
+    return {{QStringLiteral("Quando"),
+             [](const Pratica& p) {
+                 const QDateTime quando = QDateTime::fromString(p.inizio, Qt::ISODateWithMs);
+                 return quando.isValid() ? quando.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : p.inizio;
+             },
+             [](const Pratica& p) { return QVariant(QDateTime::fromString(p.inizio, Qt::ISODateWithMs)); }},
+            {QStringLiteral("Fascia"), [](const Pratica& p) { return QString::number(p.fascia); },
+             numero(&Pratica::fascia), true},
+            {QStringLiteral("Modo"), [](const Pratica& p) { return p.modo.trimmed(); }},
+            {QStringLiteral("Esatte"),
+             [](const Pratica& p) { return QStringLiteral("%1 su %2").arg(p.esatte).arg(p.risposte); },
+             numero(&Pratica::esatte), true},
+            {QStringLiteral("Voto"), [](const Pratica& p) { return QString::number(p.voto); }, numero(&Pratica::voto),
+             true},
+            {QStringLiteral("Giudizio"), [](const Pratica& p) { return p.giudizio; }},
+            {QStringLiteral("Secondi"), [](const Pratica& p) { return QString::number(p.secondi); },
+             numero(&Pratica::secondi), true},
+            {QStringLiteral("Pratica"),
+             [](const Pratica& p) { return p.completa ? QStringLiteral("completa") : QStringLiteral("incompiuta"); },
+             [](const Pratica& p) { return QVariant(int(p.completa)); }, true}};
 }
 
 } // namespace
 
-VistaAlunno::VistaAlunno(QWidget* genitore)
-    : QWidget(genitore), m_modello({QStringLiteral("Quando"), QStringLiteral("Fascia"), QStringLiteral("Modo"),
-                                    QStringLiteral("Esatte"), QStringLiteral("Voto"), QStringLiteral("Giudizio"),
-                                    QStringLiteral("Secondi"), QStringLiteral("Pratica")})
+VistaAlunno::VistaAlunno(QWidget* genitore) : Vista(genitore), m_modello(colonne()), m_ordinato(&m_modello)
 {
     setObjectName(QStringLiteral("VistaAlunno"));
     m_titolo = new QLabel(this);
@@ -47,7 +56,7 @@ VistaAlunno::VistaAlunno(QWidget* genitore)
     m_tabella = new QTableView(this);
     m_tabella->setObjectName(QStringLiteral("TabellaPratiche"));
     m_tabella->setAccessibleName(QStringLiteral("Pratiche dell'alunno"));
-    m_tabella->setModel(&m_modello);
+    m_tabella->setModel(&m_ordinato);
     m_tabella->setSortingEnabled(true);
     m_tabella->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_tabella->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -76,9 +85,9 @@ VistaAlunno::VistaAlunno(QWidget* genitore)
     colonna->addWidget(divisore, 1);
 
     connect(m_tabella, &QTableView::activated, this, [this](const QModelIndex& indice) {
-        const int i = m_modello.origine(indice.row());
+        const int i = m_ordinato.origine(indice);
         if (i >= 0)
-            emit praticaAperta(m_pratiche[i].id);
+            emit praticaAperta(m_modello.riga(i).id);
     });
 }
 
@@ -87,37 +96,21 @@ QString VistaAlunno::sintesi() const
     return m_grafico->accessibleDescription();
 }
 
-void VistaAlunno::mostra(Lettore* lettore, const Alunno& alunno, const Periodo& periodo)
+void VistaAlunno::mostra(const Alunno& alunno, const Periodo& periodo)
 {
     m_alunno = alunno;
+    m_periodo = periodo;
     m_titolo->setText(alunno.nome);
-    if (!lettore)
+    if (!m_lettore)
         return;
-    const int richiesta = ++m_richiesta;
-    struct Risposta
-    {
-        QVector<Pratica> pratiche;
-        QString errore;
-    };
     const QStringList varianti = alunno.varianti;
-    lettore->chiedi<Risposta>(
-        this,
-        [varianti, periodo](Archivio& a) {
-            Risposta r{a.pratiche(varianti, periodo), {}};
-            if (r.pratiche.isEmpty())
-                r.errore = a.errore();
-            return r;
-        },
-        [this, richiesta](Risposta r) {
-            if (richiesta != m_richiesta)
-                return;
-            m_pratiche = std::move(r.pratiche);
-            QVector<QVector<Cella>> righe;
-            for (const Pratica& p : m_pratiche)
-                righe.append(celle(p));
-            m_modello.impostaRighe(std::move(righe));
+    m_lettore->chiedi<QVector<Pratica>>(
+        m_turno, [varianti, periodo](Letture& a) { return a.pratiche(varianti, periodo); },
+        [this](QVector<Pratica> lette, const ErroreRegistro& guasto) {
+            m_modello.impostaRighe(std::move(lette));
             m_tabella->sortByColumn(0, Qt::AscendingOrder);
-            const auto punti = puntiDelGrafico(m_pratiche);
+            const QVector<Pratica>& pratiche = m_modello.righe();
+            const auto punti = puntiDelGrafico(pratiche);
             QChart* vecchio = m_grafico->chart();
             m_grafico->setChart(nuovoGrafico(punti));
             delete vecchio;
@@ -126,13 +119,13 @@ void VistaAlunno::mostra(Lettore* lettore, const Alunno& alunno, const Periodo& 
             m_grafico->setToolTip(testo);
             // Counted from the practices just read: the pupil's row of the list may be older than they are.
             const auto complete =
-                std::count_if(m_pratiche.cbegin(), m_pratiche.cend(), [](const Pratica& p) { return p.completa; });
+                std::count_if(pratiche.cbegin(), pratiche.cend(), [](const Pratica& p) { return p.completa; });
             m_titolo->setText(QStringLiteral("%1: %2 pratiche complete, %3 incompiute")
                                   .arg(m_alunno.nome)
                                   .arg(complete)
-                                  .arg(m_pratiche.size() - complete));
-            if (!r.errore.isEmpty())
-                emit errore(r.errore);
+                                  .arg(pratiche.size() - complete));
+            if (guasto)
+                emit errore(guasto.testo);
             emit caricata();
         });
 }

@@ -1,9 +1,7 @@
 #pragma once
 // A pupil: the practices by date and the chart of the grade over time, one series a range.
-#include "teacher/Archivio.h"
-#include "teacher/ModelloTabella.h"
-
-#include <QWidget>
+#include "teacher/Tabella.h"
+#include "teacher/Vista.h"
 
 class QLabel;
 class QTableView;
@@ -15,32 +13,36 @@ namespace numerella::docente {
 
 class Lettore;
 
-class VistaAlunno : public QWidget
+class VistaAlunno : public Vista
 {
     Q_OBJECT
 public:
     explicit VistaAlunno(QWidget* genitore = nullptr);
 
-    void mostra(Lettore* lettore, const Alunno& alunno, const Periodo& periodo);
+    // Shows the pupil's practices of the period, read from the register.
+    void mostra(const Alunno& alunno, const Periodo& periodo);
+    void ricarica() override { mostra(m_alunno, m_periodo); }
+    QAbstractItemModel* tabellaMostrata() override { return &m_ordinato; }
+    QString nomeEsportazione() const override { return QStringLiteral("pratiche di ") + m_alunno.nome; }
+    std::optional<Alunno> alunnoMostrato() const override { return m_alunno; }
     const Alunno& alunno() const { return m_alunno; }
-    const QVector<Pratica>& pratiche() const { return m_pratiche; }
+    const QVector<Pratica>& pratiche() const { return m_modello.righe(); }
     QString sintesi() const;
 
-    ModelloTabella& modello() { return m_modello; }
+    // The table as shown: sorted.
+    FiltroTabella& modello() { return m_ordinato; }
     QTableView* tabella() const { return m_tabella; }
     QChartView* grafico() const { return m_grafico; }
     QLabel* titolo() const { return m_titolo; }
 
 signals:
     void praticaAperta(const QString& id);
-    void caricata();
-    void errore(const QString& testo);
 
 private:
-    int m_richiesta = 0;
     Alunno m_alunno;
-    QVector<Pratica> m_pratiche;
-    ModelloTabella m_modello;
+    Periodo m_periodo;
+    ModelloRighe<Pratica> m_modello;
+    FiltroTabella m_ordinato;
     QLabel* m_titolo;
     QTableView* m_tabella;
     QChartView* m_grafico;

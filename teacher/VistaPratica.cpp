@@ -1,6 +1,7 @@
 #include "teacher/VistaPratica.h"
 
 #include "teacher/Lettore.h"
+#include "teacher/Stampe.h"
 
 #include <QDateTime>
 #include <QFontDatabase>
@@ -11,7 +12,7 @@
 
 namespace numerella::docente {
 
-VistaPratica::VistaPratica(QWidget* genitore) : QWidget(genitore)
+VistaPratica::VistaPratica(QWidget* genitore) : Vista(genitore)
 {
     setObjectName(QStringLiteral("VistaPratica"));
     m_titolo = new QLabel(this);
@@ -52,35 +53,27 @@ VistaPratica::VistaPratica(QWidget* genitore) : QWidget(genitore)
     connect(m_stampa, &QPushButton::clicked, this, &VistaPratica::stampaChiesta);
 }
 
-void VistaPratica::mostra(Lettore* lettore, const QString& id)
+void VistaPratica::mostra(const QString& id, const std::optional<Alunno>& alunno)
 {
+    m_alunno = alunno;
     m_dettaglio.reset();
     riempi();
-    if (!lettore)
+    if (!m_lettore)
         return;
-    const int richiesta = ++m_richiesta;
-    struct Risposta
-    {
-        std::optional<DettaglioPratica> dettaglio;
-        QString errore;
-    };
-    lettore->chiedi<Risposta>(
-        this,
-        [id](Archivio& a) {
-            Risposta r{a.pratica(id), {}};
-            if (!r.dettaglio)
-                r.errore = a.errore();
-            return r;
-        },
-        [this, richiesta](Risposta r) {
-            if (richiesta != m_richiesta)
-                return;
-            m_dettaglio = std::move(r.dettaglio);
+    m_lettore->chiedi<std::optional<DettaglioPratica>>(
+        m_turno, [id](Letture& a) { return a.pratica(id); },
+        [this](std::optional<DettaglioPratica> dettaglio, const ErroreRegistro& guasto) {
+            m_dettaglio = std::move(dettaglio);
             riempi();
-            if (!r.errore.isEmpty())
-                emit errore(r.errore);
+            if (guasto)
+                emit errore(guasto.testo);
             emit caricata();
         });
+}
+
+bool VistaPratica::stampa(FabbricaStampante& stampanti, Messaggi& messaggi)
+{
+    return m_dettaglio && stampaPratica(stampanti, messaggi, *m_dettaglio);
 }
 
 void VistaPratica::riempi()

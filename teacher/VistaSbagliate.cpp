@@ -22,9 +22,31 @@ QString testoOperazione(qint64 primo, qint64 secondo, int forma)
     }
 }
 
-VistaSbagliate::VistaSbagliate(QWidget* genitore)
-    : QWidget(genitore), m_modello({QStringLiteral("Operazione"), QStringLiteral("Sbagliata"),
-                                    QStringLiteral("Chiesta"), QStringLiteral("Errori su cento")})
+namespace {
+
+double errori(const SommaSbagliata& s)
+{
+    return s.chieste > 0 ? 100.0 * s.sbagliate / s.chieste : 0;
+}
+
+QVector<Colonna<SommaInClassifica>> colonne()
+{
+    using R = SommaInClassifica;
+    return {{QStringLiteral("Operazione"),
+             [](const R& r) { return testoOperazione(r.somma.primo, r.somma.secondo, r.somma.forma); },
+             [](const R& r) { return QVariant(r.posto); }},
+            {QStringLiteral("Sbagliata"), [](const R& r) { return QString::number(r.somma.sbagliate); },
+             [](const R& r) { return QVariant(r.somma.sbagliate); }, true},
+            {QStringLiteral("Chiesta"), [](const R& r) { return QString::number(r.somma.chieste); },
+             [](const R& r) { return QVariant(r.somma.chieste); }, true},
+            {QStringLiteral("Errori su cento"),
+             [](const R& r) { return QLocale(QLocale::Italian).toString(errori(r.somma), 'f', 0); },
+             [](const R& r) { return QVariant(errori(r.somma)); }, true}};
+}
+
+} // namespace
+
+VistaSbagliate::VistaSbagliate(QWidget* genitore) : Vista(genitore), m_modello(colonne()), m_ordinato(&m_modello)
 {
     setObjectName(QStringLiteral("VistaSbagliate"));
     m_titolo = new QLabel(this);
@@ -35,7 +57,7 @@ VistaSbagliate::VistaSbagliate(QWidget* genitore)
     m_tabella = new QTableView(this);
     m_tabella->setObjectName(QStringLiteral("TabellaSbagliate"));
     m_tabella->setAccessibleName(QStringLiteral("Somme più sbagliate"));
-    m_tabella->setModel(&m_modello);
+    m_tabella->setModel(&m_ordinato);
     m_tabella->setSortingEnabled(true);
     m_tabella->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_tabella->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -46,55 +68,32 @@ VistaSbagliate::VistaSbagliate(QWidget* genitore)
     colonna->addWidget(m_tabella, 1);
 }
 
-void VistaSbagliate::ricarica(Lettore* lettore)
+void VistaSbagliate::ricarica()
 {
     const std::optional<Alunno> alunno = m_alunno;
-    mostra(lettore, alunno, m_periodo);
+    mostra(alunno, m_periodo);
 }
 
-void VistaSbagliate::mostra(Lettore* lettore, const std::optional<Alunno>& alunno, const Periodo& periodo)
+void VistaSbagliate::mostra(const std::optional<Alunno>& alunno, const Periodo& periodo)
 {
     m_alunno = alunno;
     m_periodo = periodo;
     m_titolo->setText(alunno ? QStringLiteral("Somme più sbagliate da %1").arg(alunno->nome)
                              : QStringLiteral("Somme più sbagliate dalla classe"));
-    if (!lettore)
+    if (!m_lettore)
         return;
-    const int richiesta = ++m_richiesta;
     const QStringList varianti = alunno ? alunno->varianti : QStringList();
-    struct Risposta
-    {
-        QVector<SommaSbagliata> somme;
-        QString errore;
-    };
-    lettore->chiedi<Risposta>(
-        this,
-        [varianti, periodo](Archivio& a) {
-            Risposta r{a.sbagliate(varianti, periodo), {}};
-            if (r.somme.isEmpty())
-                r.errore = a.errore();
-            return r;
-        },
-        [this, richiesta](Risposta r) {
-            if (richiesta != m_richiesta)
-                return;
-            m_somme = std::move(r.somme);
-            const QLocale italiano(QLocale::Italian);
-            QVector<QVector<Cella>> righe;
-            for (int i = 0; i < m_somme.size(); ++i) {
-                const SommaSbagliata& s = m_somme[i];
-                const double quota = s.chieste > 0 ? 100.0 * s.sbagliate / s.chieste : 0;
-                // The first column sorts by rank (a text, so that it stays aligned as text).
-                righe.append({{testoOperazione(s.primo, s.secondo, s.forma),
-                               QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'))},
-                              {QString::number(s.sbagliate), s.sbagliate},
-                              {QString::number(s.chieste), s.chieste},
-                              {italiano.toString(quota, 'f', 0), quota}});
-            }
+    m_lettore->chiedi<QVector<SommaSbagliata>>(
+        m_turno, [varianti, periodo](Letture& a) { return a.sbagliate(varianti, periodo); },
+        [this](const QVector<SommaSbagliata>& somme, const ErroreRegistro& guasto) {
+            QVector<SommaInClassifica> righe;
+            righe.reserve(somme.size());
+            for (int i = 0; i < somme.size(); ++i)
+                righe.append({somme[i], i});
             m_modello.impostaRighe(std::move(righe));
             m_tabella->sortByColumn(0, Qt::AscendingOrder);
-            if (!r.errore.isEmpty())
-                emit errore(r.errore);
+            if (guasto)
+                emit errore(guasto.testo);
             emit caricata();
         });
 }

@@ -1,10 +1,9 @@
 #pragma once
 // Sums most often wrong: for the class or one pupil, the operations (two numbers and a shape) with the
 // most wrong answers, with how often they were asked and missed.
-#include "teacher/Archivio.h"
-#include "teacher/ModelloTabella.h"
+#include "teacher/Tabella.h"
+#include "teacher/Vista.h"
 
-#include <QWidget>
 #include <optional>
 
 class QLabel;
@@ -17,29 +16,34 @@ class Lettore;
 // The operation as the pupil saw it: "7 + 5 = ?", "? + 5 = 12", "7 + ? = 12".
 QString testoOperazione(qint64 primo, qint64 secondo, int forma);
 
-class VistaSbagliate : public QWidget
+// A row of the table: the sum and its place among the most missed (what the first column sorts by).
+struct SommaInClassifica
+{
+    SommaSbagliata somma;
+    int posto = 0;
+};
+
+class VistaSbagliate : public Vista
 {
     Q_OBJECT
 public:
     explicit VistaSbagliate(QWidget* genitore = nullptr);
 
     // The class when `alunno` is empty.
-    void mostra(Lettore* lettore, const std::optional<Alunno>& alunno, const Periodo& periodo);
+    void mostra(const std::optional<Alunno>& alunno, const Periodo& periodo);
     // The same pupil (or class) and period again, as the register is now.
-    void ricarica(Lettore* lettore);
-    const QVector<SommaSbagliata>& somme() const { return m_somme; }
-    ModelloTabella& modello() { return m_modello; }
-
-signals:
-    void caricata();
-    void errore(const QString& testo);
+    void ricarica() override;
+    QAbstractItemModel* tabellaMostrata() override { return &m_ordinato; }
+    QString nomeEsportazione() const override { return QStringLiteral("somme sbagliate"); }
+    bool principale() const override { return true; }
+    // The table as shown: sorted.
+    FiltroTabella& modello() { return m_ordinato; }
 
 private:
-    int m_richiesta = 0;
     std::optional<Alunno> m_alunno;
     Periodo m_periodo;
-    QVector<SommaSbagliata> m_somme;
-    ModelloTabella m_modello;
+    ModelloRighe<SommaInClassifica> m_modello;
+    FiltroTabella m_ordinato;
     QLabel* m_titolo;
     QTableView* m_tabella;
 };

@@ -5,12 +5,13 @@
 #include "../reports/LetturaPdf.h"
 #include "ClasseDiProva.h"
 
+#include "platform/RegistroRisultati.h"
 #include "platform/StampanteQt.h"
 #include "register/ArchivioLocale.h"
 #include "register/ArchivioServer.h"
-#include "teacher/Archivio.h"
 #include "teacher/Csv.h"
 #include "teacher/Grafico.h"
+#include "teacher/Registro.h"
 #include "teacher/Stampe.h"
 
 #include "FakePlatform.h"
@@ -99,7 +100,8 @@ private slots:
     void serverDellaScuola();
 
 private:
-    Archivio aperto();
+    // This PC's store, opened.
+    static void apri(Letture& a);
 
     std::unique_ptr<QTemporaryDir> m_cartella;
 };
@@ -122,12 +124,10 @@ void TestArchivioDocente::cleanup()
     m_cartella.reset();
 }
 
-Archivio TestArchivioDocente::aperto()
+void TestArchivioDocente::apri(Letture& a)
 {
-    Archivio a = Archivio::locale(Archivio::percorsoLocale());
     if (!a.apri())
         qWarning() << a.errore();
-    return a;
 }
 
 void TestArchivioDocente::aggregati_data()
@@ -152,7 +152,8 @@ void TestArchivioDocente::aggregati_data()
 void TestArchivioDocente::aggregati()
 {
     QFETCH(QString, nome);
-    Archivio a = aperto();
+    Letture a(percorsoArchivioPredefinito());
+    apri(a);
     const QVector<Alunno> alunni = a.alunni();
     QCOMPARE(alunni.size(), 3);
     const Alunno* x = cerca(alunni, nome);
@@ -174,7 +175,8 @@ void TestArchivioDocente::aggregati()
 
 void TestArchivioDocente::periodo()
 {
-    Archivio a = aperto();
+    Letture a(percorsoArchivioPredefinito());
+    apri(a);
     // October only: Anna's two October practices, both of Nicolò's, the third pupil's.
     const Periodo ottobre{QDate(2026, 10, 1), QDate(2026, 10, 31)};
     QCOMPARE(a.contaPratiche(ottobre), 5);
@@ -193,7 +195,7 @@ void TestArchivioDocente::periodo()
 namespace {
 
 // What the teacher's lists show of a store, in one text to compare.
-QString quadro(Archivio& a)
+QString quadro(Letture& a)
 {
     QStringList righe;
     const Periodo ottobre{QDate(2026, 10, 1), QDate(2026, 10, 31)};
@@ -234,13 +236,14 @@ void TestArchivioDocente::perChiaveComePerNome()
 {
     QString perChiave;
     {
-        Archivio a = aperto();
+        Letture a(percorsoArchivioPredefinito());
+        apri(a);
         perChiave = quadro(a);
     }
     QVERIFY(perChiave.contains(QStringLiteral("Nicolò")));
     {
         auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("vecchio"));
-        db.setDatabaseName(Archivio::percorsoLocale());
+        db.setDatabaseName(percorsoArchivioPredefinito());
         QVERIFY(db.open());
         QSqlQuery q(db);
         for (const char* sql :
@@ -251,13 +254,15 @@ void TestArchivioDocente::perChiaveComePerNome()
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("vecchio"));
-    Archivio a = aperto();
+    Letture a(percorsoArchivioPredefinito());
+    apri(a);
     QCOMPARE(quadro(a), perChiave);
 }
 
 void TestArchivioDocente::praticheEGrafico()
 {
-    Archivio a = aperto();
+    Letture a(percorsoArchivioPredefinito());
+    apri(a);
     const Alunno anna = *cerca(a.alunni(), QStringLiteral("Anna"));
     const QVector<Pratica> pratiche = a.pratiche(anna.varianti);
     QCOMPARE(pratiche.size(), 4);
@@ -291,7 +296,8 @@ void TestArchivioDocente::praticheEGrafico()
 
 void TestArchivioDocente::graficoDiUnaONessunaPratica()
 {
-    Archivio a = aperto();
+    Letture a(percorsoArchivioPredefinito());
+    apri(a);
     const Alunno zoe = *cerca(a.alunni(), prova::kNomeDifficile);
     const auto nessuno = puntiDelGrafico(a.pratiche(zoe.varianti));
     QVERIFY(nessuno.isEmpty());
@@ -314,7 +320,8 @@ void TestArchivioDocente::graficoDiUnaONessunaPratica()
 
 void TestArchivioDocente::sbagliate()
 {
-    Archivio a = aperto();
+    Letture a(percorsoArchivioPredefinito());
+    apri(a);
     // The class: operation 3 was in all seven practices; 6 and 9 in six (the third pupil answered five);
     // the rest of the missed ones in the five complete practices. Right-only operations never appear.
     const QVector<SommaSbagliata> classe = a.sbagliate({}, {}, 100);
@@ -347,7 +354,8 @@ void TestArchivioDocente::sbagliate()
 
 void TestArchivioDocente::cancellaSoloQuellAlunno()
 {
-    Archivio a = aperto();
+    Letture a(percorsoArchivioPredefinito());
+    apri(a);
     const Alunno anna = *cerca(a.alunni(), QStringLiteral("Anna"));
     QCOMPARE(a.cancellaAlunno(anna.varianti), 4);
     QCOMPARE(a.contaPratiche(), 3);
@@ -368,7 +376,8 @@ void TestArchivioDocente::cancellaSoloQuellAlunno()
 
 void TestArchivioDocente::cancellaPrimaDiUnGiorno()
 {
-    Archivio a = aperto();
+    Letture a(percorsoArchivioPredefinito());
+    apri(a);
     // Before the 3rd of October: Anna's first and Nicolò's first.
     QCOMPARE(a.cancellaPrimaDi(QDate(2026, 10, 3)), 2);
     QCOMPARE(a.contaPratiche(), 5);
@@ -377,7 +386,8 @@ void TestArchivioDocente::cancellaPrimaDiUnGiorno()
 
 void TestArchivioDocente::csvLettoDaPython()
 {
-    Archivio a = aperto();
+    Letture a(percorsoArchivioPredefinito());
+    apri(a);
     const QString file = m_cartella->filePath(QStringLiteral("pratiche.csv"));
     QFile uscita(file);
     QVERIFY(uscita.open(QIODevice::WriteOnly));
@@ -438,17 +448,22 @@ void TestArchivioDocente::archivioGuasto_data()
 {
     QTest::addColumn<QByteArray>("contenuto");
     QTest::addColumn<QString>("messaggio");
-    QTest::addRow("assente") << QByteArray() << "Su questo computer non c'è ancora un registro";
+    QTest::addColumn<QList<ErroreRegistro::Tipo>>("tipi");
+    using T = ErroreRegistro::Tipo;
+    QTest::addRow("assente") << QByteArray() << "Su questo computer non c'è ancora un registro"
+                             << QList<T>{T::NonApribile};
     QTest::addRow("danneggiato") << QByteArray("SQLite format 3\0garbage garbage garbage", 40).repeated(200)
-                                 << "Il registro di questo computer è danneggiato o non è un registro";
-    QTest::addRow("un altro file") << QByteArray("id;nome\n1;Anna\n") << "Il registro di questo computer";
+                                 << "Il registro di questo computer è danneggiato o non è un registro"
+                                 << QList<T>{T::Corrotto, T::NonUnArchivio};
+    QTest::addRow("un altro file") << QByteArray("id;nome\n1;Anna\n") << "Il registro di questo computer"
+                                   << QList<T>{T::NonUnArchivio};
 }
 
 void TestArchivioDocente::archivioGuasto()
 {
     QFETCH(QByteArray, contenuto);
     QFETCH(QString, messaggio);
-    const QString percorso = Archivio::percorsoLocale();
+    const QString percorso = percorsoArchivioPredefinito();
     QVERIFY(QFile::remove(percorso));
     QFile::remove(percorso + QStringLiteral("-wal"));
     QFile::remove(percorso + QStringLiteral("-shm"));
@@ -457,9 +472,12 @@ void TestArchivioDocente::archivioGuasto()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(contenuto);
     }
-    Archivio a = Archivio::locale(percorso);
+    Letture a(percorso);
     QVERIFY(!a.apri());
     QVERIFY2(a.errore().startsWith(messaggio), qPrintable(a.errore()));
+    // The kind comes from the engine's code, whatever the words.
+    QFETCH(QList<ErroreRegistro::Tipo>, tipi);
+    QVERIFY2(tipi.contains(a.guasto().tipo), qPrintable(a.guasto().codice));
     // Nothing is created or changed by a reader.
     QCOMPARE(QFileInfo(percorso).size(), qint64(contenuto.size()));
     QCOMPARE(QFileInfo::exists(percorso), !contenuto.isEmpty());
@@ -467,7 +485,8 @@ void TestArchivioDocente::archivioGuasto()
 
 void TestArchivioDocente::elencoDellaClasseInPdf()
 {
-    Archivio a = aperto();
+    Letture a(percorsoArchivioPredefinito());
+    apri(a);
     prova::MessaggiFinti messaggi;
     FabbricaStampanteQt stampanti(messaggi);
     if (!stampanti.elencoFont().contains(QStringLiteral("Courier New")) &&
@@ -500,7 +519,8 @@ void TestArchivioDocente::elencoDellaClasseInPdf()
 
 void TestArchivioDocente::foglioDellaPraticaInPdf()
 {
-    Archivio a = aperto();
+    Letture a(percorsoArchivioPredefinito());
+    apri(a);
     const QVector<Pratica> pratiche = a.pratiche({QStringLiteral("Anna")});
     const std::optional<DettaglioPratica> d = a.pratica(pratiche.first().id);
     QVERIFY(d);
@@ -542,7 +562,7 @@ void TestArchivioDocente::serverDellaScuola()
     imp.utente = c.utente;
     imp.sslmode = c.sslmode;
     {
-        Archivio a = Archivio::server(imp);
+        Letture a(configurazioneServer(imp));
         QVERIFY2(a.apri(), qPrintable(a.errore()));
         QCOMPARE(a.contaPratiche(), 7);
         const QVector<Alunno> alunni = a.alunni();
@@ -568,14 +588,15 @@ void TestArchivioDocente::serverDellaScuola()
     {
         ImpostazioniServer lettore = imp;
         lettore.utente = QStringLiteral("sola_lettura");
-        Archivio a = Archivio::server(lettore);
+        Letture a(configurazioneServer(lettore));
         QVERIFY2(a.apri(), qPrintable(a.errore()));
         QCOMPARE(a.cancellaAlunno({QStringLiteral("Anna")}), -1);
         QVERIFY2(a.errore().contains(QStringLiteral("ruolo dell'insegnante")), qPrintable(a.errore()));
+        QCOMPARE(a.guasto().tipo, ErroreRegistro::Tipo::Permesso);
         QCOMPARE(a.contaPratiche(), 7);
     }
     {
-        Archivio a = Archivio::server(imp);
+        Letture a(configurazioneServer(imp));
         QVERIFY(a.apri());
         const Alunno nicolo = *cerca(a.alunni(), QStringLiteral("Nicolò"));
         QCOMPARE(a.cancellaAlunno(nicolo.varianti), 2);
@@ -584,10 +605,11 @@ void TestArchivioDocente::serverDellaScuola()
     }
     // A server that is not there: an Italian message, no wait beyond the time-out.
     server.ferma();
-    Archivio a = Archivio::server(imp);
+    Letture a(configurazioneServer(imp));
     QVERIFY(!a.apri());
     QVERIFY2(a.errore().startsWith(QStringLiteral("Il server della scuola non risponde o rifiuta l'accesso")),
              qPrintable(a.errore()));
+    QCOMPARE(a.guasto().tipo, ErroreRegistro::Tipo::Connessione);
 }
 
 QTEST_MAIN(TestArchivioDocente)

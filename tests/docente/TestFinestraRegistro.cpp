@@ -5,9 +5,10 @@
 
 #include "platform/Impostazioni.h"
 #include "register/ArchivioLocale.h"
-#include "teacher/Archivio.h"
 #include "teacher/DialogoImpostazioni.h"
 #include "teacher/FinestraRegistro.h"
+#include "teacher/Lettore.h"
+#include "teacher/Registro.h"
 #include "teacher/VistaAlunni.h"
 #include "teacher/VistaAlunno.h"
 #include "teacher/VistaPratica.h"
@@ -17,6 +18,7 @@
 #include "FakePrinter.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -26,6 +28,7 @@
 #include <QSpinBox>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -57,7 +60,11 @@ private slots:
     void alunniAlunnoPratica();
     void alunnoAggiornato();
     void filtroEOrdine();
+    void selezioneDopoOrdineEFiltro();
+    void ordineDelleColonne_data();
+    void ordineDelleColonne();
     void esportaLaTabella();
+    void azioniDiOgniVista();
     void cancellaUnAlunno_data();
     void cancellaUnAlunno();
     void cancellaLeVecchie();
@@ -66,6 +73,9 @@ private slots:
     void passaAUnArchivioIlleggibile();
     void registroMessoDaParte();
     void serverCheNonRisponde();
+    void cambioDuranteLaConnessione();
+    void chiusuraDuranteLaConnessione();
+    void rispostaSuperata();
     void impostazioni();
 
 private:
@@ -76,6 +86,7 @@ private:
     std::unique_ptr<prova::FabbricaStampanteFinta> m_stampanti;
     std::unique_ptr<FinestraRegistro> m_finestra;
     QString m_fileCsv;
+    QString m_proposta; // the name the export proposed last
     QDate m_giorno;
 };
 
@@ -97,7 +108,10 @@ void TestFinestraRegistro::init()
     m_fileCsv = m_cartella->filePath(QStringLiteral("tabella.csv"));
     m_finestra = std::make_unique<FinestraRegistro>(ServiziRegistro{*m_messaggi,
                                                                     *m_stampanti,
-                                                                    [this](const QString&) { return m_fileCsv; },
+                                                                    [this](const QString& proposta) {
+                                                                        m_proposta = QFileInfo(proposta).fileName();
+                                                                        return m_fileCsv;
+                                                                    },
                                                                     [this] { return m_giorno; },
                                                                     {},
                                                                     [](QWidget*) { return false; }});
@@ -106,6 +120,8 @@ void TestFinestraRegistro::init()
 void TestFinestraRegistro::cleanup()
 {
     m_finestra.reset();
+    // A reader let go while a server was being tried ends by itself: before the next test's folder.
+    QVERIFY(Lettore::attendiTutti(QDeadlineTimer(30000)));
     QVERIFY2(m_messaggi->problemi().isEmpty(), qPrintable(m_messaggi->problemi()));
     m_messaggi.reset();
     m_stampanti.reset();
@@ -127,7 +143,7 @@ void TestFinestraRegistro::alunniAlunnoPratica()
 {
     apri();
     QVERIFY2(m_finestra->statoTesto().contains(QStringLiteral("Pratiche: 7.")), qPrintable(m_finestra->statoTesto()));
-    ModelloTabella& alunni = m_finestra->alunni()->modello();
+    QAbstractItemModel& alunni = m_finestra->alunni()->modello();
     QCOMPARE(alunni.rowCount(), 3);
     const int anna = rigaDi(alunni, QStringLiteral("Anna"));
     QVERIFY(anna >= 0);
@@ -148,7 +164,7 @@ void TestFinestraRegistro::alunniAlunnoPratica()
              qPrintable(ai->text(QAccessible::Description)));
 
     QSignalSpy praticaPronta(m_finestra->pratica(), &VistaPratica::caricata);
-    ModelloTabella& pratiche = m_finestra->alunno()->modello();
+    QAbstractItemModel& pratiche = m_finestra->alunno()->modello();
     emit m_finestra->alunno()->tabella()->activated(pratiche.index(0, 0));
     QVERIFY(praticaPronta.wait(20000));
     QCOMPARE(m_finestra->vistaCorrente(), m_finestra->pratica());
@@ -183,13 +199,13 @@ void TestFinestraRegistro::alunniAlunnoPratica()
 void TestFinestraRegistro::alunnoAggiornato()
 {
     apri();
-    ModelloTabella& alunni = m_finestra->alunni()->modello();
+    QAbstractItemModel& alunni = m_finestra->alunni()->modello();
     QSignalSpy alunnoPronto(m_finestra->alunno(), &VistaAlunno::caricata);
     emit m_finestra->alunni()->tabella()->activated(alunni.index(rigaDi(alunni, QStringLiteral("Anna")), 0));
     QVERIFY(alunnoPronto.wait(20000));
     {
         ArchivioLocale a;
-        QVERIFY(a.apri(Archivio::percorsoLocale()));
+        QVERIFY(a.apri(percorsoArchivioPredefinito()));
         QSqlQuery q(a.connessione());
         QVERIFY(q.exec(QStringLiteral("DELETE FROM pratica WHERE nome = 'Anna' AND completa = 0")));
     }
@@ -204,7 +220,7 @@ void TestFinestraRegistro::alunnoAggiornato()
     QVERIFY(m_finestra->sbagliate()->modello().rowCount() > 0);
     {
         ArchivioLocale a;
-        QVERIFY(a.apri(Archivio::percorsoLocale()));
+        QVERIFY(a.apri(percorsoArchivioPredefinito()));
         QSqlQuery q(a.connessione());
         QVERIFY(q.exec(QStringLiteral("DELETE FROM pratica WHERE alunno = 'anna'")));
     }
@@ -235,6 +251,80 @@ void TestFinestraRegistro::filtroEOrdine()
     QCOMPARE(v->modello().index(0, 1).data().toString(), QStringLiteral("1"));
 }
 
+namespace {
+
+QString sceltoIn(QTableView* t)
+{
+    const QModelIndexList righe = t->selectionModel()->selectedRows();
+    return righe.size() == 1 ? righe.first().data().toString() : QStringLiteral("%1 righe scelte").arg(righe.size());
+}
+
+} // namespace
+
+// The pupil chosen stays chosen while the teacher sorts the list or narrows it by name.
+void TestFinestraRegistro::selezioneDopoOrdineEFiltro()
+{
+    apri();
+    VistaAlunni* v = m_finestra->alunni();
+    QTableView* t = v->tabella();
+    t->selectRow(rigaDi(*t->model(), QStringLiteral("NICOLÒ")));
+    QCOMPARE(sceltoIn(t), QStringLiteral("NICOLÒ"));
+    t->sortByColumn(1, Qt::DescendingOrder);
+    QCOMPARE(sceltoIn(t), QStringLiteral("NICOLÒ"));
+    QCOMPARE(v->scelto()->nome, QStringLiteral("NICOLÒ"));
+    v->filtro()->setText(QStringLiteral("o"));
+    QCOMPARE(sceltoIn(t), QStringLiteral("NICOLÒ"));
+    QCOMPARE(v->scelto()->nome, QStringLiteral("NICOLÒ"));
+    v->filtro()->clear();
+    QCOMPARE(sceltoIn(t), QStringLiteral("NICOLÒ"));
+}
+
+// Each column sorts by what it means: numbers as numbers, days and times as moments (whatever their offset
+// from UTC), names by their letters.
+void TestFinestraRegistro::ordineDelleColonne_data()
+{
+    QTest::addColumn<int>("colonna");
+    QTest::addColumn<QStringList>("attesi");
+    // Dario's practices: seconds 4 * 60, 4 * 100, 4 * 25 (40 answers each), and one begun at 08:30 UTC, after
+    // the 09:00 one of an offset of two hours.
+    QTest::addRow("quando") << 0 << QStringList{"01/10/2026 09:00", "01/10/2026 08:30", "02/10/2026 10:00"};
+    QTest::addRow("secondi") << 6 << QStringList{"100", "240", "400"};
+    QTest::addRow("voto") << 4 << QStringList{"9", "10", "80"};
+}
+
+void TestFinestraRegistro::ordineDelleColonne()
+{
+    {
+        ArchivioLocale a;
+        QVERIFY(a.apri(percorsoArchivioPredefinito()));
+        QVERIFY(a.scrivi(prova::praticaDellaClasse(QStringLiteral("Dario"), QStringLiteral("2026-10-01T09:00:00+02:00"),
+                                                   1, 10, 40, 60)));
+        QVERIFY(a.scrivi(prova::praticaDellaClasse(QStringLiteral("Dario"), QStringLiteral("2026-10-01T08:30:00+00:00"),
+                                                   1, 80, 40, 100)));
+        QVERIFY(a.scrivi(prova::praticaDellaClasse(QStringLiteral("Dario"), QStringLiteral("2026-10-02T10:00:00+02:00"),
+                                                   1, 9, 40, 25)));
+    }
+    apri();
+    QAbstractItemModel& alunni = *m_finestra->alunni()->tabella()->model();
+    QSignalSpy alunnoPronto(m_finestra->alunno(), &VistaAlunno::caricata);
+    emit m_finestra->alunni()->tabella()->activated(alunni.index(rigaDi(alunni, QStringLiteral("Dario")), 0));
+    QVERIFY(alunnoPronto.wait(20000));
+    QTableView* t = m_finestra->alunno()->tabella();
+    QFETCH(int, colonna);
+    QFETCH(QStringList, attesi);
+    t->sortByColumn(colonna, Qt::AscendingOrder);
+    QStringList visti;
+    for (int r = 0; r < t->model()->rowCount(); ++r)
+        visti << t->model()->index(r, colonna).data().toString();
+    QCOMPARE(visti, attesi);
+    t->sortByColumn(colonna, Qt::DescendingOrder);
+    std::reverse(attesi.begin(), attesi.end());
+    visti.clear();
+    for (int r = 0; r < t->model()->rowCount(); ++r)
+        visti << t->model()->index(r, colonna).data().toString();
+    QCOMPARE(visti, attesi);
+}
+
 void TestFinestraRegistro::esportaLaTabella()
 {
     apri();
@@ -249,6 +339,54 @@ void TestFinestraRegistro::esportaLaTabella()
     // The hard name quoted, its quotes doubled, its line break kept.
     QVERIFY2(testo.contains(QStringLiteral("\"Zoè \"\"la\"\"; rossa\nbis\";0;1;05/10/2026;—;—;6,0\r\n")),
              qPrintable(testo));
+}
+
+// What Print and Export do on each view: the list and a practice print, the three tables export under their
+// own names, the practice says what is exported.
+void TestFinestraRegistro::azioniDiOgniVista()
+{
+    apri();
+    auto* stampa = m_finestra->findChild<QAction*>(QStringLiteral("AzioneStampa"));
+    QVERIFY(stampa);
+    QCOMPARE(m_finestra->vistaCorrente(), m_finestra->alunni());
+    QVERIFY(stampa->isEnabled());
+    m_finestra->esportaTabella();
+    QCOMPARE(m_proposta, QStringLiteral("alunni.csv"));
+
+    QAbstractItemModel& alunni = m_finestra->alunni()->modello();
+    QSignalSpy alunnoPronto(m_finestra->alunno(), &VistaAlunno::caricata);
+    emit m_finestra->alunni()->tabella()->activated(alunni.index(rigaDi(alunni, QStringLiteral("Anna")), 0));
+    QVERIFY(alunnoPronto.wait(20000));
+    QVERIFY(!stampa->isEnabled());
+    m_finestra->esportaTabella();
+    QCOMPARE(m_proposta, QStringLiteral("pratiche di Anna.csv"));
+
+    QSignalSpy praticaPronta(m_finestra->pratica(), &VistaPratica::caricata);
+    emit m_finestra->alunno()->tabella()->activated(m_finestra->alunno()->modello().index(0, 0));
+    QVERIFY(praticaPronta.wait(20000));
+    QVERIFY(stampa->isEnabled());
+    m_proposta.clear();
+    m_messaggi->aspetta(QStringLiteral("Si esportano le tabelle: gli alunni, le pratiche di un alunno e le somme più "
+                                       "sbagliate."),
+                        Messaggi::SoloOk, {}, Messaggi::Ok);
+    m_finestra->esportaTabella();
+    QVERIFY(m_proposta.isEmpty());
+    // Deleting a whole pupil is not offered from one of her practices.
+    m_messaggi->aspetta(QStringLiteral("Scegli prima un alunno nell'elenco degli alunni."), Messaggi::SoloOk, {},
+                        Messaggi::Ok);
+    m_finestra->cancellaAlunno();
+
+    // The most-missed sums of the pupil whose practice is shown.
+    QSignalSpy sbagliate(m_finestra->sbagliate(), &VistaSbagliate::caricata);
+    m_finestra->mostraSbagliate();
+    QVERIFY(sbagliate.wait(20000));
+    QVERIFY(!stampa->isEnabled());
+    QCOMPARE(m_finestra->sbagliate()->modello().index(0, 1).data().toString(), QStringLiteral("4"));
+    m_finestra->esportaTabella();
+    QCOMPARE(m_proposta, QStringLiteral("somme sbagliate.csv"));
+    m_finestra->indietro();
+    QCOMPARE(m_finestra->vistaCorrente(), m_finestra->pratica());
+    QVERIFY(stampa->isEnabled());
 }
 
 void TestFinestraRegistro::cancellaUnAlunno_data()
@@ -286,7 +424,7 @@ void TestFinestraRegistro::cancellaUnAlunno()
     if (risposta == Messaggi::Si)
         QTRY_COMPARE_WITH_TIMEOUT(caricata.size(), 1, 20000);
     QCOMPARE(v->modello().rowCount(), rimasti);
-    Archivio a = Archivio::locale(Archivio::percorsoLocale());
+    Letture a(percorsoArchivioPredefinito());
     QVERIFY(a.apri());
     QCOMPARE(a.contaPratiche(), risposta == Messaggi::Si ? 3 : 7);
 }
@@ -309,7 +447,7 @@ void TestFinestraRegistro::cancellaLeVecchie()
     QSignalSpy caricata(m_finestra->alunni(), &VistaAlunni::caricata);
     m_finestra->cancellaVecchie();
     QTRY_COMPARE_WITH_TIMEOUT(caricata.size(), 1, 20000);
-    Archivio a = Archivio::locale(Archivio::percorsoLocale());
+    Letture a(percorsoArchivioPredefinito());
     QVERIFY(a.apri());
     QCOMPARE(a.contaPratiche(), 5);
     QCOMPARE(a.contaPratiche({{}, QDate(2026, 10, 2)}), 0);
@@ -324,7 +462,7 @@ void TestFinestraRegistro::registroSpento()
             QStringLiteral("Vuoi accenderlo per questo utente? Di ogni pratica saranno conservati il nome scritto "
                            "dall'alunno, il giorno, la fascia, le risposte, il voto e i tempi, nel file %1 di questo "
                            "computer.")
-                .arg(QDir::toNativeSeparators(Archivio::percorsoLocale())),
+                .arg(QDir::toNativeSeparators(percorsoArchivioPredefinito())),
         Messaggi::SiNoInformazione, QStringLiteral("Registro di NUMERELLA.1"), Messaggi::Si);
     apri();
     QVERIFY(leggiImpostazioni().registro.attivo);
@@ -333,7 +471,7 @@ void TestFinestraRegistro::registroSpento()
 
 void TestFinestraRegistro::archivioIlleggibile()
 {
-    const QString percorso = Archivio::percorsoLocale();
+    const QString percorso = percorsoArchivioPredefinito();
     for (const QString& f : {percorso, percorso + QStringLiteral("-wal"), percorso + QStringLiteral("-shm")})
         QFile::remove(f);
     QFile guasto(percorso);
@@ -369,7 +507,7 @@ void TestFinestraRegistro::passaAUnArchivioIlleggibile()
     bool detto = false;
     m_messaggi->aspetta(QString(), Messaggi::SoloOk, QString(), Messaggi::Ok, [&detto] { detto = true; });
     QSignalSpy pronto(m_finestra.get(), &FinestraRegistro::archivioPronto);
-    m_finestra->apriArchivio([guasto] { return Archivio::locale(guasto); });
+    m_finestra->apriArchivio([guasto] { return std::make_unique<Letture>(guasto); });
     QVERIFY(pronto.wait(20000));
     QCOMPARE(pronto.first().first().toBool(), false);
     QVERIFY(detto);
@@ -380,7 +518,7 @@ void TestFinestraRegistro::passaAUnArchivioIlleggibile()
 void TestFinestraRegistro::registroMessoDaParte()
 {
     // The register found a damaged file, moved it aside and began a new one: the teacher is told.
-    const QString spostato = Archivio::percorsoLocale() + QStringLiteral(".corrotto-2026-12-01T08.00.00");
+    const QString spostato = percorsoArchivioPredefinito() + QStringLiteral(".corrotto-2026-12-01T08.00.00");
     QFile f(spostato);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("guasto");
@@ -392,7 +530,7 @@ void TestFinestraRegistro::registroMessoDaParte()
     // Still said after a refresh, beside the new count.
     {
         ArchivioLocale a;
-        QVERIFY(a.apri(Archivio::percorsoLocale()));
+        QVERIFY(a.apri(percorsoArchivioPredefinito()));
         QSqlQuery q(a.connessione());
         QVERIFY(q.exec(QStringLiteral("DELETE FROM pratica WHERE rowid = (SELECT max(rowid) FROM pratica)")));
     }
@@ -416,6 +554,87 @@ void TestFinestraRegistro::serverCheNonRisponde()
     QVERIFY(domanda.endsWith(kA_capo + QStringLiteral("Vuoi leggere il registro di questo computer?")));
     m_messaggi->errori.clear();
     QVERIFY(m_finestra->statoTesto().contains(QStringLiteral("registro di questo computer")));
+    QCOMPARE(m_finestra->alunni()->modello().rowCount(), 3);
+}
+
+namespace {
+
+// A server that takes connections and never says a word: libpq waits for its answer until its time-out.
+struct ServerMuto
+{
+    QTcpServer tcp;
+    bool avvia() { return tcp.listen(QHostAddress::LocalHost); }
+    ConfigurazioneServer configurazione() const
+    {
+        ConfigurazioneServer c;
+        c.host = QStringLiteral("127.0.0.1");
+        c.porta = tcp.serverPort();
+        c.utente = QStringLiteral("insegnante");
+        c.sslmode = QStringLiteral("disable");
+        return c;
+    }
+};
+
+} // namespace
+
+// While the school's server is being tried, the teacher switches to this PC's register: the window answers at
+// once, and the register she chose is the one shown.
+void TestFinestraRegistro::cambioDuranteLaConnessione()
+{
+    ServerMuto muto;
+    QVERIFY(muto.avvia());
+    QSignalSpy collegato(&muto.tcp, &QTcpServer::newConnection);
+    m_finestra->show();
+    const ConfigurazioneServer c = muto.configurazione();
+    m_finestra->apriArchivio([c] { return std::make_unique<Letture>(c); });
+    QVERIFY(collegato.wait(20000));
+    QSignalSpy pronto(m_finestra.get(), &FinestraRegistro::archivioPronto);
+    QSignalSpy caricata(m_finestra->alunni(), &VistaAlunni::caricata);
+    QElapsedTimer tempo;
+    tempo.start();
+    m_finestra->avvia(true);
+    QVERIFY2(tempo.elapsed() < 2000, qPrintable(QString::number(tempo.elapsed())));
+    QTRY_COMPARE_WITH_TIMEOUT(caricata.size(), 1, 20000);
+    QCOMPARE(pronto.size(), 1);
+    QCOMPARE(pronto.first().first().toBool(), true);
+    QCOMPARE(m_finestra->alunni()->modello().rowCount(), 3);
+    QVERIFY(m_finestra->statoTesto().contains(QStringLiteral("registro di questo computer")));
+}
+
+// Closing the window while the server is being tried waits for it two seconds at most.
+void TestFinestraRegistro::chiusuraDuranteLaConnessione()
+{
+    ServerMuto muto;
+    QVERIFY(muto.avvia());
+    QSignalSpy collegato(&muto.tcp, &QTcpServer::newConnection);
+    m_finestra->show();
+    const ConfigurazioneServer c = muto.configurazione();
+    m_finestra->apriArchivio([c] { return std::make_unique<Letture>(c); });
+    QVERIFY(collegato.wait(20000));
+    QElapsedTimer tempo;
+    tempo.start();
+    m_finestra->close();
+    m_finestra.reset();
+    QVERIFY2(tempo.elapsed() < 3000, qPrintable(QString::number(tempo.elapsed())));
+}
+
+// The answer of a register left behind never overtakes the one chosen after it: the server's failure,
+// arriving late, asks nothing and closes nothing.
+void TestFinestraRegistro::rispostaSuperata()
+{
+    ConfigurazioneServer assente;
+    assente.host = m_cartella->filePath(QStringLiteral("nessun-server"));
+    QSignalSpy pronto(m_finestra.get(), &FinestraRegistro::archivioPronto);
+    QSignalSpy caricata(m_finestra->alunni(), &VistaAlunni::caricata);
+    m_finestra->show();
+    m_finestra->apriArchivio([assente] { return std::make_unique<Letture>(assente); });
+    m_finestra->avvia(true);
+    QTRY_COMPARE_WITH_TIMEOUT(caricata.size(), 1, 20000);
+    // The server's reader is gone, and with it every answer it had to give.
+    QTRY_COMPARE_WITH_TIMEOUT(Lettore::vivi(), 1, 20000);
+    QCOMPARE(pronto.size(), 1);
+    QCOMPARE(pronto.first().first().toBool(), true);
+    QVERIFY(m_messaggi->mostrati.isEmpty());
     QCOMPARE(m_finestra->alunni()->modello().rowCount(), 3);
 }
 

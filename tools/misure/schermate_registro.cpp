@@ -139,7 +139,7 @@ int main(int argc, char** argv)
     bool tutto = salva(&finestra, cartella + QStringLiteral("/registro-alunni.png"));
     finestra.stampa();
 
-    ModelloTabella& alunni = finestra.alunni()->modello();
+    QAbstractItemModel& alunni = finestra.alunni()->modello();
     emit finestra.alunni()->tabella()->activated(alunni.index(0, 0));
     attendi(finestra.alunno(), &VistaAlunno::caricata);
     tutto &= salva(&finestra, cartella + QStringLiteral("/registro-alunno.png"));

@@ -3,6 +3,7 @@
 #include "windows/reports/FrmAttestato.h"
 
 #include "platform/Aspetto.h"
+#include "platform/FoglioOperazioni.h"
 #include "platform/GestoreFinestre.h"
 #include "platform/Pulsante.h"
 
@@ -16,7 +17,6 @@ namespace numerella {
 
 namespace {
 
-const QString kSenzaFont = QStringLiteral("Devi installare il font Courier o il font Courier New");
 const QColor kSfondo = rgb(128, 255, 255);
 const QColor kCella = rgb(192, 255, 255);
 const QColor kTestoRosso = rgb(192, 0, 0);
@@ -103,30 +103,12 @@ FrmStampa::FrmStampa(Servizi& servizi) : Finestra(servizi, kNome)
 
 QString FrmStampa::cercaFontPassoFisso(const QStringList& fonts)
 {
-    for (const QString& nome : fonts)
-        if (nome == QLatin1String("Courier") || nome == QLatin1String("Courier New"))
-            return nome;
-    return {};
+    return fontPassoFisso(fonts);
 }
 
 QPoint FrmStampa::postoRiga(long i, long rigaBase)
 {
-    constexpr long n = kRighePerColonna;
-    int x = 1000, y = int(rigaBase + 400 * (i - 1));
-    // The tests follow one another: the last one that holds sets the place.
-    if (i > n) {
-        x = 6000;
-        y = int(rigaBase + 400 * (i - n - 1));
-    }
-    if (i > 2 * n) {
-        x = 1000;
-        y = int(rigaBase + 400 * (i - n));
-    }
-    if (i > 3 * n) {
-        x = 6000;
-        y = int(rigaBase + 400 * (i - 2 * n));
-    }
-    return {x, y};
+    return postoRigaFoglio(i, rigaBase);
 }
 
 long FrmStampa::ultimaRiga(long numeroOperazione)
@@ -138,7 +120,7 @@ void FrmStampa::Form_Load()
 {
     const QString font = cercaFontPassoFisso(s.stampanti.elencoFont());
     if (font.isEmpty()) {
-        s.messaggi.mostra(kSenzaFont);
+        s.messaggi.mostra(kSenzaFontPassoFisso);
         return;
     }
     m_font = font;
@@ -180,48 +162,16 @@ void FrmStampa::Command1_Click()
     s.finestre.scarica(objectName());
 }
 
-void FrmStampa::intestazione(Stampante& stampante)
-{
-    stampante.impostaX(1000);
-    stampante.impostaY(1000);
-    stampante.impostaDimensione(18);
-    stampante.stampaRiga(QStringLiteral("SCUOLA ELEMENTARE DI_____________________   "));
-    stampante.impostaX(1000);
-    stampante.impostaY(1500);
-    stampante.impostaDimensione(12);
-}
-
 void FrmStampa::stampa()
 {
+    // The sheet that the teacher's program prints of the same practice.
     const Modulo1& r = s.pratica.scheda();
-    const QString font = cercaFontPassoFisso(s.stampanti.elencoFont());
-    if (font.isEmpty()) {
-        s.messaggi.mostra(kSenzaFont);
-        return;
-    }
-    std::unique_ptr<Stampante> stampante = s.stampanti.crea(QStringLiteral("Operazioni"));
-    stampante->impostaFont(font);
-    // Every sheet starts the same way: the heading is never bold, whatever the last sheet did.
-    stampante->impostaGrassetto(false);
-    intestazione(*stampante);
-    stampante->impostaDimensione(12);
-    stampante->impostaGrassetto(true);
-    const long ultima = ultimaRiga(r.NumeroOperazione);
-    for (long k = 1; k <= ultima; ++k) {
-        RigaBase = 2000;
-        const QPoint posto = postoRiga(k, RigaBase);
-        stampante->impostaX(posto.x());
-        stampante->impostaY(posto.y());
-        stampante->stampaRiga(QString::fromStdString(r.ElencoOperazioni(k)));
-    }
-    const int posti[kEserciziPerPratica][2] = {{1000, 11000}, {6000, 11000}, {1000, 12000}, {6000, 12000}};
-    for (long k = 1; k <= kEserciziPerPratica; ++k) {
-        stampante->impostaX(posti[k - 1][0]);
-        stampante->impostaY(posti[k - 1][1]);
-        stampante->stampaRiga(QStringLiteral("Eser. n.%1: Tempo tot. ").arg(k) +
-                              QString::fromStdString(r.TestoTempoEsercizio(k)) + QStringLiteral(" secondi"));
-    }
-    stampante->fineDocumento();
+    FoglioOperazioni foglio;
+    for (long k = 1; k <= ultimaRiga(r.NumeroOperazione); ++k)
+        foglio.righe.append(QString::fromStdString(r.ElencoOperazioni(k)));
+    for (long k = 1; k <= kEserciziPerPratica; ++k)
+        foglio.tempi[std::size_t(k - 1)] = QString::fromStdString(r.TestoTempoEsercizio(k));
+    stampaFoglioOperazioni(s.stampanti, s.messaggi, foglio);
 }
 
 } // namespace numerella

@@ -40,7 +40,6 @@ public:
     void preparaStampa();
 
 private:
-    void intestazione(Stampante& stampante);
     void Command1_Click();
 
     QList<QLabel*> LblOp; // LblOp[k - 1] is LblOp(k)
@@ -53,7 +52,6 @@ private:
     Pulsante* Command1;
     Pulsante* cmdStampaS;
     Pulsante* Command2;
-    VarIntero RigaBase;
     QString m_font; // the fixed-pitch font found when the window was loaded; empty when there was none
 };
 

@@ -1,9 +1,12 @@
 #pragma once
-// The register as the teacher reads it: the views pratiche and operazioni of the PC's SQLite file or of
-// the school's PostgreSQL server, through one Qt SQL connection that belongs to the thread that opened it.
-// Every value is bound; aggregates are computed by the database. Nothing here changes a practice: the only
-// writes are deletions the teacher asks for.
-#include "platform/Impostazioni.h"
+// The register as the teacher reads it: the views pratiche and operazioni and the pupils' totals of the PC's
+// SQLite file or of the school's PostgreSQL server, through one connection (ConnessioneSql) that belongs to
+// the thread that opened it. Every value is bound; aggregates are computed by the database. Nothing here
+// changes a practice: the only writes are deletions the teacher asks for. Each failure leaves its kind in
+// guasto() (decided by the engine's code) and its text, in Italian, in errore().
+#include "register/ConnessioneSql.h"
+#include "register/ErroreRegistro.h"
+#include "register/PraticaRegistrata.h"
 
 #include <QDate>
 #include <QString>
@@ -13,10 +16,7 @@
 #include <functional>
 #include <optional>
 
-class QIODevice;
-class QSqlQuery;
-
-namespace numerella::docente {
+namespace numerella::letture {
 
 // A range of days, both included; an invalid date leaves that end open.
 struct Periodo
@@ -84,26 +84,18 @@ struct StatoInvio
     QString ultimoErrore;
 };
 
-class Archivio
+class Letture : public ConnessioneSql
 {
 public:
-    // The PC's store, the file at `percorso`. The file is never created here.
-    static Archivio locale(const QString& percorso);
-    // The school's server as the settings name it.
-    static Archivio server(const ImpostazioniServer& server);
-    // The PC's store of this user: $XDG_DATA_HOME/numerella/registro.sqlite.
-    static QString percorsoLocale();
+    // The PC's store, the file at `percorso`; the file is never created here.
+    explicit Letture(const QString& percorso);
+    // The school's server.
+    explicit Letture(const ConfigurazioneServer& server);
 
-    Archivio(Archivio&&) noexcept;
-    Archivio& operator=(Archivio&&) noexcept;
-    ~Archivio();
-
-    // Opens the connection in the calling thread and checks that the views can be read. On failure
-    // errore() says why in Italian.
+    // Opens the connection in the calling thread and checks that the views can be read.
     bool apri();
-    bool aperto() const { return m_aperto; }
     bool suServer() const { return m_server; }
-    QString errore() const { return m_errore; }
+    const ErroreRegistro& guasto() const { return m_guasto; }
     // Where the data comes from, for the status bar.
     QString descrizione() const;
 
@@ -123,26 +115,23 @@ public:
     bool perOgniPratica(const Periodo& periodo, const std::function<bool(const Pratica&)>& riga);
 
 private:
+    void pulisci();
+    // Records a failure: `cosa` is the teacher's text, the engine's error (if any) its kind and detail.
+    bool fallito(const QString& cosa, const QSqlError& motivo);
+    bool fallito(ErroreRegistro::Tipo tipo, const QString& cosa);
     // Runs `cancella` (the rows it deleted, or -1 when its query failed) in one transaction.
     int cancellaInUnaTransazione(const std::function<int(QSqlQuery&)>& cancella);
-    Archivio() = default;
-    bool fallito(const QString& cosa, const QString& dettaglio);
-    // The columns of a practice (those of the view pratiche and the sum of its times) and their source, p.
     QString colonnePratica() const;
-    // The condition that picks the practices p of one spelling of a pupil's name, and its values (with the
-    // pupil's key on a PC store of version 4).
     QString perAlunno() const;
     void legaAlunno(QSqlQuery& q, const QString& nome) const;
 
-    QString m_connessione;
     QString m_percorso;
-    ImpostazioniServer m_impostazioni;
+    ConfigurazioneServer m_configurazione;
     bool m_server = false;
-    bool m_aperto = false;
-    QString m_errore;
-    // The PC's store has each practice's pupil key and the pupils' totals (schema version 4 and later;
-    // an older file is read by the names, as the server is).
+    ErroreRegistro m_guasto;
+    // The PC's store has each practice's pupil key and the pupils' totals (from schema version 4; an older
+    // file is read by the names, as the server is).
     bool m_perChiave = false;
 };
 
-} // namespace numerella::docente
+} // namespace numerella::letture

@@ -1,26 +1,24 @@
-#include "teacher/Archivio.h"
+#include "register/Letture.h"
 
-#include "platform/RegistroRisultati.h"
 #include "register/ArchivioServer.h"
-#include "register/PraticaRegistrata.h"
+#include "register/Schema.h"
 
-#include <QAtomicInteger>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QVariant>
 #include <algorithm>
 #include <map>
 #include <tuple>
 
-namespace numerella::docente {
+namespace numerella::letture {
 
 namespace {
+
+// The version that gave each practice its pupil's key and the pupils' totals (table riepilogo_alunno).
+constexpr int kVersioneChiavi = 4;
 
 // Beyond its two views the store lets readers see its table pratica: the views' columns of a practice and
 // its four exercise times (tempo1..tempo4). The lists read it directly: the times come with the row instead
@@ -54,12 +52,6 @@ void legaPeriodo(QSqlQuery& q, const Periodo& periodo)
         q.bindValue(QStringLiteral(":a"), periodo.a.addDays(1).toString(Qt::ISODate));
 }
 
-QString nuovaConnessione()
-{
-    static QAtomicInteger<int> contatore;
-    return QStringLiteral("numerella-docente-%1").arg(contatore.fetchAndAddRelaxed(1));
-}
-
 Pratica praticaDa(const QSqlQuery& q)
 {
     Pratica p;
@@ -81,146 +73,130 @@ Pratica praticaDa(const QSqlQuery& q)
 
 } // namespace
 
-QString Archivio::percorsoLocale()
-{
-    return percorsoArchivioPredefinito();
-}
+Letture::Letture(const QString& percorso) : ConnessioneSql(QStringLiteral("numerella-letture-")), m_percorso(percorso)
+{}
 
-QString Archivio::perAlunno() const
+Letture::Letture(const ConfigurazioneServer& server)
+    : ConnessioneSql(QStringLiteral("numerella-letture-")), m_configurazione(server), m_server(true)
+{}
+
+QString Letture::perAlunno() const
 {
     // The key finds the pupil's practices through the index pratica_alunno; the spelling picks among them.
     return m_perChiave ? QStringLiteral("p.alunno = :chiave AND trim(p.nome) = :nome")
                        : QStringLiteral("trim(p.nome) = :nome");
 }
 
-void Archivio::legaAlunno(QSqlQuery& q, const QString& nome) const
+void Letture::legaAlunno(QSqlQuery& q, const QString& nome) const
 {
     q.bindValue(QStringLiteral(":nome"), nome);
     if (m_perChiave)
         q.bindValue(QStringLiteral(":chiave"), chiaveAlunno(nome));
 }
 
-QString Archivio::colonnePratica() const
+QString Letture::colonnePratica() const
 {
     return m_server ? kColonnePostgres : kColonneSqlite;
 }
 
-Archivio Archivio::locale(const QString& percorso)
-{
-    Archivio a;
-    a.m_percorso = percorso;
-    a.m_connessione = nuovaConnessione();
-    return a;
-}
-
-Archivio Archivio::server(const ImpostazioniServer& server)
-{
-    Archivio a;
-    a.m_impostazioni = server;
-    a.m_server = true;
-    a.m_connessione = nuovaConnessione();
-    return a;
-}
-
-Archivio::Archivio(Archivio&& altro) noexcept
-{
-    *this = std::move(altro);
-}
-
-Archivio& Archivio::operator=(Archivio&& altro) noexcept
-{
-    std::swap(m_connessione, altro.m_connessione);
-    std::swap(m_percorso, altro.m_percorso);
-    std::swap(m_impostazioni, altro.m_impostazioni);
-    std::swap(m_server, altro.m_server);
-    std::swap(m_aperto, altro.m_aperto);
-    std::swap(m_errore, altro.m_errore);
-    std::swap(m_perChiave, altro.m_perChiave);
-    return *this;
-}
-
-Archivio::~Archivio()
-{
-    if (m_connessione.isEmpty() || !QSqlDatabase::contains(m_connessione))
-        return;
-    QSqlDatabase::database(m_connessione, false).close();
-    QSqlDatabase::removeDatabase(m_connessione);
-}
-
-QString Archivio::descrizione() const
+QString Letture::descrizione() const
 {
     if (m_server)
         return QStringLiteral("server della scuola %1, database %2")
-            .arg(m_impostazioni.host.trimmed(), m_impostazioni.database);
+            .arg(m_configurazione.host.trimmed(), m_configurazione.database);
     return QStringLiteral("registro di questo computer (%1)").arg(QDir::toNativeSeparators(m_percorso));
 }
 
-bool Archivio::fallito(const QString& cosa, const QString& dettaglio)
+void Letture::pulisci()
 {
-    m_errore = dettaglio.trimmed().isEmpty() ? cosa : cosa + QStringLiteral(": ") + dettaglio.trimmed();
+    m_errore.clear();
+    m_guasto = {};
+}
+
+bool Letture::fallito(const QString& cosa, const QSqlError& motivo)
+{
+    m_guasto = m_server ? ErroreRegistro::daPostgres(motivo) : ErroreRegistro::daSqlite(motivo);
+    if (!m_guasto)
+        m_guasto = ErroreRegistro::nostro(ErroreRegistro::Tipo::Altro, {});
+    const QString dettaglio = motivo.databaseText().trimmed();
+    m_errore = dettaglio.isEmpty() ? cosa : cosa + QStringLiteral(": ") + dettaglio;
+    m_guasto.testo = m_errore;
     return false;
 }
 
-bool Archivio::apri()
+bool Letture::fallito(ErroreRegistro::Tipo tipo, const QString& cosa)
 {
-    m_aperto = false;
-    m_errore.clear();
-    QSqlDatabase db;
+    m_guasto = ErroreRegistro::nostro(tipo, cosa);
+    m_errore = cosa;
+    return false;
+}
+
+bool Letture::apri()
+{
+    chiudi();
+    pulisci();
     if (m_server) {
-        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connessione);
-        if (!db.isValid())
-            return fallito(QStringLiteral("Manca il driver di PostgreSQL (pacchetto libqt6sql6-psql)"), {});
-        preparaConnessioneServer(db, configurazioneServer(m_impostazioni), 10);
-        if (!db.open())
-            return fallito(QStringLiteral("Il server della scuola non risponde o rifiuta l'accesso"),
-                           db.lastError().databaseText());
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_nome);
+        if (!m_db.isValid())
+            return fallito(ErroreRegistro::Tipo::NonApribile,
+                           QStringLiteral("Manca il driver di PostgreSQL (pacchetto libqt6sql6-psql)"));
+        preparaConnessioneServer(m_db, m_configurazione, 10);
+        if (!m_db.open()) {
+            fallito(QStringLiteral("Il server della scuola non risponde o rifiuta l'accesso"), m_db.lastError());
+            chiudi();
+            return false;
+        }
     } else {
         const QFileInfo file(m_percorso);
         if (!file.exists())
-            return fallito(QStringLiteral("Su questo computer non c'è ancora un registro (%1)")
-                               .arg(QDir::toNativeSeparators(m_percorso)),
-                           {});
+            return fallito(ErroreRegistro::Tipo::NonApribile,
+                           QStringLiteral("Su questo computer non c'è ancora un registro (%1)")
+                               .arg(QDir::toNativeSeparators(m_percorso)));
         if (!file.isReadable())
-            return fallito(QStringLiteral("Il registro di questo computer non si può leggere (%1)")
-                               .arg(QDir::toNativeSeparators(m_percorso)),
-                           {});
-        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connessione);
-        if (!db.isValid())
-            return fallito(QStringLiteral("Manca il driver di SQLite (pacchetto libqt6sql6-sqlite)"), {});
-        db.setDatabaseName(m_percorso);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-        if (!db.open())
-            return fallito(QStringLiteral("Il registro di questo computer non si può aprire"),
-                           db.lastError().databaseText());
+            return fallito(ErroreRegistro::Tipo::NonApribile,
+                           QStringLiteral("Il registro di questo computer non si può leggere (%1)")
+                               .arg(QDir::toNativeSeparators(m_percorso)));
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nome);
+        if (!m_db.isValid())
+            return fallito(ErroreRegistro::Tipo::NonApribile,
+                           QStringLiteral("Manca il driver di SQLite (pacchetto libqt6sql6-sqlite)"));
+        m_db.setDatabaseName(m_percorso);
+        m_db.setConnectOptions(opzioniSqlite());
+        if (!m_db.open()) {
+            fallito(QStringLiteral("Il registro di questo computer non si può aprire"), m_db.lastError());
+            chiudi();
+            return false;
+        }
         // Deleting a practice deletes its operations and its place in the outbox only with the foreign
         // keys on, which SQLite sets for each connection.
-        QSqlQuery chiavi(db);
-        chiavi.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
-        // The pupils' keys and totals came with version 4; the pupil's program migrates the file, this
-        // program only reads it.
-        m_perChiave =
-            chiavi.exec(QStringLiteral("PRAGMA user_version")) && chiavi.next() && chiavi.value(0).toInt() >= 4;
+        QSqlQuery(m_db).exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+        // The pupil's program migrates the file; this program only reads it, at whatever version it is.
+        m_perChiave = versioneSqlite(m_db) >= kVersioneChiavi;
     }
     // A store that opens but whose views cannot be read (a damaged file, another kind of file, a server
     // without the register's tables) is told as such.
-    QSqlQuery prova(db);
-    if (!prova.exec(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM pratiche LIMIT 1) AS prova")) ||
-        !prova.next()) {
-        const QString dettaglio = prova.lastError().databaseText();
-        db.close();
-        return fallito(m_server ? QStringLiteral("Il server della scuola non ha un registro leggibile")
-                                : QStringLiteral("Il registro di questo computer è danneggiato o non è un registro"),
-                       dettaglio);
+    QSqlError motivo;
+    {
+        QSqlQuery prova(m_db);
+        if (!prova.exec(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM pratiche LIMIT 1) AS prova")) ||
+            !prova.next())
+            motivo = prova.lastError();
     }
-    m_aperto = true;
+    if (motivo.type() != QSqlError::NoError || !m_db.isOpen()) {
+        fallito(m_server ? QStringLiteral("Il server della scuola non ha un registro leggibile")
+                         : QStringLiteral("Il registro di questo computer è danneggiato o non è un registro"),
+                motivo);
+        chiudi();
+        return false;
+    }
     return true;
 }
 
-qint64 Archivio::contaPratiche(const Periodo& periodo)
+qint64 Letture::contaPratiche(const Periodo& periodo)
 {
-    m_errore.clear();
-    QSqlQuery q(QSqlDatabase::database(m_connessione, false));
-    // The whole register on a PC store of version 4: the pupils' totals, without reading every practice.
+    pulisci();
+    QSqlQuery q(m_db);
+    // The whole register on a PC store with the pupils' totals: those, without reading every practice.
     const QString condizioni = condizioniPeriodo(periodo);
     if (m_perChiave && condizioni.isEmpty())
         q.prepare(QStringLiteral("SELECT coalesce(sum(pratiche), 0) FROM riepilogo_alunno"));
@@ -228,20 +204,20 @@ qint64 Archivio::contaPratiche(const Periodo& periodo)
         q.prepare(QStringLiteral("SELECT count(*) FROM pratiche p WHERE 1 = 1") + condizioni);
     legaPeriodo(q, periodo);
     if (!q.exec() || !q.next()) {
-        fallito(QStringLiteral("Lettura del registro non riuscita"), q.lastError().databaseText());
+        fallito(QStringLiteral("Lettura del registro non riuscita"), q.lastError());
         return -1;
     }
     return q.value(0).toLongLong();
 }
 
-QVector<Alunno> Archivio::alunni(const Periodo& periodo)
+QVector<Alunno> Letture::alunni(const Periodo& periodo)
 {
-    m_errore.clear();
-    QSqlQuery q(QSqlDatabase::database(m_connessione, false));
+    pulisci();
+    QSqlQuery q(m_db);
     q.setForwardOnly(true);
     // One row per spelling without outer blanks; the spellings that differ only by case are joined below,
     // by their key or with Unicode's case folding (SQLite's lower() knows ASCII only).
-    // On a PC store of version 4 the rows come with their pupil's key (the ninth column): the whole register
+    // With the pupils' keys the rows come with their pupil's key (the ninth column): the whole register
     // from the pupils' totals, a period from the practices.
     const QString somme = QStringLiteral(
         "count(*), sum(p.completa), max(p.inizio), sum(CASE WHEN p.completa = 1 THEN p.voto ELSE 0 END), "
@@ -261,7 +237,7 @@ QVector<Alunno> Archivio::alunni(const Periodo& periodo)
     legaPeriodo(q, periodo);
     QVector<Alunno> elenco;
     if (!q.exec()) {
-        fallito(QStringLiteral("Lettura degli alunni non riuscita"), q.lastError().databaseText());
+        fallito(QStringLiteral("Lettura degli alunni non riuscita"), q.lastError());
         return elenco;
     }
     QHash<QString, int> posto;
@@ -297,11 +273,11 @@ QVector<Alunno> Archivio::alunni(const Periodo& periodo)
     return elenco;
 }
 
-QVector<Pratica> Archivio::pratiche(const QStringList& varianti, const Periodo& periodo)
+QVector<Pratica> Letture::pratiche(const QStringList& varianti, const Periodo& periodo)
 {
-    m_errore.clear();
+    pulisci();
     QVector<Pratica> elenco;
-    QSqlQuery q(QSqlDatabase::database(m_connessione, false));
+    QSqlQuery q(m_db);
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT ") + colonnePratica() + QStringLiteral(" WHERE ") + perAlunno() +
               condizioniPeriodo(periodo) + QStringLiteral(" ORDER BY p.inizio, p.id"));
@@ -309,7 +285,7 @@ QVector<Pratica> Archivio::pratiche(const QStringList& varianti, const Periodo& 
         legaAlunno(q, nome);
         legaPeriodo(q, periodo);
         if (!q.exec()) {
-            fallito(QStringLiteral("Lettura delle pratiche non riuscita"), q.lastError().databaseText());
+            fallito(QStringLiteral("Lettura delle pratiche non riuscita"), q.lastError());
             return {};
         }
         while (q.next())
@@ -321,33 +297,32 @@ QVector<Pratica> Archivio::pratiche(const QStringList& varianti, const Periodo& 
     return elenco;
 }
 
-std::optional<DettaglioPratica> Archivio::pratica(const QString& id)
+std::optional<DettaglioPratica> Letture::pratica(const QString& id)
 {
-    m_errore.clear();
-    const QSqlDatabase db = QSqlDatabase::database(m_connessione, false);
-    QSqlQuery q(db);
+    pulisci();
+    QSqlQuery q(m_db);
     // By the id's own type on either engine (the server turns the bound text into its uuid), so that its index
     // finds the practice; and its operations from their table, by the key that starts with the practice.
     q.prepare(QStringLiteral("SELECT ") + colonnePratica() + QStringLiteral(" WHERE p.id = :id"));
     q.bindValue(QStringLiteral(":id"), id);
     if (!q.exec()) {
-        fallito(QStringLiteral("Lettura della pratica non riuscita"), q.lastError().databaseText());
+        fallito(QStringLiteral("Lettura della pratica non riuscita"), q.lastError());
         return std::nullopt;
     }
     if (!q.next()) {
-        fallito(QStringLiteral("La pratica non è più nel registro"), {});
+        fallito(ErroreRegistro::Tipo::Altro, QStringLiteral("La pratica non è più nel registro"));
         return std::nullopt;
     }
     DettaglioPratica d;
     d.pratica = praticaDa(q);
 
-    QSqlQuery o(db);
+    QSqlQuery o(m_db);
     o.setForwardOnly(true);
     o.prepare(QStringLiteral("SELECT numero, primo, secondo, forma, attesa, data, esatta, secondi, riga "
                              "FROM operazione WHERE pratica = :id ORDER BY numero"));
     o.bindValue(QStringLiteral(":id"), id);
     if (!o.exec()) {
-        fallito(QStringLiteral("Lettura delle operazioni non riuscita"), o.lastError().databaseText());
+        fallito(QStringLiteral("Lettura delle operazioni non riuscita"), o.lastError());
         return std::nullopt;
     }
     while (o.next())
@@ -355,7 +330,7 @@ std::optional<DettaglioPratica> Archivio::pratica(const QString& id)
                              o.value(4).toString(), o.value(5).toString(), o.value(6).toInt() != 0,
                              o.value(7).toLongLong(), o.value(8).toString()});
 
-    QSqlQuery t(db);
+    QSqlQuery t(m_db);
     t.prepare(QStringLiteral("SELECT tempo1, tempo2, tempo3, tempo4 FROM pratica WHERE id = :id"));
     t.bindValue(QStringLiteral(":id"), id);
     if (t.exec() && t.next())
@@ -364,10 +339,10 @@ std::optional<DettaglioPratica> Archivio::pratica(const QString& id)
     return d;
 }
 
-QVector<SommaSbagliata> Archivio::sbagliate(const QStringList& varianti, const Periodo& periodo, int quante)
+QVector<SommaSbagliata> Letture::sbagliate(const QStringList& varianti, const Periodo& periodo, int quante)
 {
-    m_errore.clear();
-    QSqlQuery q(QSqlDatabase::database(m_connessione, false));
+    pulisci();
+    QSqlQuery q(m_db);
     q.setForwardOnly(true);
     const QString condizioni =
         condizioniPeriodo(periodo) + (varianti.isEmpty() ? QString() : QStringLiteral(" AND ") + perAlunno());
@@ -387,7 +362,7 @@ QVector<SommaSbagliata> Archivio::sbagliate(const QStringList& varianti, const P
         if (!varianti.isEmpty())
             legaAlunno(q, nome);
         if (!q.exec()) {
-            fallito(QStringLiteral("Lettura delle operazioni non riuscita"), q.lastError().databaseText());
+            fallito(QStringLiteral("Lettura delle operazioni non riuscita"), q.lastError());
             return {};
         }
         while (q.next()) {
@@ -413,7 +388,7 @@ QVector<SommaSbagliata> Archivio::sbagliate(const QStringList& varianti, const P
     return elenco;
 }
 
-int Archivio::cancellaAlunno(const QStringList& varianti)
+int Letture::cancellaAlunno(const QStringList& varianti)
 {
     return cancellaInUnaTransazione([this, &varianti](QSqlQuery& q) {
         q.prepare(QStringLiteral("DELETE FROM pratica AS p WHERE ") + perAlunno());
@@ -428,7 +403,7 @@ int Archivio::cancellaAlunno(const QStringList& varianti)
     });
 }
 
-int Archivio::cancellaPrimaDi(const QDate& giorno)
+int Letture::cancellaPrimaDi(const QDate& giorno)
 {
     return cancellaInUnaTransazione([&giorno](QSqlQuery& q) {
         q.prepare(QStringLiteral("DELETE FROM pratica WHERE inizio < :giorno"));
@@ -437,34 +412,35 @@ int Archivio::cancellaPrimaDi(const QDate& giorno)
     });
 }
 
-int Archivio::cancellaInUnaTransazione(const std::function<int(QSqlQuery&)>& cancella)
+int Letture::cancellaInUnaTransazione(const std::function<int(QSqlQuery&)>& cancella)
 {
-    m_errore.clear();
-    QSqlDatabase db = QSqlDatabase::database(m_connessione, false);
-    if (!db.transaction())
-        return fallito(QStringLiteral("Cancellazione non riuscita"), db.lastError().databaseText()), -1;
-    QSqlQuery q(db);
+    pulisci();
+    const QString nonRiuscita = QStringLiteral("Cancellazione non riuscita");
+    if (!m_db.transaction())
+        return fallito(nonRiuscita, m_db.lastError()), -1;
+    QSqlQuery q(m_db);
     const int cancellate = cancella(q);
     if (cancellate < 0) {
-        const QString dettaglio = q.lastError().databaseText();
-        db.rollback();
-        fallito(m_server ? QStringLiteral("Il server non ha permesso la cancellazione (serve il ruolo "
-                                          "dell'insegnante)")
-                         : QStringLiteral("Cancellazione non riuscita"),
-                dettaglio);
+        const QSqlError motivo = q.lastError();
+        m_db.rollback();
+        fallito(nonRiuscita, motivo);
+        // A role that may read but not delete: the server says so by its code, and the teacher is told why.
+        if (m_guasto.tipo == ErroreRegistro::Tipo::Permesso)
+            fallito(QStringLiteral("Il server non ha permesso la cancellazione (serve il ruolo dell'insegnante)"),
+                    motivo);
         return -1;
     }
-    if (!db.commit())
-        return fallito(QStringLiteral("Cancellazione non riuscita"), db.lastError().databaseText()), -1;
+    if (!m_db.commit())
+        return fallito(nonRiuscita, m_db.lastError()), -1;
     return cancellate;
 }
 
-StatoInvio Archivio::statoInvio()
+StatoInvio Letture::statoInvio()
 {
     StatoInvio stato;
     if (m_server)
         return stato;
-    QSqlQuery q(QSqlDatabase::database(m_connessione, false));
+    QSqlQuery q(m_db);
     if (q.exec(QStringLiteral("SELECT in_attesa, ultimo_errore FROM stato_invio")) && q.next()) {
         stato.inAttesa = q.value(0).toInt();
         stato.ultimoErrore = q.value(1).toString();
@@ -472,20 +448,20 @@ StatoInvio Archivio::statoInvio()
     return stato;
 }
 
-bool Archivio::perOgniPratica(const Periodo& periodo, const std::function<bool(const Pratica&)>& riga)
+bool Letture::perOgniPratica(const Periodo& periodo, const std::function<bool(const Pratica&)>& riga)
 {
-    m_errore.clear();
-    QSqlQuery q(QSqlDatabase::database(m_connessione, false));
+    pulisci();
+    QSqlQuery q(m_db);
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT ") + colonnePratica() + QStringLiteral(" WHERE 1 = 1") +
               condizioniPeriodo(periodo) + QStringLiteral(" ORDER BY p.inizio, p.id"));
     legaPeriodo(q, periodo);
     if (!q.exec())
-        return fallito(QStringLiteral("Lettura delle pratiche non riuscita"), q.lastError().databaseText());
+        return fallito(QStringLiteral("Lettura delle pratiche non riuscita"), q.lastError());
     while (q.next())
         if (!riga(praticaDa(q)))
             return true;
     return true;
 }
 
-} // namespace numerella::docente
+} // namespace numerella::letture

@@ -1,0 +1,10 @@
+#include "teacher/Vista.h"
+
+namespace numerella::docente {
+
+bool Vista::stampa(FabbricaStampante&, Messaggi&)
+{
+    return false;
+}
+
+} // namespace numerella::docente
