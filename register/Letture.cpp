@@ -146,6 +146,8 @@ bool Letture::apri()
             chiudi();
             return false;
         }
+        // The server has the pupils' keys and totals from the same migrations as the PC.
+        m_perChiave = versionePostgres(m_db) >= kVersioneChiavi;
     } else {
         const QFileInfo file(m_percorso);
         if (!file.exists())
