@@ -169,7 +169,8 @@ std::optional<PraticaRegistrata> ArchivioLocale::leggi(const QString& id)
                                             " risposte, esatte, voto, giudizio, tempo1, tempo2, tempo3, tempo4"
                                             " FROM pratica WHERE id = ?"));
     QSqlQuery* righe = preparata(QStringLiteral("SELECT numero, primo, secondo, forma, attesa, data, esatta, secondi,"
-                                                " riga FROM operazione WHERE pratica = ? ORDER BY numero"));
+                                                " riga, coalesce(millisecondi, -1), ripasso FROM operazione"
+                                                " WHERE pratica = ? ORDER BY numero"));
     if (!q || !righe)
         return std::nullopt;
     q->addBindValue(id);
@@ -206,7 +207,8 @@ std::optional<PraticaRegistrata> ArchivioLocale::leggi(const QString& id)
     while (righe->next())
         p.operazioni.append({righe->value(0).toInt(), righe->value(1).toLongLong(), righe->value(2).toLongLong(),
                              righe->value(3).toInt(), righe->value(4).toString(), righe->value(5).toString(),
-                             righe->value(6).toInt() == 1, righe->value(7).toLongLong(), righe->value(8).toString()});
+                             righe->value(6).toInt() == 1, righe->value(7).toLongLong(), righe->value(8).toString(),
+                             righe->value(9).toLongLong(), righe->value(10).toInt() == 1});
     righe->finish();
     return p;
 }
