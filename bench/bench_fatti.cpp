@@ -55,7 +55,7 @@ const QString kElenco =
 
 void misura(const char* dove, QSqlDatabase& db)
 {
-    std::vector<double> fatti, elenco;
+    std::vector<double> fatti, elenco, soloSql;
     std::size_t quanti = 0;
     int righe = 0;
     for (int i = 0; i < 30; ++i) {
@@ -77,10 +77,31 @@ void misura(const char* dove, QSqlDatabase& db)
             ++righe;
         }
         elenco.push_back(t.nsecsElapsed() / 1e6);
+        // The database's share: the same rows stepped through, none of their values read.
+        t.restart();
+        QSqlQuery f(db);
+        f.setForwardOnly(true);
+        f.prepare(
+            db.driverName() == QStringLiteral("QPSQL")
+                ? QStringLiteral("SELECT * FROM fatti_alunno(?)")
+                : QStringLiteral(
+                      "SELECT primo, secondo, forma, esatta, coalesce(millisecondi, secondi * 1000 + 999), inizio,"
+                      " tentativi FROM (SELECT o.primo, o.secondo, o.forma, o.esatta, o.millisecondi, o.secondi,"
+                      " p.inizio, row_number() OVER w AS n, count(*) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND"
+                      " UNBOUNDED FOLLOWING) AS tentativi FROM pratica p JOIN operazione o ON o.pratica = p.id"
+                      " WHERE p.alunno = ? WINDOW w AS (PARTITION BY o.primo, o.secondo, o.forma ORDER BY p.inizio"
+                      " DESC, o.numero DESC)) AS t"
+                      " WHERE n <= 3 ORDER BY primo, secondo, forma, n DESC"));
+        f.addBindValue(QStringLiteral("giulia"));
+        f.exec();
+        while (f.next()) {
+        }
+        soloSql.push_back(t.nsecsElapsed() / 1e6);
     }
-    std::printf("%s: fact states (%zu facts) median %.2f ms; practice list (%d practices) median %.2f ms;"
-                " ratio %.1f\n",
-                dove, quanti, mediana(fatti), righe, mediana(elenco), mediana(fatti) / mediana(elenco));
+    std::printf("%s: fact states (%zu facts) median %.2f ms (the query alone %.2f ms); practice list (%d"
+                " practices) median %.2f ms; ratio %.1f\n",
+                dove, quanti, mediana(fatti), mediana(soloSql), righe, mediana(elenco),
+                mediana(fatti) / mediana(elenco));
 }
 
 } // namespace

@@ -190,10 +190,10 @@ const QList<Migrazione>& migrazioni()
                          " LANGUAGE sql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $corpo$"
                          " SELECT primo, secondo, forma, esatta, coalesce(millisecondi, secondi * 1000 + 999), inizio,"
                          " tentativi FROM (SELECT o.primo, o.secondo, o.forma, o.esatta, o.millisecondi, o.secondi,"
-                         " p.inizio, row_number() OVER (PARTITION BY o.primo, o.secondo, o.forma"
-                         " ORDER BY p.inizio DESC, o.numero DESC) AS n,"
-                         " count(*) OVER (PARTITION BY o.primo, o.secondo, o.forma) AS tentativi"
-                         " FROM pratica p JOIN operazione o ON o.pratica = p.id WHERE p.alunno = chiave) AS t"
+                         " p.inizio, row_number() OVER w AS n, count(*) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING"
+                         " AND UNBOUNDED FOLLOWING) AS tentativi FROM pratica p JOIN operazione o"
+                         " ON o.pratica = p.id WHERE p.alunno = chiave WINDOW w AS (PARTITION BY o.primo,"
+                         " o.secondo, o.forma ORDER BY p.inizio DESC, o.numero DESC)) AS t"
                          " WHERE n <= 3 ORDER BY primo, secondo, forma, n DESC $corpo$"),
           QStringLiteral("REVOKE ALL ON FUNCTION fatti_alunno(text) FROM PUBLIC"),
           concedi(kPc, QStringLiteral("GRANT EXECUTE ON FUNCTION fatti_alunno(text)")),
