@@ -146,6 +146,7 @@ Verdetto verifica(Modulo1& r, StatoOperativo& s, const std::string& testoRispost
     if (trascorsi < 0)
         trascorsi += kSecondiAlGiorno;
     r.TempoParziale = long(std::floor(trascorsi));
+    s.millisecondi = long(std::llround(trascorsi * 1000.0));
     r.TestoTempoParziale = Str(r.TempoParziale);
     VarIntero& tempoEsercizio = r.TempoEsercizio(r.EsercizioN);
     tempoEsercizio = tempoEsercizio + r.TempoParziale;

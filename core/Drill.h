@@ -25,6 +25,7 @@ struct StatoOperativo
     std::string MarcaErrore;
     bool giudicata = false; // the operation on screen has already been judged
     bool ripasso = false;   // the operation on screen was brought back by the review
+    long millisecondi = 0;  // the last answer's time as measured, to the millisecond (TempoParziale floors it)
 };
 
 inline const std::string kDigitaIlRisultato = " Digita il risultato";

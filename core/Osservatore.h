@@ -25,6 +25,8 @@ struct OperazioneSvolta
 
     // The question was brought back by the review of facts, not drawn by the range's recipe.
     bool ripasso = false;
+    // The answer's time as measured, to the millisecond (secondi floors it).
+    long millisecondi = 0;
 
     friend bool operator==(const OperazioneSvolta&, const OperazioneSvolta&) = default;
 };

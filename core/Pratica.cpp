@@ -107,6 +107,7 @@ Verdetto Pratica::verifica(const std::string& testoRisposta)
     svolta.data = testoRisposta;
     svolta.esatta = v.esatta;
     svolta.secondi = m_r.TempoParziale;
+    svolta.millisecondi = m_stato.millisecondi;
     svolta.ripasso = m_stato.ripasso;
     if (decltype(m_r.ElencoOperazioni)::valido(numero))
         svolta.riga = m_r.ElencoOperazioni(numero);

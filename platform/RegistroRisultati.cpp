@@ -54,7 +54,7 @@ PraticaRegistrata registrata(const Resoconto& r, const Timbri& t)
     p.operazioni.reserve(qsizetype(r.operazioni.size()));
     for (const OperazioneSvolta& o : r.operazioni)
         p.operazioni.append({o.numero, o.primo, o.secondo, o.forma, daStd(o.attesa), daStd(o.data), o.esatta, o.secondi,
-                             daStd(o.riga)});
+                             daStd(o.riga), o.millisecondi, o.ripasso});
     return p;
 }
 

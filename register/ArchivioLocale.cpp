@@ -337,6 +337,18 @@ std::optional<PraticaRegistrata> ArchivioLocale::leggi(const QString& id)
     return leggiDa(QStringLiteral("main"), id);
 }
 
+// The operations' milliseconds and review mark, where the store has them: a damaged store being rescued may
+// be older than this program.
+QString ArchivioLocale::colonneRecenti(const QString& schema)
+{
+    QSqlQuery q(m_db);
+    bool presenti = false;
+    if (q.exec(QStringLiteral("PRAGMA %1.table_info(operazione)").arg(schema)))
+        while (q.next())
+            presenti = presenti || q.value(1).toString() == u"millisecondi";
+    return presenti ? QStringLiteral("coalesce(millisecondi, -1), ripasso") : QStringLiteral("-1, 0");
+}
+
 std::optional<PraticaRegistrata> ArchivioLocale::leggiDa(const QString& schema, const QString& id)
 {
     m_errore.clear();
@@ -346,8 +358,8 @@ std::optional<PraticaRegistrata> ArchivioLocale::leggiDa(const QString& schema, 
                                             " FROM %1.pratica WHERE id = ?")
                                  .arg(schema));
     QSqlQuery* righe = preparata(QStringLiteral("SELECT numero, primo, secondo, forma, attesa, data, esatta, secondi,"
-                                                " riga FROM %1.operazione WHERE pratica = ? ORDER BY numero")
-                                     .arg(schema));
+                                                " riga, %2 FROM %1.operazione WHERE pratica = ? ORDER BY numero")
+                                     .arg(schema, colonneRecenti(schema)));
     if (!q || !righe) {
         annota({});
         return std::nullopt;
@@ -388,7 +400,8 @@ std::optional<PraticaRegistrata> ArchivioLocale::leggiDa(const QString& schema, 
     while (righe->next())
         p.operazioni.append({righe->value(0).toInt(), righe->value(1).toLongLong(), righe->value(2).toLongLong(),
                              righe->value(3).toInt(), righe->value(4).toString(), righe->value(5).toString(),
-                             righe->value(6).toInt() == 1, righe->value(7).toLongLong(), righe->value(8).toString()});
+                             righe->value(6).toInt() == 1, righe->value(7).toLongLong(), righe->value(8).toString(),
+                             righe->value(9).toLongLong(), righe->value(10).toInt() == 1});
     const QSqlError errore = righe->lastError();
     righe->finish();
     if (errore.type() != QSqlError::NoError) { // a damaged page in the middle of its operations

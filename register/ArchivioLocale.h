@@ -68,6 +68,7 @@ private:
     bool annota(const QSqlError& e);
     bool annulla(const QSqlError& e);
     std::optional<PraticaRegistrata> leggiDa(const QString& schema, const QString& id);
+    QString colonneRecenti(const QString& schema);
     void salvaInAttesa(const QString& vecchio);
 
     QString m_percorso;

@@ -175,6 +175,35 @@ const QList<Migrazione>& migrazioni()
          {QStringLiteral("CREATE TABLE pratica_aperta (pratica text PRIMARY KEY NOT NULL"
                          " REFERENCES pratica(id) ON DELETE CASCADE, processo text NOT NULL)")},
          {}},
+        // 7: each answer's time to the millisecond, appended to the view operazioni (NULL for the answers
+        // written before: their time was kept only as whole seconds, rounded down), and whether the
+        // question came from the review of facts. On the server, one function reads a pupil's facts for
+        // the PCs' role, which may read no table: fatti_alunno(key) (register/Fatti.h).
+        {{QStringLiteral("ALTER TABLE operazione ADD COLUMN millisecondi bigint"),
+          QStringLiteral("ALTER TABLE operazione ADD COLUMN ripasso integer NOT NULL DEFAULT 0"
+                         " CHECK (ripasso IN (0, 1))"),
+          QStringLiteral("DROP VIEW operazioni"),
+          QStringLiteral("CREATE VIEW operazioni AS SELECT CAST(pratica AS text) AS pratica, numero, primo,"
+                         " secondo, forma, attesa, data, esatta, secondi, riga, millisecondi FROM operazione")},
+         {},
+         {QStringLiteral("REVOKE ALL ON operazioni FROM PUBLIC"),
+          concedi(kInsegnante, QStringLiteral("GRANT SELECT ON operazioni")),
+          // The last three tries of each fact of one pupil (pratica.alunno), oldest first, with the count of
+          // all its tries. An answer without milliseconds counts as its whole seconds plus 999: it took
+          // less than one second more, and is never taken for faster than it may have been.
+          QStringLiteral("CREATE FUNCTION fatti_alunno(chiave text) RETURNS TABLE (primo bigint, secondo bigint,"
+                         " forma integer, esatta integer, millisecondi bigint, inizio text, tentativi bigint)"
+                         " LANGUAGE sql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $corpo$"
+                         " SELECT primo, secondo, forma, esatta, coalesce(millisecondi, secondi * 1000 + 999), inizio,"
+                         " tentativi FROM (SELECT o.primo, o.secondo, o.forma, o.esatta, o.millisecondi, o.secondi,"
+                         " p.inizio, row_number() OVER w AS n, count(*) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING"
+                         " AND UNBOUNDED FOLLOWING) AS tentativi FROM pratica p JOIN operazione o"
+                         " ON o.pratica = p.id WHERE p.alunno = chiave WINDOW w AS (PARTITION BY o.primo,"
+                         " o.secondo, o.forma ORDER BY p.inizio DESC, o.numero DESC)) AS t"
+                         " WHERE n <= 3 ORDER BY primo, secondo, forma, n DESC $corpo$"),
+          QStringLiteral("REVOKE ALL ON FUNCTION fatti_alunno(text) FROM PUBLIC"),
+          concedi(kPc, QStringLiteral("GRANT EXECUTE ON FUNCTION fatti_alunno(text)")),
+          concedi(kInsegnante, QStringLiteral("GRANT EXECUTE ON FUNCTION fatti_alunno(text)"))}},
     };
     return tutte;
 }

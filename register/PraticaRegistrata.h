@@ -9,7 +9,8 @@
 //                                                     // changes nothing
 //   The public face is two views, on the PC and on the server alike (Schema.h):
 //     pratiche(id, nome, computer, inizio, fine, fascia, modo, completa, risposte, esatte, voto, giudizio)
-//     operazioni(pratica, numero, primo, secondo, forma, attesa, data, esatta, secondi, riga)
+//     operazioni(pratica, numero, primo, secondo, forma, attesa, data, esatta, secondi, riga, millisecondi)
+//     (millisecondi NULL for answers written before it was kept; table operazione also has ripasso, 0 or 1)
 //   Also readable: table pratica (utente, tempo1..tempo4 beside the views' columns) and view stato_invio
 //   (in_attesa: practices waiting for the server; ultimo_errore: the server's last error text, NULL when
 //   the last send went through; ultimo_tentativo).
@@ -36,7 +37,9 @@ struct OperazioneRegistrata
     QString data;   // the answer as typed
     bool esatta = false;
     qint64 secondi = 0;
-    QString riga; // the log line as the review window shows it
+    QString riga;             // the log line as the review window shows it
+    qint64 millisecondi = -1; // the answer's time to the millisecond; -1: not measured (written before it was)
+    bool ripasso = false;     // the question was brought back by the review of facts
 
     friend bool operator==(const OperazioneRegistrata&, const OperazioneRegistrata&) = default;
 };

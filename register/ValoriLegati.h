@@ -1,6 +1,7 @@
 #pragma once
 // The values a practice and its operations bind, in the order of the columns that the PC's store and the
-// school's server both insert: pratica (id ... giudizio, tempo1 ... tempo4) and operazione (pratica ... riga).
+// school's server both insert: pratica (id ... giudizio, tempo1 ... tempo4) and operazione (pratica ... riga,
+// millisecondi, ripasso).
 #include "register/PraticaRegistrata.h"
 
 #include <QSqlQuery>
@@ -30,8 +31,8 @@ inline void legaPratica(QSqlQuery& q, const PraticaRegistrata& p)
 inline QString inserisciOperazioni(int righe, const QString& pratica)
 {
     QString sql = QStringLiteral("INSERT INTO operazione (pratica, numero, primo, secondo, forma, attesa, data, esatta,"
-                                 " secondi, riga) VALUES ");
-    const QString riga = QStringLiteral("(") + pratica + QStringLiteral(", ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                                 " secondi, riga, millisecondi, ripasso) VALUES ");
+    const QString riga = QStringLiteral("(") + pratica + QStringLiteral(", ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (int r = 0; r < qMax(righe, 1); ++r)
         sql += r == 0 ? riga : QStringLiteral(", ") + riga;
     return sql;
@@ -39,9 +40,11 @@ inline QString inserisciOperazioni(int righe, const QString& pratica)
 
 inline void legaOperazione(QSqlQuery& q, const QString& pratica, const OperazioneRegistrata& o)
 {
-    for (const QVariant& v : {testoLegato(pratica), QVariant(o.numero), QVariant(o.primo), QVariant(o.secondo),
-                              QVariant(o.forma), testoLegato(o.attesa), testoLegato(o.data), QVariant(o.esatta ? 1 : 0),
-                              QVariant(o.secondi), testoLegato(o.riga)})
+    for (const QVariant& v :
+         {testoLegato(pratica), QVariant(o.numero), QVariant(o.primo), QVariant(o.secondo), QVariant(o.forma),
+          testoLegato(o.attesa), testoLegato(o.data), QVariant(o.esatta ? 1 : 0), QVariant(o.secondi),
+          testoLegato(o.riga), o.millisecondi < 0 ? QVariant(QMetaType::fromType<qint64>()) : QVariant(o.millisecondi),
+          QVariant(o.ripasso ? 1 : 0)})
         q.addBindValue(v);
 }
 

@@ -245,8 +245,8 @@ void TestArchivio::migrazioni()
     QCOMPARE(q.value(0).toString(), QStringLiteral("Ébe ñ"));
     QCOMPARE(q.value(1).toInt(), 1);
     QVERIFY(!q.next());
-    // The mode, kept by older versions as the exercise window's caption, is the list's entry.
-    if (da >= 1) {
+    // The mode, kept by versions before 5 as the exercise window's caption, is the list's entry.
+    if (da >= 1 && da < 5) {
         q.prepare(QStringLiteral("SELECT modo FROM pratiche WHERE id = ?"));
         q.addBindValue(vecchia.id);
         QVERIFY(q.exec() && q.next());

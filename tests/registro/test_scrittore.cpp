@@ -2,7 +2,10 @@
 // tries again what cannot be written, deletes what is past its days at start; and the program's listener
 // stamps each practice and reaches the worker through the real module.
 #include "ErroreCatturato.h"
+#include "FakeCore.h"
 #include "PraticheDiProva.h"
+#include "core/Pratica.h"
+#include "core/Scelte.h"
 #include "platform/Impostazioni.h"
 #include "platform/RegistroRisultati.h"
 #include "register/ArchivioLocale.h"
@@ -49,6 +52,10 @@ ResocontoCondiviso resoconto(int risposte)
     for (int n = 1; n <= risposte; ++n)
         r.operazioni.push_back({n, 3L * n, 100L - n, 2, std::to_string(103 + 2 * n), n % 2 ? "1" : "2", n % 2 == 0,
                                 long(n), std::to_string(n) + ") riga"});
+    for (OperazioneSvolta& o : r.operazioni) {
+        o.millisecondi = 1000L * o.numero + 250;
+        o.ripasso = o.numero % 3 == 0;
+    }
     return copia;
 }
 
@@ -382,6 +389,51 @@ private slots:
         QCOMPARE(b.tempi, (std::array<qint64, 4>{61, 0, 0, 0}));
     }
 
+    // An answer's time as the clock measured it, to the millisecond, beside the whole seconds shown; the
+    // operations that the review did not bring back say so.
+    void tempiAlMillisecondo()
+    {
+        QList<PraticaRegistrata> consegnate;
+        struct Finto : ScrittoreRegistro
+        {
+            QList<PraticaRegistrata>* dove;
+            void consegna(const PraticaRegistrata& p) override { dove->append(p); }
+            bool termina(int) override { return true; }
+        };
+        RegistroRisultati registro([&]() -> std::unique_ptr<ScrittoreRegistro> {
+            auto f = std::make_unique<Finto>();
+            f->dove = &consegnate;
+            return f;
+        });
+        Modulo1 scheda;
+        prova::OrologioFinto orologio;
+        prova::CasualeFinto caso;
+        prova::SuonoFinto suono;
+        Pratica pratica(scheda, {orologio, caso, suono, "/cartella"});
+        pratica.aggiungiOsservatore(registro);
+        pratica.impostaNome("Giulia");
+        pratica.scegliFascia(kFasce[1]);
+        pratica.scegliModo(kModi[0]);
+        pratica.inizia();
+        for (const float secondi : {2.75f, 0.5f, 3.0f}) {
+            pratica.nuovaDomanda();
+            orologio.ora += secondi;
+            pratica.scriviRisposta(scheda.RispostaEsatta);
+            pratica.verifica(scheda.RispostaEsatta);
+            pratica.prossimaOperazione();
+        }
+        pratica.termina(); // left after three answers
+        QCOMPARE(consegnate.size(), 1);
+        const QList<OperazioneRegistrata>& o = consegnate.at(0).operazioni;
+        QCOMPARE(o.size(), 3);
+        QCOMPARE(o.at(0).secondi, 2);
+        QCOMPARE(o.at(0).millisecondi, 2750);
+        QCOMPARE(o.at(1).secondi, 0);
+        QCOMPARE(o.at(1).millisecondi, 500);
+        QCOMPARE(o.at(2).millisecondi, 3000);
+        QVERIFY(!o.at(0).ripasso && !o.at(1).ripasso && !o.at(2).ripasso);
+    }
+
     // The program's way: settings, the real module, the worker, the file.
     void perIlModulo()
     {
@@ -399,6 +451,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(conta(m_file), 1, 30000);
         QVERIFY(registro->termina(30000));
         QCOMPARE(conta(m_file, QStringLiteral("SELECT count(*) FROM operazioni")), 9);
+        // Each answer's milliseconds and whether it came from the review, as the practice told them.
+        QCOMPARE(conta(m_file, QStringLiteral("SELECT sum(millisecondi) FROM operazioni")), 45 * 1000 + 9 * 250);
+        QCOMPARE(conta(m_file, QStringLiteral("SELECT sum(ripasso) FROM operazione")), 3);
         // The computer, read at the first question rather than at start.
         {
             ArchivioLocale a;

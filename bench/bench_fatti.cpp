@@ -1,0 +1,151 @@
+// Figures of a pupil's facts read from the register, printed (not timed tests): one pupil's fact states
+// (200 practices, 8,000 answers, among a class's) on the PC's store and on a private PostgreSQL server
+// (the tests' fixture), against reading that pupil's practice list on the same store. Medians of 30 reads.
+//   bench_fatti [other pupils, 9 by default]
+#include "PraticheDiProva.h"
+#include "ServerPostgres.h"
+#include "register/ArchivioLocale.h"
+#include "register/ArchivioServer.h"
+#include "register/Fatti.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+using namespace numerella;
+
+namespace {
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Practice `i` of a pupil: forty answers to facts drawn from 0..20 + 0..20 in three shapes.
+PraticaRegistrata praticaDi(const QString& nome, int i, std::mt19937& caso)
+{
+    PraticaRegistrata p = prova::pratica(nome, 40);
+    p.inizio = QStringLiteral("2026-%1-%2T09:%3:00+01:00")
+                   .arg(1 + i / 28 % 12, 2, 10, QLatin1Char('0'))
+                   .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+                   .arg(i % 60, 2, 10, QLatin1Char('0'));
+    std::uniform_int_distribution<int> numero(0, 20), forma(1, 3), ms(800, 9000);
+    for (OperazioneRegistrata& o : p.operazioni) {
+        o.primo = numero(caso);
+        o.secondo = numero(caso);
+        o.forma = forma(caso);
+        o.millisecondi = ms(caso);
+        o.secondi = o.millisecondi / 1000;
+        o.esatta = o.millisecondi % 5 != 0;
+    }
+    return p;
+}
+
+const QString kElenco =
+    QStringLiteral("SELECT id, nome, computer, inizio, fine, fascia, modo, completa, risposte, esatte, voto, giudizio"
+                   " FROM pratica WHERE alunno = ? ORDER BY inizio DESC");
+
+void misura(const char* dove, QSqlDatabase& db)
+{
+    std::vector<double> fatti, elenco, soloSql;
+    std::size_t quanti = 0;
+    int righe = 0;
+    for (int i = 0; i < 30; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const auto storie = leggiFatti(db, QStringLiteral("Giulia"));
+        fatti.push_back(t.nsecsElapsed() / 1e6);
+        quanti = storie ? storie->size() : 0;
+        t.restart();
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.prepare(kElenco);
+        q.addBindValue(QStringLiteral("giulia"));
+        q.exec();
+        righe = 0;
+        while (q.next()) {
+            for (int c = 0; c < 12; ++c)
+                q.value(c);
+            ++righe;
+        }
+        elenco.push_back(t.nsecsElapsed() / 1e6);
+        // The database's share: the same rows stepped through, none of their values read.
+        t.restart();
+        QSqlQuery f(db);
+        f.setForwardOnly(true);
+        f.prepare(
+            db.driverName() == QStringLiteral("QPSQL")
+                ? QStringLiteral("SELECT * FROM fatti_alunno(?)")
+                : QStringLiteral(
+                      "SELECT primo, secondo, forma, esatta, coalesce(millisecondi, secondi * 1000 + 999), inizio,"
+                      " tentativi FROM (SELECT o.primo, o.secondo, o.forma, o.esatta, o.millisecondi, o.secondi,"
+                      " p.inizio, row_number() OVER w AS n, count(*) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND"
+                      " UNBOUNDED FOLLOWING) AS tentativi FROM pratica p JOIN operazione o ON o.pratica = p.id"
+                      " WHERE p.alunno = ? WINDOW w AS (PARTITION BY o.primo, o.secondo, o.forma ORDER BY p.inizio"
+                      " DESC, o.numero DESC)) AS t"
+                      " WHERE n <= 3 ORDER BY primo, secondo, forma, n DESC"));
+        f.addBindValue(QStringLiteral("giulia"));
+        f.exec();
+        while (f.next()) {
+        }
+        soloSql.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::printf("%s: fact states (%zu facts) median %.2f ms (the query alone %.2f ms); practice list (%d"
+                " practices) median %.2f ms; ratio %.1f\n",
+                dove, quanti, mediana(fatti), mediana(soloSql), righe, mediana(elenco),
+                mediana(fatti) / mediana(elenco));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int altri = argc > 1 ? std::max(0, QString::fromLocal8Bit(argv[1]).toInt()) : 9;
+    QList<PraticaRegistrata> pratiche;
+    std::mt19937 caso(7);
+    // The class's practices interleaved, as a lab writes them.
+    for (int i = 0; i < 200; ++i) {
+        pratiche << praticaDi(QStringLiteral("Giulia"), i, caso);
+        for (int a = 0; a < altri; ++a)
+            pratiche << praticaDi(QStringLiteral("Alunno %1").arg(a), i, caso);
+    }
+    std::printf("store: %lld practices, %lld answers; the pupil: 200 practices, 8000 answers\n",
+                qlonglong(pratiche.size()), qlonglong(pratiche.size()) * 40);
+    QTemporaryDir cartella;
+    {
+        ArchivioLocale a;
+        if (!a.apri(cartella.filePath(QStringLiteral("registro.sqlite")))) {
+            std::fprintf(stderr, "%s\n", qPrintable(a.errore()));
+            return 1;
+        }
+        QSqlQuery(a.connessione()).exec(QStringLiteral("PRAGMA synchronous = OFF")); // a quicker fill only
+        for (const PraticaRegistrata& p : pratiche)
+            a.scrivi(p);
+        QSqlQuery(a.connessione()).exec(QStringLiteral("PRAGMA synchronous = FULL"));
+        misura("PC store (SQLite)", a.connessione());
+    }
+    prova::ServerPostgres server;
+    if (!server.avvia()) {
+        std::printf("no PostgreSQL server: %s\n", qPrintable(server.errore()));
+        return 0;
+    }
+    ArchivioServer s;
+    if (!s.apri(server.configurazione())) {
+        std::fprintf(stderr, "%s\n", qPrintable(s.errore()));
+        return 1;
+    }
+    for (const PraticaRegistrata& p : pratiche)
+        s.invia(p);
+    QSqlQuery(s.connessione()).exec(QStringLiteral("ANALYZE"));
+    misura("private server (PostgreSQL)", s.connessione());
+    return 0;
+}

@@ -1,0 +1,295 @@
+// A pupil's facts read from the register, on a SQLite file and on a private PostgreSQL server alike: the
+// last three tries of each fact over every practice of every spelling of the name, each answer's time to
+// the millisecond and whether it came from the review; the server's one function that the PCs' role may
+// call while it still may read no table; answers written before the milliseconds were kept.
+#include "PraticheDiProva.h"
+#include "ServerPostgres.h"
+#include "register/ArchivioLocale.h"
+#include "register/ArchivioServer.h"
+#include "register/Fatti.h"
+#include "register/Schema.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace numerella;
+
+namespace {
+
+struct Risposta
+{
+    long primo, secondo;
+    int forma;
+    bool esatta;
+    qint64 millisecondi;
+    bool ripasso = false;
+};
+
+// A practice of `nome` started on `inizio` with these answers, in this order.
+PraticaRegistrata praticaCon(const QString& nome, const QString& inizio, const QList<Risposta>& risposte)
+{
+    PraticaRegistrata p = prova::pratica(nome, 0);
+    p.inizio = inizio;
+    p.risposte = int(risposte.size());
+    for (const Risposta& r : risposte) {
+        OperazioneRegistrata o;
+        o.numero = int(p.operazioni.size()) + 1;
+        o.primo = r.primo;
+        o.secondo = r.secondo;
+        o.forma = r.forma;
+        o.attesa = QString::number(r.primo + r.secondo);
+        o.esatta = r.esatta;
+        o.data = r.esatta ? o.attesa : QStringLiteral("1");
+        o.secondi = r.millisecondi / 1000;
+        o.millisecondi = r.millisecondi;
+        o.ripasso = r.ripasso;
+        o.riga = QStringLiteral("%1)").arg(o.numero);
+        p.operazioni << o;
+    }
+    return p;
+}
+
+// One pupil's answers, written under two spellings of the name over three days, and another pupil's.
+QList<PraticaRegistrata> pratiche()
+{
+    return {
+        praticaCon(QStringLiteral("Giulia"), QStringLiteral("2026-03-01T09:00:00+01:00"),
+                   {{7, 5, 1, false, 2000}, {3, 4, 1, true, 1000}, {7, 5, 1, true, 2100}}),
+        // Written later, begun the day after: its answers are the newer.
+        praticaCon(QStringLiteral(" giulia "), QStringLiteral("2026-03-02T10:00:00+01:00"),
+                   {{7, 5, 1, true, 2999, true}, {3, 4, 1, false, 900, true}, {3, 4, 2, true, 5000}}),
+        praticaCon(QStringLiteral("GIULIA"), QStringLiteral("2026-03-03T08:00:00+01:00"), {{7, 5, 1, true, 3001}}),
+        praticaCon(QStringLiteral("Marco"), QStringLiteral("2026-03-04T08:00:00+01:00"), {{7, 5, 1, false, 100}}),
+    };
+}
+
+// What the facts of Giulia must read: 7 + 5 = ? tried four times, its last three right, two of them within
+// three seconds (3001 ms is not); 3 + 4 = ? last wrong; ? + 3 = 7 once, slow.
+void confrontaFatti(const std::vector<StoriaFatto>& storie)
+{
+    QCOMPARE(storie.size(), std::size_t(3));
+    QCOMPARE(storie[0].fatto, (Fatto{3, 4, 1}));
+    QCOMPARE(storie[0].tentativi, 2);
+    QCOMPARE(storie[0].stato(), StatoFatto::DaRipassare);
+    QCOMPARE(ultime3(storie[0].ultime), std::string("ES"));
+    QCOMPARE(storie[0].ultimoGiorno, giornoDi(2026, 3, 2));
+    QCOMPARE(storie[1].fatto, (Fatto{3, 4, 2}));
+    QCOMPARE(storie[1].stato(), StatoFatto::InCorso);
+    QCOMPARE(storie[1].ultime.at(0).secondi, 5.0);
+    QCOMPARE(storie[2].fatto, (Fatto{7, 5, 1}));
+    QCOMPARE(storie[2].tentativi, 4);
+    QCOMPARE(ultime3(storie[2].ultime), std::string("EEE"));
+    QCOMPARE(storie[2].ultime.at(0).secondi, 2.1);
+    QCOMPARE(storie[2].ultime.at(1).secondi, 2.999);
+    QCOMPARE(storie[2].ultime.at(2).secondi, 3.001);
+    QCOMPARE(storie[2].stato(), StatoFatto::Fluente);
+    QCOMPARE(storie[2].stato(2.5), StatoFatto::InCorso);
+    QCOMPARE(storie[2].esatteDiFila, 3);
+    QCOMPARE(storie[2].ultimoGiorno, giornoDi(2026, 3, 3));
+}
+
+} // namespace
+
+class TestFatti : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY2(m_server.avvia(), qPrintable(m_server.errore())); }
+    void init()
+    {
+        bool ok = false;
+        m_server.psql(QStringLiteral("DROP SCHEMA public CASCADE; CREATE SCHEMA public;"
+                                     " GRANT ALL ON SCHEMA public TO PUBLIC; DROP ROLE IF EXISTS numerella_pc;"
+                                     " DROP ROLE IF EXISTS numerella_insegnante; DROP ROLE IF EXISTS estraneo"),
+                      QStringLiteral("postgres"), &ok);
+        QVERIFY2(ok, qPrintable(m_server.errore()));
+    }
+
+    void fattiSuSqlite();
+    void fattiSulServer();
+    void ruoloDelPc();
+    void risposteDiPrima_data();
+    void risposteDiPrima();
+
+private:
+    prova::ServerPostgres m_server;
+};
+
+// Written and read back whole, milliseconds and review included; the view shows the milliseconds last.
+void TestFatti::fattiSuSqlite()
+{
+    QTemporaryDir cartella;
+    ArchivioLocale a;
+    QVERIFY2(a.apri(cartella.filePath(QStringLiteral("registro.sqlite"))), qPrintable(a.errore()));
+    for (const PraticaRegistrata& p : pratiche()) {
+        QVERIFY2(a.scrivi(p, true), qPrintable(a.errore()));
+        QCOMPARE(a.leggi(p.id), p);
+    }
+    QSqlQuery q(a.connessione());
+    QVERIFY(q.exec(QStringLiteral("SELECT * FROM operazioni ORDER BY millisecondi LIMIT 1")) && q.next());
+    QCOMPARE(q.record().count(), 11);
+    QCOMPARE(q.record().fieldName(10), QStringLiteral("millisecondi"));
+    QCOMPARE(q.value(10).toLongLong(), 100);
+    QVERIFY(q.exec(QStringLiteral("SELECT sum(ripasso) FROM operazione")) && q.next());
+    QCOMPARE(q.value(0).toInt(), 2);
+    q.finish();
+    ErroreRegistro e;
+    const auto storie = leggiFatti(a.connessione(), QStringLiteral("Giulia"), &e);
+    QVERIFY2(storie, qPrintable(e.testo));
+    confrontaFatti(*storie);
+    const auto nessuno = leggiFatti(a.connessione(), QStringLiteral("Nessuno"), &e);
+    QVERIFY(nessuno && nessuno->empty());
+}
+
+void TestFatti::fattiSulServer()
+{
+    ArchivioServer s;
+    QVERIFY2(s.apri(m_server.configurazione()), qPrintable(s.errore()));
+    for (const PraticaRegistrata& p : pratiche())
+        QVERIFY2(s.invia(p), qPrintable(s.errore()));
+    QCOMPARE(m_server.psql(QStringLiteral("SELECT string_agg(millisecondi || ':' || ripasso, ',' ORDER BY"
+                                          " p.inizio, numero) FROM operazione o JOIN pratica p ON p.id = o.pratica"
+                                          " WHERE alunno = 'giulia'")),
+             QStringLiteral("2000:0,1000:0,2100:0,2999:1,900:1,5000:0,3001:0"));
+    QCOMPARE(m_server.psql(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_name ="
+                                          " 'operazioni' ORDER BY ordinal_position DESC LIMIT 1")),
+             QStringLiteral("millisecondi"));
+    ErroreRegistro e;
+    const auto storie = leggiFatti(s.connessione(), QStringLiteral("giulia"), &e);
+    QVERIFY2(storie, qPrintable(e.testo));
+    confrontaFatti(*storie);
+}
+
+// The PCs' role reads a pupil's facts through the function and still reads no table or view; a role that
+// was given nothing may not call it; the function runs as its owner with a search path of its own.
+void TestFatti::ruoloDelPc()
+{
+    QVERIFY2(m_server.psqlFile(QStringLiteral(NUMERELLA_SCRIPT_SQL)), qPrintable(m_server.errore()));
+    const QString pc = QStringLiteral("numerella_pc");
+    {
+        ArchivioServer s;
+        QVERIFY2(s.apri(m_server.configurazione(pc)), qPrintable(s.errore()));
+        for (const PraticaRegistrata& p : pratiche())
+            QVERIFY2(s.invia(p), qPrintable(s.errore()));
+        ErroreRegistro e;
+        const auto storie = leggiFatti(s.connessione(), QStringLiteral("Giulia"), &e);
+        QVERIFY2(storie, qPrintable(e.testo));
+        confrontaFatti(*storie);
+    }
+    bool ok = false;
+    const QStringList tabelle =
+        m_server
+            .psql(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = 'public'"
+                                 " ORDER BY 1"))
+            .split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY2(tabelle.contains(QStringLiteral("operazione")) && tabelle.contains(QStringLiteral("operazioni")) &&
+                 tabelle.contains(QStringLiteral("riepilogo_alunno")),
+             qPrintable(tabelle.join(u' ')));
+    for (const QString& t : tabelle) {
+        if (t == QStringLiteral("versione_schema")) // it reads the schema's version, and only that
+            continue;
+        m_server.psql(QStringLiteral("SELECT count(*) FROM ") + t, pc, &ok);
+        QVERIFY2(!ok, qPrintable(t));
+    }
+    QCOMPARE(m_server.psql(QStringLiteral("SELECT count(*), sum(tentativi) FROM fatti_alunno('giulia')"), pc, &ok),
+             QStringLiteral("6|17")); // each row carries its fact's count: 2 + 2 + 1 + 4 + 4 + 4
+    QVERIFY(ok);
+    QCOMPARE(m_server.psql(QStringLiteral("SELECT count(*) FROM fatti_alunno('giulia')"),
+                           QStringLiteral("numerella_insegnante"), &ok),
+             QStringLiteral("6"));
+    m_server.psql(QStringLiteral("CREATE ROLE estraneo LOGIN"), QStringLiteral("postgres"), &ok);
+    QVERIFY(ok);
+    m_server.psql(QStringLiteral("SELECT count(*) FROM fatti_alunno('giulia')"), QStringLiteral("estraneo"), &ok);
+    QVERIFY(!ok);
+    QCOMPARE(m_server.psql(QStringLiteral("SELECT prosecdef, pg_get_userbyid(proowner), array_to_string(proconfig, ';')"
+                                          " FROM pg_proc WHERE proname = 'fatti_alunno'")),
+             QStringLiteral("t|postgres|search_path=public, pg_temp"));
+}
+
+// Answers written before the milliseconds were kept: NULL in the view, not from the review, and read as
+// their whole seconds plus 999 (a 3-second answer took between 3 and 4 seconds: not within 3).
+void TestFatti::risposteDiPrima_data()
+{
+    QTest::addColumn<bool>("server");
+    QTest::addColumn<int>("da");
+    for (int v = 1; v < versioneSchema(); ++v) {
+        QTest::addRow("file dalla versione %d", v) << false << v;
+        QTest::addRow("server dalla versione %d", v) << true << v;
+    }
+}
+
+void TestFatti::risposteDiPrima()
+{
+    QFETCH(bool, server);
+    QFETCH(int, da);
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(QStringLiteral("registro.sqlite"));
+    const QString id = prova::nuovoId();
+    {
+        auto db = QSqlDatabase::addDatabase(server ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"),
+                                            QStringLiteral("vecchio"));
+        if (server)
+            preparaConnessioneServer(db, m_server.configurazione(), 10);
+        else
+            db.setDatabaseName(file);
+        QVERIFY(db.open());
+        QString errore;
+        QVERIFY2(server ? migraPostgres(db, &errore, da) : migraSqlite(db, &errore, da), qPrintable(errore));
+        QSqlQuery q(db);
+        const QString uuid = server ? QStringLiteral("CAST(? AS uuid)") : QStringLiteral("?");
+        q.prepare(QStringLiteral("INSERT INTO pratica (id, nome, computer, utente, inizio, fine, fascia, modo,"
+                                 " completa, risposte, esatte, voto, giudizio, tempo1, tempo2, tempo3, tempo4)"
+                                 " VALUES (%1, 'Luca', 'pc', 'u', '2026-02-01T09:00:00+01:00', 'f', 1, 'm', 0, 2,"
+                                 " 2, 0, '', 5, 0, 0, 0)")
+                      .arg(uuid));
+        q.addBindValue(id);
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        q.prepare(QStringLiteral("INSERT INTO operazione (pratica, numero, primo, secondo, forma, attesa, data,"
+                                 " esatta, secondi, riga) VALUES (%1, 1, 2, 2, 1, '4', '4', 1, 2, 'r'),"
+                                 " (%1, 2, 2, 2, 1, '4', '4', 1, 3, 'r')")
+                      .arg(uuid));
+        q.addBindValue(id);
+        q.addBindValue(id);
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        // The key that the writer of a version with keys sets on the PC (the server's trigger sets it there).
+        if (!server && da >= 3)
+            QVERIFY(q.exec(QStringLiteral("UPDATE pratica SET alunno = 'luca'")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("vecchio"));
+    ArchivioLocale locale;
+    ArchivioServer remoto;
+    QVERIFY2(server ? remoto.apri(m_server.configurazione()) : locale.apri(file),
+             qPrintable(server ? remoto.errore() : locale.errore()));
+    QSqlDatabase& db = server ? remoto.connessione() : locale.connessione();
+    {
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("SELECT count(*), count(v.millisecondi), sum(o.ripasso) FROM operazioni v"
+                                      " JOIN operazione o ON CAST(o.pratica AS text) = v.pratica AND o.numero ="
+                                      " v.numero")) &&
+                q.next());
+        QCOMPARE(q.value(0).toInt(), 2);
+        QCOMPARE(q.value(1).toInt(), 0);
+        QCOMPARE(q.value(2).toInt(), 0);
+    }
+    if (!server) {
+        const auto p = locale.leggi(id);
+        QVERIFY(p);
+        QCOMPARE(p->operazioni.at(0).millisecondi, -1);
+    }
+    ErroreRegistro e;
+    const auto storie = leggiFatti(db, QStringLiteral("Luca"), &e);
+    QVERIFY2(storie, qPrintable(e.testo));
+    QCOMPARE(storie->size(), std::size_t(1));
+    QCOMPARE(storie->at(0).ultime.at(0).secondi, 2.999);
+    QCOMPARE(storie->at(0).ultime.at(1).secondi, 3.999);
+    QCOMPARE(storie->at(0).stato(), StatoFatto::InCorso);
+    QCOMPARE(storie->at(0).stato(4.0), StatoFatto::Fluente);
+}
+
+QTEST_GUILESS_MAIN(TestFatti)
+#include "test_fatti.moc"
