@@ -165,6 +165,18 @@ QString ServerPostgres::psql(const QString& sql, const QString& utente, bool* ok
     return uscita.trimmed();
 }
 
+bool ServerPostgres::azzera(const QStringList& ruoli)
+{
+    QString sql =
+        QStringLiteral("DROP SCHEMA public CASCADE; CREATE SCHEMA public; GRANT ALL ON SCHEMA public TO PUBLIC");
+    for (const QString& ruolo :
+         QStringList{QStringLiteral("numerella_pc"), QStringLiteral("numerella_insegnante")} + ruoli)
+        sql += QStringLiteral("; DROP ROLE IF EXISTS ") + ruolo;
+    bool ok = false;
+    psql(sql, QStringLiteral("postgres"), &ok);
+    return ok;
+}
+
 bool ServerPostgres::psqlFile(const QString& file, const QString& utente)
 {
     QFile f(file);

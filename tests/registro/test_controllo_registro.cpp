@@ -61,12 +61,8 @@ void TestControlloRegistro::ruoliDelServer()
     QFETCH(QString, ruolo);
     QFETCH(bool, guasto);
     QFETCH(QString, detto);
+    QVERIFY2(m_server.azzera({QStringLiteral("solo_lettura")}), qPrintable(m_server.errore()));
     bool ok = false;
-    m_server.psql(QStringLiteral("DROP SCHEMA public CASCADE; CREATE SCHEMA public; GRANT ALL ON SCHEMA public TO"
-                                 " PUBLIC; DROP ROLE IF EXISTS numerella_pc; DROP ROLE IF EXISTS numerella_insegnante;"
-                                 " DROP ROLE IF EXISTS solo_lettura"),
-                  QStringLiteral("postgres"), &ok);
-    QVERIFY2(ok, qPrintable(m_server.errore()));
     QVERIFY2(m_server.psqlFile(QStringLiteral(NUMERELLA_SCRIPT_SQL)), qPrintable(m_server.errore()));
     m_server.psql(QStringLiteral("CREATE ROLE solo_lettura LOGIN; GRANT SELECT ON ALL TABLES IN SCHEMA public TO"
                                  " solo_lettura"),

@@ -99,15 +99,7 @@ class TestFatti : public QObject
 
 private slots:
     void initTestCase() { QVERIFY2(m_server.avvia(), qPrintable(m_server.errore())); }
-    void init()
-    {
-        bool ok = false;
-        m_server.psql(QStringLiteral("DROP SCHEMA public CASCADE; CREATE SCHEMA public;"
-                                     " GRANT ALL ON SCHEMA public TO PUBLIC; DROP ROLE IF EXISTS numerella_pc;"
-                                     " DROP ROLE IF EXISTS numerella_insegnante; DROP ROLE IF EXISTS estraneo"),
-                      QStringLiteral("postgres"), &ok);
-        QVERIFY2(ok, qPrintable(m_server.errore()));
-    }
+    void init() { QVERIFY2(m_server.azzera({QStringLiteral("estraneo")}), qPrintable(m_server.errore())); }
 
     void fattiSuSqlite();
     void fattiSulServer();

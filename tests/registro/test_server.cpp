@@ -23,16 +23,7 @@ class TestServer : public QObject
 
 private slots:
     void initTestCase() { QVERIFY2(m_server.avvia(), qPrintable(m_server.errore())); }
-    void init()
-    {
-        // Each test begins on an empty database.
-        bool ok = false;
-        m_server.psql(QStringLiteral("DROP SCHEMA public CASCADE; CREATE SCHEMA public;"
-                                     " GRANT ALL ON SCHEMA public TO PUBLIC;"
-                                     " DROP ROLE IF EXISTS numerella_pc; DROP ROLE IF EXISTS numerella_insegnante"),
-                      QStringLiteral("postgres"), &ok);
-        QVERIFY2(ok, qPrintable(m_server.errore()));
-    }
+    void init() { QVERIFY2(m_server.azzera(), qPrintable(m_server.errore())); }
 
     void vistePerCampo_data();
     void vistePerCampo();

@@ -246,6 +246,12 @@ private slots:
                 blocco.kill();
                 blocco.waitForFinished();
             }
+            // A killed psql leaves its backend asleep with the lock, and a stopped backend its transaction:
+            // the next row begins on a server where no session of this one is left (each waited for).
+            if (g != Guasto::Muto)
+                m_server.psql(QStringLiteral("SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity WHERE"
+                                             " datname = 'numerella' AND backend_type = 'client backend' AND"
+                                             " pid <> pg_backend_pid()"));
         });
 
         QProcess p;
