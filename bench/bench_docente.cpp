@@ -3,6 +3,7 @@
 // ("alunno"), and the process's peak resident memory (VmHWM). One measure a run, in a fresh process, so
 // that the memory is this store's alone (scripts/misura-registro compares stores).
 //   bench_docente FILE alunni|alunno
+//   bench_docente postgresql://[USER@]HOST-OR-SOCKET-FOLDER:PORT/DATABASE alunni|alunno   (a school's server)
 #include "platform/Interfacce.h"
 #include "platform/Stampante.h"
 #include "teacher/FinestraRegistro.h"
@@ -80,7 +81,21 @@ int main(int argc, char** argv)
     });
     QObject::connect(finestra.alunno(), &VistaAlunno::caricata, &finestra,
                      [&] { QTimer::singleShot(0, &app, &QCoreApplication::quit); });
-    finestra.apriArchivio([file] { return std::make_unique<Letture>(file); });
+    if (file.startsWith(u"postgresql://")) {
+        // postgresql://[user@]host:port/database, the host a name or a socket's folder.
+        const QString resto = file.mid(13);
+        const int chiocciola = resto.indexOf(u'@');
+        const int barra = resto.lastIndexOf(u'/');
+        const int duepunti = resto.lastIndexOf(u':', barra);
+        ConfigurazioneServer server;
+        server.utente = chiocciola > 0 ? resto.left(chiocciola) : QString();
+        server.host = resto.mid(chiocciola + 1, duepunti - chiocciola - 1);
+        server.porta = resto.mid(duepunti + 1, barra - duepunti - 1).toInt();
+        server.database = resto.mid(barra + 1);
+        finestra.apriArchivio([server] { return std::make_unique<Letture>(server); });
+    } else {
+        finestra.apriArchivio([file] { return std::make_unique<Letture>(file); });
+    }
     app.exec();
     const qint64 fine = orologio.elapsed();
     if (alunno)
