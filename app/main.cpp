@@ -1,5 +1,6 @@
 // The program: its command line, the real services, the window manager and the background window as the
 // start-up object.
+#include "app/AlPrimoSchermo.h"
 #include "app/CartellaDati.h"
 #include "app/Controllo.h"
 #include "core/Pratica.h"
@@ -142,13 +143,13 @@ int main(int argc, char** argv)
         servizi.ripetiDomanda = [&scheda, &lettore] { lettore->domandaRipetuta(scheda); };
     }
 
-    finestre.carica<numerella::frmSfondo>();
-    // Once the first windows are on screen, the register's module loads: it sends what waits and deletes
-    // what is too old without delaying them.
+    // Once the first window is on screen, the register's module loads: it sends what waits and deletes what
+    // is too old without delaying it.
+    std::unique_ptr<numerella::AlPrimoSchermo> avvioRegistro;
     if (registroRisultati)
-        QTimer::singleShot(0, &app, [&registroRisultati, &app] {
-            QTimer::singleShot(300, &app, [&registroRisultati] { registroRisultati->avvia(); });
-        });
+        avvioRegistro =
+            std::make_unique<numerella::AlPrimoSchermo>([&registroRisultati] { registroRisultati->avvia(); });
+    finestre.carica<numerella::frmSfondo>();
     app.esciSuSegnale();
     const int esito = app.exec();
     // The last window closed, "FINE SESSIONE" or a signal: a practice left with answers is told so.
