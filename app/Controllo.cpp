@@ -3,9 +3,9 @@
 #include "platform/Aspetto.h"
 #include "platform/CaricatoreModuli.h"
 #include "platform/Impostazioni.h"
-#include "register/ModuloRegistro.h"
 #include "platform/OrigineFont.h"
 #include "platform/RegistroRisultati.h"
+#include "register/ModuloRegistro.h"
 #include "windows/reports/FrmStampa.h"
 
 #include <QDir>

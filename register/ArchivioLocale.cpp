@@ -181,19 +181,30 @@ bool ArchivioLocale::sano()
     return true;
 }
 
+namespace {
+
+// A practice's row, skipped when it is there already (written whole before, or answer by answer).
+const QString kInserisciPratica = QStringLiteral(
+    "INSERT INTO pratica (id, nome, computer, utente, inizio, fine, fascia, modo, completa, risposte, esatte,"
+    " voto, giudizio, tempo1, tempo2, tempo3, tempo4, alunno)"
+    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO NOTHING");
+
+// `righe` operations in one statement, those written already skipped.
+QString operazioniNuove(int righe)
+{
+    return inserisciOperazioni(righe, QStringLiteral("?")) +
+           QStringLiteral(" ON CONFLICT (pratica, numero) DO NOTHING");
+}
+
+} // namespace
+
 bool ArchivioLocale::scrivi(const PraticaRegistrata& p, bool daInviare)
 {
     if (!aperto())
         return false;
-    QSqlQuery* pratica = preparata(QStringLiteral(
-        "INSERT INTO pratica (id, nome, computer, utente, inizio, fine, fascia, modo, completa, risposte, esatte,"
-        " voto, giudizio, tempo1, tempo2, tempo3, tempo4, alunno)"
-        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO NOTHING"));
+    QSqlQuery* pratica = preparata(kInserisciPratica);
     // Operations given answer by answer are there already.
-    QSqlQuery* operazioni = p.operazioni.isEmpty()
-                                ? pratica
-                                : preparata(inserisciOperazioni(int(p.operazioni.size()), QStringLiteral("?")) +
-                                            QStringLiteral(" ON CONFLICT (pratica, numero) DO NOTHING"));
+    QSqlQuery* operazioni = p.operazioni.isEmpty() ? pratica : preparata(operazioniNuove(int(p.operazioni.size())));
     QSqlQuery* invio = preparata(QStringLiteral("INSERT OR IGNORE INTO da_inviare (pratica) VALUES (?)"));
     QSqlQuery* chiusa = preparata(QStringLiteral("DELETE FROM pratica_aperta WHERE pratica = ?"));
     QSqlQuery* completa = preparata(QStringLiteral(
@@ -240,19 +251,13 @@ bool ArchivioLocale::scriviRisposta(const PraticaRegistrata& p)
 {
     if (!aperto())
         return false;
-    QSqlQuery* pratica = preparata(QStringLiteral(
-        "INSERT INTO pratica (id, nome, computer, utente, inizio, fine, fascia, modo, completa, risposte, esatte,"
-        " voto, giudizio, tempo1, tempo2, tempo3, tempo4, alunno)"
-        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO NOTHING"));
+    QSqlQuery* pratica = preparata(kInserisciPratica);
     QSqlQuery* aperta = preparata(QStringLiteral("INSERT INTO pratica_aperta (pratica, processo) VALUES (?, ?)"));
     // Only the columns an answer changes, and only while the practice is under way.
     QSqlQuery* aggiorna = preparata(QStringLiteral(
         "UPDATE pratica SET fine = ?, risposte = ?, esatte = ?, voto = ?, giudizio = ?, tempo1 = ?, tempo2 = ?,"
         " tempo3 = ?, tempo4 = ? WHERE id = ? AND EXISTS (SELECT 1 FROM pratica_aperta WHERE pratica = ?)"));
-    QSqlQuery* operazioni = p.operazioni.isEmpty()
-                                ? pratica
-                                : preparata(inserisciOperazioni(int(p.operazioni.size()), QStringLiteral("?")) +
-                                            QStringLiteral(" ON CONFLICT (pratica, numero) DO NOTHING"));
+    QSqlQuery* operazioni = p.operazioni.isEmpty() ? pratica : preparata(operazioniNuove(int(p.operazioni.size())));
     if (!pratica || !aperta || !aggiorna || !operazioni)
         return annota({});
     if (!m_db.transaction())
@@ -337,8 +342,10 @@ std::optional<PraticaRegistrata> ArchivioLocale::leggi(const QString& id)
     return leggiDa(QStringLiteral("main"), id);
 }
 
-// The operations' milliseconds and review mark, where the store has them: a damaged store being rescued may
-// be older than this program.
+// The operations' milliseconds and review mark. This program's own store, migrated when opened, has them; a
+// damaged store being rescued may be older than this program.
+const QString kColonneRecenti = QStringLiteral("coalesce(millisecondi, -1), ripasso");
+
 QString ArchivioLocale::colonneRecenti(const QString& schema)
 {
     QSqlQuery q(m_db);
@@ -346,7 +353,7 @@ QString ArchivioLocale::colonneRecenti(const QString& schema)
     if (q.exec(QStringLiteral("PRAGMA %1.table_info(operazione)").arg(schema)))
         while (q.next())
             presenti = presenti || q.value(1).toString() == u"millisecondi";
-    return presenti ? QStringLiteral("coalesce(millisecondi, -1), ripasso") : QStringLiteral("-1, 0");
+    return presenti ? kColonneRecenti : QStringLiteral("-1, 0");
 }
 
 std::optional<PraticaRegistrata> ArchivioLocale::leggiDa(const QString& schema, const QString& id)
@@ -359,7 +366,7 @@ std::optional<PraticaRegistrata> ArchivioLocale::leggiDa(const QString& schema, 
                                  .arg(schema));
     QSqlQuery* righe = preparata(QStringLiteral("SELECT numero, primo, secondo, forma, attesa, data, esatta, secondi,"
                                                 " riga, %2 FROM %1.operazione WHERE pratica = ? ORDER BY numero")
-                                     .arg(schema, colonneRecenti(schema)));
+                                     .arg(schema, schema == u"main" ? kColonneRecenti : colonneRecenti(schema)));
     if (!q || !righe) {
         annota({});
         return std::nullopt;

@@ -178,14 +178,7 @@ class TestUscita : public QObject
     // Polls the server until `sql` answers `atteso` (the server's own state: a row written, a lock waited on).
     bool attendiServer(const QString& sql, const QString& atteso)
     {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 60000) {
-            if (m_server.psql(sql) == atteso)
-                return true;
-            QTest::qWait(20);
-        }
-        return false;
+        return QTest::qWaitFor([&] { return m_server.psql(sql) == atteso; }, 60000);
     }
 
 private slots:
