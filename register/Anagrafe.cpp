@@ -16,6 +16,8 @@ const QString kWindows1252 = QStringLiteral("Windows-1252");
 constexpr QChar kSeparatori[] = {u';', u',', u'\t'};
 // A title line is looked for among the first lines that are not blank.
 constexpr int kRigheIntestazione = 10;
+// The records (not blank) read with each separator to choose one.
+constexpr qsizetype kRecordDiProva = 100;
 
 // Windows-1252's characters for bytes 80 to 9F; the other bytes are Latin-1's. The five bytes it leaves
 // undefined keep their control code, which a name never has.
@@ -72,8 +74,9 @@ bool aCapo(QChar c)
 
 // RFC 4180 records, with some leniency: blanks before an opening quote and text after a closing one are
 // kept out of and in the field respectively; a line break is CRLF, LF or CR. A record whose quote never
-// closes is returned on its own first line, marked, and reading goes on from the next line.
-QList<Record> leggiRecord(const QString& t, QChar sep)
+// closes is returned on its own first line, marked, and reading goes on from the next line. At most
+// `quanti` records that are not blank.
+QList<Record> leggiRecord(const QString& t, QChar sep, qsizetype quanti = -1)
 {
     QList<Record> esito;
     const qsizetype n = t.size();
@@ -83,7 +86,8 @@ QList<Record> leggiRecord(const QString& t, QChar sep)
         pos += t[pos] == u'\r' && pos + 1 < n && t[pos + 1] == u'\n' ? 2 : 1;
         ++riga;
     };
-    while (pos < n) {
+    qsizetype pieni = 0;
+    while (pos < n && pieni != quanti) {
         Record r;
         r.riga = riga;
         r.inizio = pos;
@@ -118,8 +122,10 @@ QList<Record> leggiRecord(const QString& t, QChar sep)
                 if (!r.chiuso)
                     break;
             }
+            const qsizetype da = pos;
             while (pos < n && t[pos] != sep && !aCapo(t[pos]))
-                campo += t[pos++];
+                ++pos;
+            campo += QStringView(t).sliced(da, pos - da);
             r.campi << campo;
             if (pos < n && t[pos] == sep) {
                 ++pos;
@@ -136,6 +142,7 @@ QList<Record> leggiRecord(const QString& t, QChar sep)
         r.fine = pos;
         if (pos < n)
             saltaACapo();
+        pieni += !r.vuoto();
         esito << r;
     }
     return esito;
@@ -280,7 +287,8 @@ AnteprimaAnagrafe leggiAnagrafeDa(const QByteArray& contenuto, const QString& no
     if (testo.trimmed().isEmpty())
         return errore(QStringLiteral("Il file «%1» è vuoto.").arg(nomeFile));
 
-    // The separator under which a title line names most columns; without one, the one the file has most of.
+    // The separator under which a title line names most columns; without one, the one the file's first lines
+    // have most of. The file is then read whole with it.
     struct Lettura
     {
         QChar separatore;
@@ -291,7 +299,7 @@ AnteprimaAnagrafe leggiAnagrafeDa(const QByteArray& contenuto, const QString& no
     };
     std::optional<Lettura> conTitoli, senzaTitoli;
     for (const QChar sep : kSeparatori) {
-        Lettura l{sep, leggiRecord(testo, sep)};
+        Lettura l{sep, leggiRecord(testo, sep, kRecordDiProva)};
         l.intestazione = trovaIntestazione(l.record, &l.titoli);
         for (const Record& r : l.record)
             l.separatori += r.campi.size() - 1;
@@ -301,7 +309,7 @@ AnteprimaAnagrafe leggiAnagrafeDa(const QByteArray& contenuto, const QString& no
             senzaTitoli = std::move(l);
     }
     const Lettura& lettura = conTitoli ? *conTitoli : *senzaTitoli;
-    const QList<Record>& record = lettura.record;
+    const QList<Record> record = leggiRecord(testo, lettura.separatore);
     const qsizetype intestazione = lettura.intestazione;
     a.separatore = lettura.separatore;
 

@@ -7,6 +7,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace numerella {
@@ -177,13 +179,14 @@ QString motivoNomeNonValido(const QString& nome, const QStringList& altri)
     return {};
 }
 
-int distanzaNomi(const QString& a, const QString& b)
+namespace {
+
+// Lowrance and Wagner's algorithm: the table has a row and a column before the first, at "infinity"; for each
+// character of `a`, the last row it was on (names are short: a list is quicker than a hash).
+int distanza(std::u32string_view a, std::u32string_view b)
 {
-    // Lowrance and Wagner's algorithm: the table has a row and a column before the first, at "infinity".
-    const QList<uint> s = a.toUcs4();
-    const QList<uint> t = b.toUcs4();
-    const int m = int(s.size());
-    const int n = int(t.size());
+    const int m = int(a.size());
+    const int n = int(b.size());
     const int infinito = m + n;
     std::vector<int> tabella(std::size_t(m + 2) * std::size_t(n + 2));
     auto d = [&](int i, int j) -> int& {
@@ -198,56 +201,88 @@ int distanzaNomi(const QString& a, const QString& b)
         d(-1, j) = infinito;
         d(0, j) = j;
     }
-    QHash<uint, int> ultimaRiga; // each character of `a`: the last row it was on
+    std::vector<std::pair<char32_t, int>> ultimaRiga;
+    auto rigaDi = [&](char32_t c) {
+        for (const auto& [carattere, riga] : ultimaRiga)
+            if (carattere == c)
+                return riga;
+        return 0;
+    };
     for (int i = 1; i <= m; ++i) {
         int ultimaColonna = 0;
         for (int j = 1; j <= n; ++j) {
-            const int k = ultimaRiga.value(t[j - 1], 0);
+            const int k = rigaDi(b[j - 1]);
             const int l = ultimaColonna;
             int costo = 1;
-            if (s[i - 1] == t[j - 1]) {
+            if (a[i - 1] == b[j - 1]) {
                 costo = 0;
                 ultimaColonna = j;
             }
             d(i, j) = std::min({d(i - 1, j - 1) + costo, d(i, j - 1) + 1, d(i - 1, j) + 1,
                                 d(k - 1, l - 1) + (i - k - 1) + 1 + (j - l - 1)});
         }
-        ultimaRiga.insert(s[i - 1], i);
+        const auto gia =
+            std::find_if(ultimaRiga.begin(), ultimaRiga.end(), [&](const auto& x) { return x.first == a[i - 1]; });
+        if (gia != ultimaRiga.end())
+            gia->second = i;
+        else
+            ultimaRiga.emplace_back(a[i - 1], i);
     }
     return d(m, n);
 }
 
-QList<Suggerimento> suggerisciNomi(const QString& nome, const QStringList& candidati, int quanti)
+std::u32string puntiCodice(const QString& s)
 {
-    const QString chiave = chiaveAlunno(nome);
-    if (chiave.isEmpty() || quanti <= 0)
-        return {};
-    const int limite = std::max(1, int(chiave.toUcs4().size()) / 3);
-    struct Trovato
-    {
-        QString chiave;
-        Suggerimento suggerimento;
-    };
-    std::vector<Trovato> trovati;
+    return s.toStdU32String();
+}
+
+} // namespace
+
+int distanzaNomi(const QString& a, const QString& b)
+{
+    return distanza(puntiCodice(a), puntiCodice(b));
+}
+
+NomiVicini::NomiVicini(const QStringList& candidati)
+{
     QSet<QString> viste;
     for (const QString& c : candidati) {
         const QString k = chiaveAlunno(c);
         if (k.isEmpty() || viste.contains(k))
             continue;
         viste.insert(k);
-        const int distanza = distanzaNomi(chiave, k);
-        if (distanza <= limite)
-            trovati.push_back({k, {c, distanza}});
+        m_candidati.push_back({c, k, puntiCodice(k)});
     }
-    std::stable_sort(trovati.begin(), trovati.end(), [](const Trovato& x, const Trovato& y) {
-        if (x.suggerimento.distanza != y.suggerimento.distanza)
-            return x.suggerimento.distanza < y.suggerimento.distanza;
-        return x.chiave < y.chiave;
-    });
-    QList<Suggerimento> esito;
-    for (std::size_t i = 0; i < trovati.size() && esito.size() < quanti; ++i)
-        esito << trovati[i].suggerimento;
-    return esito;
+    std::sort(m_candidati.begin(), m_candidati.end(),
+              [](const Candidato& x, const Candidato& y) { return x.chiave < y.chiave; });
+}
+
+QList<Suggerimento> NomiVicini::suggerisci(const QString& nome, int quanti) const
+{
+    const std::u32string cercato = puntiCodice(chiaveAlunno(nome));
+    if (cercato.empty() || quanti <= 0)
+        return {};
+    const int limite = std::max(1, int(cercato.size()) / 3);
+    std::vector<Suggerimento> trovati;
+    for (const Candidato& c : m_candidati) {
+        // The distance is at least the difference of the lengths.
+        if (std::abs(qsizetype(c.punti.size()) - qsizetype(cercato.size())) > limite)
+            continue;
+        const int d = distanza(cercato, c.punti);
+        if (d <= limite)
+            trovati.push_back({c.nome, d});
+    }
+    // By distance; among equals, by key, as the candidates are.
+    std::stable_sort(trovati.begin(), trovati.end(),
+                     [](const Suggerimento& x, const Suggerimento& y) { return x.distanza < y.distanza; });
+    if (trovati.size() > std::size_t(quanti))
+        trovati.resize(std::size_t(quanti));
+    return QList<Suggerimento>(trovati.begin(), trovati.end());
+}
+
+QList<Suggerimento> suggerisciNomi(const QString& nome, const QStringList& candidati, int quanti)
+{
+    return NomiVicini(candidati).suggerisci(nome, quanti);
 }
 
 } // namespace numerella

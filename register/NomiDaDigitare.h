@@ -17,6 +17,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+#include <vector>
+
 namespace numerella {
 
 struct AlunnoDaNominare
@@ -57,5 +60,22 @@ struct Suggerimento
 // only those within a third of the typed key's length (at least 1), so "Lcua" finds "Luca" and "Xyz" finds
 // nothing. A key that several candidates share is suggested once.
 QList<Suggerimento> suggerisciNomi(const QString& nome, const QStringList& candidati, int quanti = 3);
+
+// The same for many names against one school year's: the candidates' keys are worked out once.
+class NomiVicini
+{
+public:
+    explicit NomiVicini(const QStringList& candidati);
+    QList<Suggerimento> suggerisci(const QString& nome, int quanti = 3) const;
+
+private:
+    struct Candidato
+    {
+        QString nome;
+        QString chiave;
+        std::u32string punti; // the key's code points
+    };
+    std::vector<Candidato> m_candidati; // one per key, by key
+};
 
 } // namespace numerella

@@ -132,7 +132,8 @@ void TestAnagrafe::importa_data()
         << QStringList{"Rossi|Luca|2A@2"} << QStringList{} << "UTF-8"
         << ";";
     QTest::addRow("righe di intestazione prima dei titoli")
-        << QByteArray("Istituto Comprensivo Verdi\nElenco alunni 2026/2027\n\nCognome;Nome;Classe\nRossi;Luca;2A\n")
+        << QByteArray(
+               "Istituto Comprensivo Verdi, Roma\nElenco alunni 2026/2027\n\nCognome;Nome;Classe\nRossi;Luca;2A\n")
         << QStringList{"Rossi|Luca|2A@5"} << QStringList{"1: prima della riga dei titoli", "2: prima della riga"}
         << "UTF-8"
         << ";";
@@ -186,12 +187,14 @@ void TestAnagrafe::importa()
 
 void TestAnagrafe::illeggibile_data()
 {
-    QTest::addColumn<QByteArray>("contenuto"); // written, except "-": no file, "/": a folder, "+": 10 MiB and 1 byte
+    // Written, except "-": no file, "/": a folder, "+": 10 MiB and 1 byte, "!": a file its reader may not read.
+    QTest::addColumn<QByteArray>("contenuto");
     QTest::addColumn<QString>("motivo");
 
     QTest::addRow("mancante") << QByteArray("-") << "non esiste";
     QTest::addRow("cartella") << QByteArray("/") << "cartella";
     QTest::addRow("troppo grande") << QByteArray("+") << "troppo grande";
+    QTest::addRow("senza permesso") << QByteArray("!") << "non si può leggere";
     QTest::addRow("vuoto") << QByteArray() << "è vuoto";
     QTest::addRow("solo righe vuote") << QByteArray("\r\n  \n\n") << "è vuoto";
     QTest::addRow("solo separatori") << QByteArray(";;;\n ; ;\n") << "è vuoto";
@@ -218,6 +221,11 @@ void TestAnagrafe::illeggibile()
     } else if (contenuto == "+") {
         percorso = scrivi("Nome\nLuca\n");
         QVERIFY(QFile::resize(percorso, kByteAnagrafeMassimi + 1));
+    } else if (contenuto == "!") {
+        if (geteuid() == 0)
+            QSKIP("root reads every file");
+        percorso = scrivi("Nome\nLuca\n");
+        QVERIFY(QFile::setPermissions(percorso, QFileDevice::WriteOwner));
     } else {
         percorso = scrivi(contenuto);
     }
