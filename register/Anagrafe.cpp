@@ -283,7 +283,8 @@ AnteprimaAnagrafe leggiAnagrafeDa(const QByteArray& contenuto, const QString& no
                           .arg(nomeFile));
 
     AnteprimaAnagrafe a;
-    const QString testo = decodifica(contenuto, &a.codifica);
+    // Composed (NFC), as a keyboard types accents: "ò", not "o" and a combining accent as some programs save it.
+    const QString testo = decodifica(contenuto, &a.codifica).normalized(QString::NormalizationForm_C);
     if (testo.trimmed().isEmpty())
         return errore(QStringLiteral("Il file «%1» è vuoto.").arg(nomeFile));
 

@@ -7,7 +7,8 @@
 //     blanks around them; other columns (date of birth, tax code, ...) are never read. A title line may
 //     follow a few lines of heading, which are listed as refused. Without titles: one name per line.
 //   - the separator `;`, `,` or a tab, whichever the title line (or the file) has most of;
-//   - UTF-8, with or without its BOM, or Windows-1252 when the bytes are not valid UTF-8;
+//   - UTF-8, with or without its BOM, or Windows-1252 when the bytes are not valid UTF-8; accents are
+//     composed (NFC) as a keyboard types them;
 //   - RFC 4180 quoting: separators and line breaks inside quotes, "" for a quote, CRLF, LF or CR line ends;
 //   - blank lines, and lines of empty fields only, are skipped without a word.
 // A line that cannot be a pupil (no name, characters that are not a name's, a pupil already read) is

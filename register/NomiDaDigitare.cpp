@@ -22,10 +22,10 @@ bool inizioParola(QChar precedente)
 
 // A name as a register exports it, written all in capitals or all in small letters, with a capital at the
 // start of each word (after a blank, an apostrophe or a hyphen) and the rest small; a name in mixed case is
-// kept as written ("McKenzie", "D'Amico").
+// kept as written ("McKenzie", "D'Amico"). Accents composed, as a keyboard types them.
 QString inForma(const QString& testo)
 {
-    const QString t = testo.simplified();
+    const QString t = testo.simplified().normalized(QString::NormalizationForm_C);
     if (t != t.toUpper() && t != t.toLower())
         return t;
     QString r = t.toLower();

@@ -106,6 +106,11 @@ void TestAnagrafe::importa_data()
     QTest::addRow("UTF-8 senza BOM") << QByteArray("Cognome,Nome\nD’Amico,Zoë\n") << QStringList{"D’Amico|Zoë|@2"}
                                      << QStringList{} << "UTF-8"
                                      << ",";
+    // Decomposed accents, as some spreadsheets write them: the o and a combining grave accent (CC 80) are read
+    // as the one ò that a keyboard types.
+    QTest::addRow("accenti scomposti") << QByteArray("Nome\nNicolo\xCC\x80\n") << QStringList{"|Nicolò|@2"}
+                                       << QStringList{} << "UTF-8"
+                                       << ";";
     // Windows-1252: ò is F2, the typographic apostrophe 92 (not in Latin-1), È C8.
     QTest::addRow("Windows-1252") << QByteArray("Cognome;Nome;Classe\nD\x92"
                                                 "Amico;Nicol\xF2;2A\n\xC8rcole;Jos\xE9;4B\n")
@@ -275,6 +280,7 @@ void TestAnagrafe::nomiDaDigitare_data()
     QTest::addRow("al più 15 caratteri") << QStringList{"Rossi|Maria Francesca", "Verdi|Gianmaria Francesco",
                                                         "Bianchi|Maria Francesca"}
                                          << QStringList{"Maria France R.", "Gianmaria Franc", "Maria France B."};
+    QTest::addRow("accento scomposto") << QStringList{QStringLiteral("Neri|Nicolo\u0300")} << QStringList{"Nicolò"};
     QTest::addRow("maiuscole e minuscole da registro")
         << QStringList{"ROSSI|MARIA GRAZIA", "verdi|anna", "Neri|McKenzie"}
         << QStringList{"Maria Grazia", "Anna", "McKenzie"};
