@@ -284,7 +284,9 @@ AnteprimaAnagrafe leggiAnagrafeDa(const QByteArray& contenuto, const QString& no
 
     AnteprimaAnagrafe a;
     // Composed (NFC), as a keyboard types accents: "ò", not "o" and a combining accent as some programs save it.
-    const QString testo = decodifica(contenuto, &a.codifica).normalized(QString::NormalizationForm_C);
+    // Without the BOMs that a file saved again, or files put together, have within.
+    QString testo = decodifica(contenuto, &a.codifica).normalized(QString::NormalizationForm_C);
+    testo.remove(QChar(0xFEFF));
     if (testo.trimmed().isEmpty())
         return errore(QStringLiteral("Il file «%1» è vuoto.").arg(nomeFile));
 

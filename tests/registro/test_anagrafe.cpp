@@ -103,6 +103,11 @@ void TestAnagrafe::importa_data()
                                                  "Cognome;Nome;Classe\nSciascia;Nicolò;2A\n")
                                    << QStringList{"Sciascia|Nicolò|2A@2"} << QStringList{} << "UTF-8"
                                    << ";";
+    QTest::addRow("BOM due volte, come da un file salvato di nuovo")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
+                      "Nome;Classe\n\xEF\xBB\xBFLuca;2A\n")
+        << QStringList{"|Luca|2A@2"} << QStringList{} << "UTF-8"
+        << ";";
     QTest::addRow("UTF-8 senza BOM") << QByteArray("Cognome,Nome\nD’Amico,Zoë\n") << QStringList{"D’Amico|Zoë|@2"}
                                      << QStringList{} << "UTF-8"
                                      << ",";
