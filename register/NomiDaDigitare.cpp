@@ -120,9 +120,9 @@ QList<NomeProposto> proponiNomiDaDigitare(const QList<AlunnoDaNominare>& alunni)
         return true;
     };
     for (qsizetype i = 0; i < n; ++i) {
-        if (!daNominare[i])
-            continue;
         const Alunno& a = d[i];
+        if (!daNominare[i] || a.nome.isEmpty()) // no name: nothing to propose
+            continue;
         const QList<qsizetype>& gruppo = gruppi[a.chiaveNudo];
         QString& nome = esito[i].nome;
         const bool solo = gruppo.size() == 1;

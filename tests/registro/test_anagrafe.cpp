@@ -64,6 +64,7 @@ private slots:
 
     void nomiDaDigitare_data();
     void nomiDaDigitare();
+    void senzaNome();
     void nomeScritto_data();
     void nomeScritto();
 
@@ -315,6 +316,14 @@ void TestAnagrafe::nomiDaDigitare()
                 altri << p[j].nome;
         QCOMPARE(motivoNomeNonValido(p[i].nome, altri), QString());
     }
+}
+
+void TestAnagrafe::senzaNome()
+{
+    // No name to propose for a pupil without a name: the teacher's check refuses the empty one.
+    const QList<NomeProposto> p = proponiNomiDaDigitare(
+        {{QString(), QStringLiteral(" "), QString()}, {QStringLiteral("Rossi"), QStringLiteral("Luca"), QString()}});
+    QCOMPARE(p, (QList<NomeProposto>{{QString(), false}, {QStringLiteral("Luca"), false}}));
 }
 
 void TestAnagrafe::nomeScritto_data()
