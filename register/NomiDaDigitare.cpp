@@ -69,6 +69,12 @@ struct Alunno
     bool nuovo = false;
 };
 
+// Whether `coda` leaves room for the first three letters of the first name (all of a shorter one).
+bool entra(const Alunno& a, const QString& coda)
+{
+    return kCaratteriNome - coda.size() >= std::min<qsizetype>(3, a.nome.size());
+}
+
 } // namespace
 
 QList<NomeProposto> proponiNomiDaDigitare(const QList<AlunnoDaNominare>& alunni)
@@ -148,16 +154,23 @@ QList<NomeProposto> proponiNomiDaDigitare(const QList<AlunnoDaNominare>& alunni)
             lettere = std::min(lettere, a.cognome.size());
             const qsizetype ultime = unico ? a.cognome.size() : lettere;
             bool trovato = false;
-            for (qsizetype l = lettere; l <= ultime && !trovato; ++l)
+            for (qsizetype l = lettere; l <= ultime && !trovato && entra(a, u' ' + iniziali(a.cognome, l)); ++l)
                 trovato = libero(nome = adatta(a.nome, u' ' + iniziali(a.cognome, l)));
             if (trovato)
                 continue;
-            lettereScelte = u' ' + iniziali(a.cognome, lettere);
-            numero = 2;
+            if (entra(a, u' ' + iniziali(a.cognome, lettere) + QStringLiteral(" 2"))) {
+                lettereScelte = u' ' + iniziali(a.cognome, lettere);
+                numero = 2;
+            }
         }
-        // Each name taken rules out at most one number: this ends.
-        while (!libero(nome = adatta(a.nome, lettereScelte + u' ' + QString::number(numero))))
-            ++numero;
+        // Each name taken rules out at most one number, and the number is always kept whole: this ends.
+        for (;; ++numero) {
+            const QString coda = u' ' + QString::number(numero);
+            if (!entra(a, lettereScelte + coda))
+                lettereScelte.clear();
+            if (libero(nome = adatta(a.nome, lettereScelte + coda)))
+                break;
+        }
     }
     return esito;
 }

@@ -287,6 +287,9 @@ void TestAnagrafe::nomiDaDigitare_data()
                                                         "Bianchi|Maria Francesca"}
                                          << QStringList{"Maria France R.", "Gianmaria Franc", "Maria France B."};
     QTest::addRow("accento scomposto") << QStringList{QStringLiteral("Neri|Nicolo\u0300")} << QStringList{"Nicolò"};
+    QTest::addRow("cognomi lunghi quasi uguali")
+        << QStringList{"Abbondanzierix|Luca", "Abbondanzierix|Luca", "Abbondanzieriy|Luca"}
+        << QStringList{"Luca 1", "Luca 2", "Luca 3"};
     QTest::addRow("maiuscole e minuscole da registro")
         << QStringList{"ROSSI|MARIA GRAZIA", "verdi|anna", "Neri|McKenzie"}
         << QStringList{"Maria Grazia", "Anna", "McKenzie"};
