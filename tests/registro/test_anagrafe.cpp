@@ -6,6 +6,7 @@
 #include "register/NomiDaDigitare.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -64,6 +65,7 @@ private slots:
 
     void nomiDaDigitare_data();
     void nomiDaDigitare();
+    void nomiCasuali();
     void senzaNome();
     void nomeScritto_data();
     void nomeScritto();
@@ -318,6 +320,37 @@ void TestAnagrafe::nomiDaDigitare()
             if (j != i)
                 altri << p[j].nome;
         QCOMPARE(motivoNomeNonValido(p[i].nome, altri), QString());
+    }
+}
+
+void TestAnagrafe::nomiCasuali()
+{
+    // Many pupils of few, long, alike names and surnames, some already named: every proposal ends, is unique
+    // by key, fits the box, and an existing pupil's name changes only where it says so.
+    QRandomGenerator caso(24);
+    const QStringList nomi{"Luca", "Maria Francesca", "Gianmaria Francesco", "Ugo", "Ada", "Anna Maria Luisa", "Li"};
+    const QStringList cognomi{"Rossi",      "Ross", "Rossini", "Abbondanzierix", "Abbondanzieriy", "D'Amico",
+                              "Di Stefano", "",     "Li",      "Bianchi"};
+    for (int prova = 0; prova < 20; ++prova) {
+        QList<AlunnoDaNominare> alunni;
+        for (int i = 0; i < 300; ++i) {
+            AlunnoDaNominare a{cognomi[caso.bounded(int(cognomi.size()))], nomi[caso.bounded(int(nomi.size()))], {}};
+            if (caso.bounded(3) == 0)
+                a.nomeDaDigitare = caso.bounded(2) ? a.nome.left(15) : QStringLiteral("N%1").arg(caso.bounded(50));
+            alunni << a;
+        }
+        const QList<NomeProposto> p = proponiNomiDaDigitare(alunni);
+        QCOMPARE(p.size(), alunni.size());
+        QSet<QString> chiavi;
+        for (qsizetype i = 0; i < p.size(); ++i) {
+            QVERIFY2(!p[i].nome.trimmed().isEmpty() && p[i].nome.size() <= 15, qPrintable(p[i].nome));
+            chiavi.insert(p[i].nome.trimmed().toCaseFolded());
+            if (alunni[i].nomeDaDigitare.isEmpty())
+                QVERIFY(!p[i].cambiato);
+            else
+                QCOMPARE(p[i].nome == alunni[i].nomeDaDigitare, !p[i].cambiato);
+        }
+        QCOMPARE(chiavi.size(), p.size());
     }
 }
 
