@@ -62,6 +62,7 @@ private slots:
     void importa();
     void illeggibile_data();
     void illeggibile();
+    void fileCasuali();
 
     void nomiDaDigitare_data();
     void nomiDaDigitare();
@@ -247,6 +248,28 @@ void TestAnagrafe::illeggibile()
     QVERIFY2(a.errore.contains(motivo), qPrintable(a.errore));
     QVERIFY2(a.errore.contains(percorso), qPrintable(a.errore));
     QVERIFY(a.alunni.isEmpty() && a.rifiutate.isEmpty());
+}
+
+void TestAnagrafe::fileCasuali()
+{
+    // Bytes of what CSV files are made of, in any order (seeded): a preview or a message, never both, and every
+    // line number within the file.
+    QRandomGenerator caso(24);
+    const QByteArray pezzi[] = {";",    ",",       "\t",     "\"",   "\"\"", "\r",       "\n",   "\r\n",         " ",
+                                "Nome", "Cognome", "Classe", "Luca", "2A",   "\xC3\xA8", "\x92", "\xEF\xBB\xBF", "1"};
+    for (int prova = 0; prova < 1000; ++prova) {
+        QByteArray dati;
+        for (int i = caso.bounded(40); i > 0; --i)
+            dati += pezzi[caso.bounded(int(std::size(pezzi)))];
+        const AnteprimaAnagrafe a = leggiAnagrafeDa(dati, QStringLiteral("prova"));
+        const int righe = int(dati.count('\n') + dati.count('\r')) + 1;
+        QVERIFY(a.valida() ? !a.alunni.isEmpty() || !a.rifiutate.isEmpty()
+                           : a.alunni.isEmpty() && a.rifiutate.isEmpty());
+        for (const AlunnoLetto& x : a.alunni)
+            QVERIFY2(x.riga >= 1 && x.riga <= righe && !x.nome.isEmpty(), dati.toPercentEncoding().constData());
+        for (const RigaRifiutata& x : a.rifiutate)
+            QVERIFY2(x.riga >= 1 && x.riga <= righe && !x.motivo.isEmpty(), dati.toPercentEncoding().constData());
+    }
 }
 
 void TestAnagrafe::nomiDaDigitare_data()
