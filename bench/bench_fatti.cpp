@@ -8,11 +8,11 @@
 #include "FakeCore.h"
 #include "PraticheDiProva.h"
 #include "ServerPostgres.h"
-#include "register/ArchivioLocale.h"
-#include "register/ArchivioServer.h"
 #include "core/Pratica.h"
 #include "platform/RegistroRisultati.h"
 #include "platform/RipassoDalRegistro.h"
+#include "register/ArchivioLocale.h"
+#include "register/ArchivioServer.h"
 #include "register/Fatti.h"
 #include "register/Scrittore.h"
 
@@ -194,7 +194,7 @@ int main(int argc, char** argv)
     QSqlQuery(s.connessione()).exec(QStringLiteral("ANALYZE"));
     misura("private server (PostgreSQL)", s.connessione());
     QTemporaryDir altra; // a PC whose own store is empty
-    misuraPiano("private server (PostgreSQL)", {altra.filePath(QStringLiteral("registro.sqlite")), 0,
-                                                server.configurazione()});
+    misuraPiano("private server (PostgreSQL)",
+                {altra.filePath(QStringLiteral("registro.sqlite")), 0, server.configurazione()});
     return 0;
 }

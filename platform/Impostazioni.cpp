@@ -130,6 +130,8 @@ Impostazioni leggiImpostazioni(QStringList* avvisi)
         // Every key is a default, whatever the file before it said, until a later file overrides it.
         l.booleano(f, QStringLiteral("registro/attivo"), imp.registro.attivo);
         l.intero(f, QStringLiteral("registro/conserva_giorni"), imp.registro.conservaGiorni, 0, 365000);
+        l.booleano(f, QStringLiteral("registro/conserva_dopo_invio"), imp.registro.conservaDopoInvio);
+        l.booleano(f, QStringLiteral("registro/conserva_utente"), imp.registro.conservaUtente);
         l.testo(f, QStringLiteral("server/host"), imp.server.host);
         l.intero(f, QStringLiteral("server/porta"), imp.server.porta, 1, 65535);
         l.testo(f, QStringLiteral("server/database"), imp.server.database);
@@ -151,6 +153,8 @@ bool scriviImpostazioniUtente(const Impostazioni& imp)
     QSettings f(percorso, QSettings::IniFormat);
     f.setValue(QStringLiteral("registro/attivo"), imp.registro.attivo);
     f.setValue(QStringLiteral("registro/conserva_giorni"), imp.registro.conservaGiorni);
+    f.setValue(QStringLiteral("registro/conserva_dopo_invio"), imp.registro.conservaDopoInvio);
+    f.setValue(QStringLiteral("registro/conserva_utente"), imp.registro.conservaUtente);
     f.setValue(QStringLiteral("server/host"), imp.server.host);
     f.setValue(QStringLiteral("server/porta"), imp.server.porta);
     f.setValue(QStringLiteral("server/database"), imp.server.database);

@@ -13,6 +13,12 @@ struct ImpostazioniRegistro
 {
     bool attivo = false;      // [registro] attivo: keep each practice
     int conservaGiorni = 365; // [registro] conserva_giorni: older practices are deleted; 0 keeps them for ever
+    // [registro] conserva_dopo_invio: with a server set, the PC keeps its copy of a practice the server has;
+    // by default it does not, so that a pupil's results live in one place.
+    bool conservaDopoInvio = false;
+    // [registro] conserva_utente: the computer account's name is kept with each practice (a lab's shared
+    // account says nothing useful; a family's names a person).
+    bool conservaUtente = false;
 };
 
 struct ImpostazioniServer

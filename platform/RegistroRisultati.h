@@ -22,6 +22,7 @@ struct TimbriRegistro
     QString computer;
     QString utente;
     bool macchinaDaLeggere = false; // computer and utente are read at the first question
+    bool utenteDaTenere = true;     // false: the account's name is neither read nor kept
     static TimbriRegistro veri();
 };
 

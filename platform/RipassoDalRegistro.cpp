@@ -23,12 +23,8 @@ long giornoDiOggi()
 
 RipassoDalRegistro::RipassoDalRegistro(Pratica& pratica, RegistroRisultati& registro, ImpostazioniRipasso ripasso,
                                        double secondiFluenza, std::function<long()> oggi)
-    : m_pratica(pratica),
-      m_registro(registro),
-      m_impostazioni(ripasso),
-      m_secondi(secondiFluenza),
-      m_oggi(std::move(oggi)),
-      m_posta(std::make_shared<Posta>())
+    : m_pratica(pratica), m_registro(registro), m_impostazioni(ripasso), m_secondi(secondiFluenza),
+      m_oggi(std::move(oggi)), m_posta(std::make_shared<Posta>())
 {
     m_posta->destinatario = &m_contesto;
 }

@@ -147,8 +147,11 @@ bool Lavoratore::scriviInMemoria()
     }
     while (!m_inMemoria.isEmpty()) {
         const DaScrivere& d = m_inMemoria.constFirst();
-        const bool scritta = d.risposta ? m_archivio.scriviRisposta(d.pratica)
-                                        : m_archivio.scrivi(d.pratica, m_conf.server.attivo() && !d.inviata);
+        // One the server already has is queued all the same when the PC keeps no copy of what the server has:
+        // sent again (the server keeps it once), it is then deleted as any other.
+        const bool daInviare = m_conf.server.attivo() && (!d.inviata || !m_conf.conservaDopoInvio);
+        const bool scritta =
+            d.risposta ? m_archivio.scriviRisposta(d.pratica) : m_archivio.scrivi(d.pratica, daInviare);
         if (!scritta) {
             const QString testo = m_archivio.errore();
             m_archivio.chiudi(); // reopened at the next try: the folder or the disk may be mended by then
@@ -253,7 +256,7 @@ void Lavoratore::inviaInAttesa()
         // them again, which the server ignores (the id is its key).
         QStringList inviate;
         const auto togli = [&] {
-            if (inviate.isEmpty() || m_archivio.inviate(inviate))
+            if (inviate.isEmpty() || m_archivio.inviate(inviate, !m_conf.conservaDopoInvio))
                 return true;
             guastoScrittura(m_archivio.errore());
             return false;

@@ -85,6 +85,8 @@ struct ConfigurazioneRegistro
     QString percorso;         // the SQLite file; empty: percorsoArchivioPredefinito()
     int conservaGiorni = 365; // older practices are deleted at start; 0 keeps them for ever
     ConfigurazioneServer server;
+    // With a server: a practice the server has is kept in the PC's store too (false: deleted from it once sent).
+    bool conservaDopoInvio = true;
 };
 
 // Takes practices from the GUI thread and writes them on a thread of its own: first to the PC's store,

@@ -24,8 +24,7 @@ QString daStd(const std::string& s)
 
 ControlloRegistro::ControlloRegistro(bool ripasso)
     : m_file(m_cartella.filePath(QStringLiteral("registro.sqlite"))), m_conRipasso(ripasso)
-{
-}
+{}
 
 ControlloRegistro::~ControlloRegistro()
 {

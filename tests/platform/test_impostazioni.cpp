@@ -1,6 +1,7 @@
 // The settings' cascade on real files: /etc/xdg-like system folders (XDG_CONFIG_DIRS, the first one
 // strongest) under the user's own (XDG_CONFIG_HOME), key by key; inline comments; malformed values.
 #include "platform/Impostazioni.h"
+#include "platform/RegistroRisultati.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,6 +38,10 @@ private slots:
         QCOMPARE(imp.fluenza.secondi, 3.0);
         QCOMPARE(imp.ripasso.attivo, false);
         QCOMPARE(imp.ripasso.quota, 25);
+        // What a school needs and no more: no copy on the PC of what the server has, no account name.
+        QCOMPARE(imp.registro.conservaDopoInvio, false);
+        QCOMPARE(imp.registro.conservaUtente, false);
+        QCOMPARE(configurazioneRegistro(imp).conservaDopoInvio, false);
     }
 
     // The fluency time as a school writes it for its younger classes, with a decimal comma or point.
@@ -158,6 +163,8 @@ private slots:
         imp.server.utente = QStringLiteral("maestra; \"A\"");
         imp.fluenza.secondi = 4.5;
         imp.ripasso = {true, 30};
+        imp.registro.conservaDopoInvio = true;
+        imp.registro.conservaUtente = true;
         QVERIFY(scriviImpostazioniUtente(imp));
         QVERIFY(fileImpostazioniUtente().startsWith(percorso(QStringLiteral("utente"))));
         const Impostazioni letta = leggiImpostazioni();
@@ -168,6 +175,8 @@ private slots:
         QCOMPARE(letta.fluenza.secondi, 4.5);
         QCOMPARE(letta.ripasso.attivo, true);
         QCOMPARE(letta.ripasso.quota, 30);
+        QCOMPARE(letta.registro.conservaDopoInvio, true);
+        QCOMPARE(letta.registro.conservaUtente, true);
         QFile scritto(fileImpostazioniUtente());
         QVERIFY(scritto.open(QIODevice::ReadOnly));
         QVERIFY(!scritto.readAll().contains("password"));

@@ -55,7 +55,8 @@ struct Banco
     {
         bool fatto = false;
         registro.chiediFatti({}, [&](auto) {
-            QMetaObject::invokeMethod(&contesto, [&] { fatto = true; }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &contesto, [&] { fatto = true; }, Qt::QueuedConnection);
         });
         QTRY_VERIFY_WITH_TIMEOUT(fatto, 30000);
     }

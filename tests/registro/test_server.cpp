@@ -34,6 +34,7 @@ private slots:
     void scriptDaOgniVersione();
     void serverDaAggiornare();
     void utenteRifiutato();
+    void serverFermoPoiDiNuovoSu_data();
     void serverFermoPoiDiNuovoSu();
     void erroreDelServerTenutoPerLInsegnante();
     void praticaIlleggibileRestaInAttesa();
@@ -277,11 +278,22 @@ void TestServer::utenteRifiutato()
 
 // The server stops while practices are written, then starts again: each arrives once, and meanwhile the
 // PC's store holds them with the server's error for the teacher's program.
+// Whether or not the PC keeps a copy of what the server has, nothing is lost while the server is down: the
+// practices wait in the PC's store until the server has them; then, without a copy kept, no row of them is
+// left on the PC (practice, operations, the pupil's totals).
+void TestServer::serverFermoPoiDiNuovoSu_data()
+{
+    QTest::addColumn<bool>("conserva");
+    QTest::addRow("copia tenuta sul PC") << true;
+    QTest::addRow("nessuna copia dopo l'invio") << false;
+}
+
 void TestServer::serverFermoPoiDiNuovoSu()
 {
+    QFETCH(bool, conserva);
     QTemporaryDir cartella;
     const QString file = cartella.filePath(QStringLiteral("registro.sqlite"));
-    auto scrittore = avviaScrittore({file, 365, m_server.configurazione()}, PauseRegistro{100, 400});
+    auto scrittore = avviaScrittore({file, 365, m_server.configurazione(), conserva}, PauseRegistro{100, 400});
     QList<PraticaRegistrata> pratiche;
     auto consegna = [&](int quante) {
         for (int i = 0; i < quante; ++i) {
@@ -290,12 +302,19 @@ void TestServer::serverFermoPoiDiNuovoSu()
         }
     };
     auto sulServer = [&] { return m_server.psql(QStringLiteral("SELECT count(*) FROM pratiche")).toInt(); };
+    ArchivioLocale locale;
+    auto sulPc = [&](const char* tabella) {
+        if (!locale.aperto() && !locale.apri(file))
+            return -1;
+        QSqlQuery q(locale.connessione());
+        return q.exec(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(tabella)) && q.next() ? q.value(0).toInt()
+                                                                                                    : -1;
+    };
     consegna(5);
     QTRY_COMPARE_WITH_TIMEOUT(sulServer(), 5, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(sulPc("pratica"), conserva ? 5 : 0, 60000);
     QVERIFY(m_server.ferma());
     consegna(7);
-    ArchivioLocale locale;
-    QVERIFY(locale.apri(file));
     auto stato = [&] {
         QSqlQuery q(locale.connessione());
         q.exec(QStringLiteral("SELECT in_attesa, ultimo_errore FROM stato_invio"));
@@ -312,6 +331,9 @@ void TestServer::serverFermoPoiDiNuovoSu()
         operazioni += int(p.operazioni.size());
     QCOMPARE(m_server.psql(QStringLiteral("SELECT count(*) FROM operazioni")).toInt(), operazioni);
     QVERIFY(stato().second.isEmpty()); // the last send went through
+    QCOMPARE(sulPc("pratica"), conserva ? 12 : 0);
+    QCOMPARE(sulPc("operazione"), conserva ? operazioni : 0);
+    QCOMPARE(sulPc("riepilogo_alunno"), conserva ? 12 : 0);
     QVERIFY(scrittore->termina(30000));
 }
 
