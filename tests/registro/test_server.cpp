@@ -191,6 +191,15 @@ QString TestServer::schema()
             " UNION ALL SELECT 'permesso', grantee || ' ' || table_name, string_agg(privilege_type, ','"
             " ORDER BY privilege_type) FROM information_schema.role_table_grants WHERE table_schema = 'public'"
             " GROUP BY grantee, table_name"
+            " UNION ALL SELECT 'politica', tablename || '.' || policyname, cmd || ' ' || array_to_string(roles, ',')"
+            " || ' ' || coalesce(qual, '') || ' ' || coalesce(with_check, '') FROM pg_policies"
+            " WHERE schemaname = 'public'"
+            " UNION ALL SELECT 'relazione', relname, relrowsecurity || ' ' || relforcerowsecurity || ' ' ||"
+            " coalesce(array_to_string(reloptions, ','), '') FROM pg_class"
+            " WHERE relnamespace = 'public'::regnamespace AND relkind IN ('r', 'v')"
+            " UNION ALL SELECT 'esecuzione', p.proname, string_agg(r.rolname, ',' ORDER BY r.rolname) FROM pg_proc p"
+            " JOIN pg_roles r ON has_function_privilege(r.oid, p.oid, 'EXECUTE') WHERE r.rolname LIKE 'numerella%'"
+            " AND p.pronamespace = 'public'::regnamespace GROUP BY p.proname"
             " UNION ALL SELECT 'versione', string_agg(versione::text, ',' ORDER BY versione), '' FROM versione_schema"
             " ORDER BY 1, 2, 3"),
         QStringLiteral("postgres"), &ok);
@@ -210,7 +219,8 @@ void TestServer::scriptDaOgniVersione()
 {
     QFETCH(int, da);
     bool ok = false;
-    const QString ruoli = QStringLiteral("CREATE ROLE numerella_pc LOGIN; CREATE ROLE numerella_insegnante LOGIN");
+    const QString ruoli = QStringLiteral("CREATE ROLE numerella_pc LOGIN; CREATE ROLE numerella_insegnante LOGIN;"
+                                         " CREATE ROLE numerella_segreteria");
     m_server.psql(ruoli, QStringLiteral("postgres"), &ok);
     QVERIFY2(ok, qPrintable(m_server.errore()));
     {
