@@ -53,7 +53,10 @@ QString aggiungiAlRiepilogo(const QString& r, bool postgres)
         .replace(QStringLiteral("PIU"), postgres ? QStringLiteral("greatest") : QStringLiteral("max"));
 }
 
-QString togliDalRiepilogo(const QString& r)
+// `finoAllaFine`: on the server the row triggers of one statement run once all its rows are gone, so a
+// pupil's latest start is read again from the practices left, or kept when none is left (the row then goes
+// when the last of them is taken away).
+QString togliDalRiepilogo(const QString& r, bool finoAllaFine = false)
 {
     const QString riga = QStringLiteral(" WHERE alunno = R.alunno AND grafia = trim(R.nome)");
     const QString suoi = QStringLiteral(" FROM pratica p WHERE p.alunno = R.alunno AND trim(p.nome) = trim(R.nome)");
@@ -62,8 +65,10 @@ QString togliDalRiepilogo(const QString& r)
                               " somma_voti = somma_voti - R.completa * R.voto, risposte = risposte - R.risposte,"
                               " secondi = secondi - (R.tempo1 + R.tempo2 + R.tempo3 + R.tempo4)") +
                riga + QStringLiteral("; DELETE FROM riepilogo_alunno") + riga +
-               QStringLiteral(" AND pratiche <= 0; UPDATE riepilogo_alunno SET ultima = (SELECT max(p.inizio)") + suoi +
-               QStringLiteral("), migliore = (SELECT coalesce(max(CASE WHEN p.completa = 1 THEN p.voto END), -1)") +
+               QStringLiteral(" AND pratiche <= 0; UPDATE riepilogo_alunno SET ultima = ") +
+               (finoAllaFine ? QStringLiteral("coalesce((SELECT max(p.inizio)") + suoi + QStringLiteral("), ultima)")
+                             : QStringLiteral("(SELECT max(p.inizio)") + suoi + u')') +
+               QStringLiteral(", migliore = (SELECT coalesce(max(CASE WHEN p.completa = 1 THEN p.voto END), -1)") +
                suoi + QStringLiteral(")") + riga +
                QStringLiteral(" AND (ultima = R.inizio OR (R.completa = 1 AND migliore = R.voto));"))
         .replace(QStringLiteral("R."), r + u'.');
@@ -75,12 +80,14 @@ const QString kColonneRiepilogo =
 // On the server one function keeps the totals for every change. It runs as the tables' owner, so that a
 // PC's role, which may only add practices, and the teacher's, which may delete them, need no right on the
 // totals' table.
-QString funzioneRiepilogoServer()
+// Version 8 mends the deletion of several practices of one pupil in one statement (finoAllaFine).
+QString funzioneRiepilogoServer(bool versione8 = false)
 {
-    return QStringLiteral("CREATE FUNCTION riepilogo_alunno_aggiorna() RETURNS trigger LANGUAGE plpgsql"
+    return QStringLiteral("CREATE %1 riepilogo_alunno_aggiorna() RETURNS trigger LANGUAGE plpgsql"
                           " SECURITY DEFINER SET search_path FROM CURRENT AS $corpo$ BEGIN"
-                          " IF TG_OP IN ('DELETE', 'UPDATE') THEN ") +
-           togliDalRiepilogo(QStringLiteral("OLD")) +
+                          " IF TG_OP IN ('DELETE', 'UPDATE') THEN ")
+               .arg(versione8 ? QStringLiteral("OR REPLACE FUNCTION") : QStringLiteral("FUNCTION")) +
+           togliDalRiepilogo(QStringLiteral("OLD"), versione8) +
            QStringLiteral(" END IF; IF TG_OP IN ('INSERT', 'UPDATE') THEN ") +
            aggiungiAlRiepilogo(QStringLiteral("NEW"), true) + QStringLiteral(" END IF; RETURN NULL; END $corpo$");
 }
@@ -151,12 +158,14 @@ const QString kFattiAlunno8 =
 const QString kChiaveUnica = QStringLiteral(
     "CREATE FUNCTION chiave_unica() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER"
     " SET search_path = public, pg_temp AS $corpo$ BEGIN"
-    " IF TG_TABLE_NAME = 'iscritto' AND NEW.chiave = '' THEN NEW.chiave := lower(btrim(NEW.nome_da_digitare));"
-    " END IF;"
+    " IF TG_TABLE_NAME = 'iscritto' THEN"
+    " IF NEW.chiave = '' THEN NEW.chiave := lower(btrim(NEW.nome_da_digitare)); END IF;"
     " IF EXISTS (SELECT FROM iscritto_chiave AS k WHERE k.anno = NEW.anno AND k.chiave = NEW.chiave"
-    " AND NOT (TG_TABLE_NAME = 'iscritto' AND TG_OP = 'UPDATE' AND k.iscritto = NEW.id AND k.chiave = OLD.chiave"
-    " AND k.anno = OLD.anno)) THEN RAISE EXCEPTION 'nome già usato nell''anno %: %', NEW.anno, NEW.chiave"
-    " USING ERRCODE = '23505'; END IF; RETURN NEW; END $corpo$");
+    " AND NOT (TG_OP = 'UPDATE' AND k.iscritto = NEW.id AND k.chiave = OLD.chiave AND k.anno = OLD.anno)) THEN"
+    " RAISE EXCEPTION 'nome già usato nell''anno %: %', NEW.anno, NEW.chiave USING ERRCODE = '23505'; END IF;"
+    " ELSIF EXISTS (SELECT FROM iscritto_chiave AS k WHERE k.anno = NEW.anno AND k.chiave = NEW.chiave) THEN"
+    " RAISE EXCEPTION 'nome già usato nell''anno %: %', NEW.anno, NEW.chiave USING ERRCODE = '23505'; END IF;"
+    " RETURN NEW; END $corpo$");
 
 } // namespace
 
@@ -319,7 +328,7 @@ const QList<Migrazione>& migrazioni()
                          " WHERE NOT EXISTS (SELECT 1 FROM iscritto_chiave k WHERE k.anno = a.anno"
                          " AND k.chiave = p.alunno) GROUP BY a.anno, p.alunno")},
          {},
-         {kChiaveUnica,
+         {funzioneRiepilogoServer(true), kChiaveUnica,
           QStringLiteral("CREATE TRIGGER chiave_unica BEFORE INSERT OR UPDATE OF anno, chiave, nome_da_digitare"
                          " ON iscritto FOR EACH ROW EXECUTE FUNCTION chiave_unica()"),
           QStringLiteral("CREATE TRIGGER chiave_unica BEFORE INSERT ON assegnazione FOR EACH ROW"

@@ -37,6 +37,8 @@ private slots:
     void serverFermoPoiDiNuovoSu();
     void erroreDelServerTenutoPerLInsegnante();
     void praticaIlleggibileRestaInAttesa();
+    void riepilogoDopoPiuCancellazioni_data();
+    void riepilogoDopoPiuCancellazioni();
 
 private:
     // What a schema is made of, as the catalogue has it: tables and columns, views, indexes, triggers,
@@ -389,6 +391,40 @@ void TestServer::praticaIlleggibileRestaInAttesa()
     QVERIFY(scrittore->termina(30000));
     QVERIFY(q.exec(QStringLiteral("SELECT in_attesa FROM stato_invio")) && q.next());
     QCOMPARE(q.value(0).toInt(), 0);
+}
+
+// One statement deletes several practices of one pupil (old practices, a pupil's erasure): the totals'
+// trigger runs for each row once all are gone, and the totals come out as those of what is left.
+void TestServer::riepilogoDopoPiuCancellazioni_data()
+{
+    QTest::addColumn<QString>("dove");
+    QTest::addColumn<QString>("resta");
+    QTest::addRow("tutte") << "true"
+                           << "";
+    QTest::addRow("le ultime due") << "inizio > '2026-03-01'"
+                                   << "giulia|Giulia|1|2026-02-01T09:00:00+01:00|6";
+    QTest::addRow("la prima e l'ultima") << "voto <> 9"
+                                         << "giulia|Giulia|1|2026-03-02T09:00:00+01:00|9";
+}
+
+void TestServer::riepilogoDopoPiuCancellazioni()
+{
+    QFETCH(QString, dove);
+    QFETCH(QString, resta);
+    ArchivioServer s;
+    QVERIFY2(s.apri(m_server.configurazione()), qPrintable(s.errore()));
+    for (const auto& [inizio, voto] : std::initializer_list<std::pair<const char*, int>>{
+             {"2026-02-01T09:00:00+01:00", 6}, {"2026-03-02T09:00:00+01:00", 9}, {"2026-04-02T09:00:00+01:00", 7}}) {
+        PraticaRegistrata p = prova::pratica();
+        p.inizio = QLatin1String(inizio);
+        p.voto = voto;
+        QVERIFY(s.invia(p));
+    }
+    bool ok = false;
+    m_server.psql(QStringLiteral("DELETE FROM pratica WHERE ") + dove, QStringLiteral("postgres"), &ok);
+    QVERIFY2(ok, qPrintable(m_server.errore()));
+    QCOMPARE(m_server.psql(QStringLiteral("SELECT alunno, grafia, pratiche, ultima, migliore FROM riepilogo_alunno")),
+             resta);
 }
 
 QTEST_GUILESS_MAIN(TestServer)
