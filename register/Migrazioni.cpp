@@ -111,8 +111,9 @@ const QString kMetaAnno =
 // assigned spelling of a pupil of a class that is not the teacher's. The names of other classes are found
 // by chiavi_altrui(), which runs as the tables' owner (the teacher's role sees its own classes' pupils only,
 // and would take every other pupil's name for one not yet assigned); it gives them only as digests of the
-// key and the year (and of the key alone, for the totals that span years), and only for a role the
-// session's own login may act as: current_user, which SET ROLE may narrow and never widen.
+// key and the year (and of the key alone, for the totals that span years), only for a role the session's
+// own login may act as (current_user, which SET ROLE may narrow and never widen), and none to a role that
+// reads neither practices nor totals (the PCs').
 const QString kPraticaVisibile = QStringLiteral("md5(alunno || '|' || ") + kMetaAnno +
                                  QStringLiteral(") NOT IN (SELECT h FROM chiavi_altrui(current_user) AS h)");
 
@@ -121,6 +122,8 @@ const QString kChiaviAltrui = QStringLiteral(
     " SET search_path = public, pg_temp AS $corpo$ BEGIN"
     " IF NOT pg_has_role(session_user, ruolo, 'MEMBER') THEN"
     " RAISE EXCEPTION 'ruolo non consentito: %', ruolo USING ERRCODE = '42501'; END IF;"
+    " IF NOT (has_table_privilege(ruolo, 'pratica', 'SELECT') OR has_table_privilege(ruolo, 'riepilogo_alunno',"
+    " 'SELECT')) THEN RETURN; END IF;"
     " RETURN QUERY SELECT md5(k.chiave || '|' || h.parte) FROM iscritto_chiave AS k CROSS JOIN LATERAL"
     " (VALUES (substr(k.anno, 1, 4) || 'b'), (substr(k.anno, 6, 4) || 'a'), ('')) AS h(parte)"
     " WHERE k.classe NOT IN (SELECT d.classe FROM docente_classe AS d WHERE d.ruolo = chiavi_altrui.ruolo);"
@@ -339,9 +342,9 @@ const QList<Migrazione>& migrazioni()
           QStringLiteral("ALTER VIEW iscritto_chiave SET (security_invoker = true)"),
           QStringLiteral("ALTER VIEW pratica_iscritto SET (security_invoker = true)"),
           QStringLiteral("ALTER VIEW nomi_da_assegnare SET (security_invoker = true)"), kChiaviAltrui, kVedeTutto,
-          kFattiAlunno8, QStringLiteral("REVOKE ALL ON FUNCTION chiavi_altrui(text), vede_tutto() FROM PUBLIC"),
-          concedi(kInsegnante, QStringLiteral("GRANT EXECUTE ON FUNCTION chiavi_altrui(text), vede_tutto()")),
-          concedi(kSegreteria, QStringLiteral("GRANT EXECUTE ON FUNCTION chiavi_altrui(text), vede_tutto()")),
+          kFattiAlunno8,
+          // Every role's policies call chiavi_altrui(); vede_tutto() only fatti_alunno() does, as the owner.
+          QStringLiteral("REVOKE ALL ON FUNCTION vede_tutto() FROM PUBLIC"),
           QStringLiteral("REVOKE ALL ON anno_scolastico, classe, iscritto, assegnazione, docente_classe,"
                          " iscritto_chiave, pratica_iscritto, nomi_da_assegnare FROM PUBLIC"),
           // The policies: the tables' owner is not held by them (no FORCE), and so neither are the
@@ -353,40 +356,30 @@ const QList<Migrazione>& migrazioni()
           QStringLiteral("ALTER TABLE iscritto ENABLE ROW LEVEL SECURITY"),
           QStringLiteral("ALTER TABLE assegnazione ENABLE ROW LEVEL SECURITY"),
           QStringLiteral("ALTER TABLE docente_classe ENABLE ROW LEVEL SECURITY"),
-          // The PCs add practices and their operations, and read nothing.
-          seEsiste(kPc, QStringLiteral("CREATE POLICY pc_aggiunge ON pratica FOR INSERT TO numerella_pc"
-                                       " WITH CHECK (true)")),
-          seEsiste(kPc, QStringLiteral("CREATE POLICY pc_aggiunge ON operazione FOR INSERT TO numerella_pc"
-                                       " WITH CHECK (true)")),
-          // A teacher: the practices of its classes' pupils and those of no pupil; their operations and
-          // totals; its classes, their pupils and the spellings assigned to them.
-          seEsiste(kInsegnante, QStringLiteral("CREATE POLICY insegnante_legge ON pratica FOR SELECT"
-                                               " TO numerella_insegnante USING (") +
-                                    kPraticaVisibile + u')'),
-          seEsiste(kInsegnante, QStringLiteral("CREATE POLICY insegnante_cancella ON pratica FOR DELETE"
-                                               " TO numerella_insegnante USING (") +
-                                    kPraticaVisibile + u')'),
-          seEsiste(kInsegnante, QStringLiteral("CREATE POLICY insegnante_legge ON operazione FOR SELECT"
-                                               " TO numerella_insegnante USING (pratica IN (SELECT id FROM pratica))")),
-          seEsiste(kInsegnante, QStringLiteral("CREATE POLICY insegnante_cancella ON operazione FOR DELETE"
-                                               " TO numerella_insegnante USING (pratica IN (SELECT id FROM pratica))")),
+          // The policies hold for every role: what a role may do at all is its grants' (the PCs may only add
+          // practices and their operations, a teacher may read and delete them); which rows, the policies'.
+          // A role (a teacher's, or any other the school lets read) sees the practices of its classes'
+          // pupils and those of no pupil, their operations and totals; its classes, their pupils and the
+          // spellings assigned to them. The office sees every row.
+          QStringLiteral("CREATE POLICY aggiunge ON pratica FOR INSERT TO PUBLIC WITH CHECK (true)"),
+          QStringLiteral("CREATE POLICY aggiunge ON operazione FOR INSERT TO PUBLIC WITH CHECK (true)"),
+          QStringLiteral("CREATE POLICY legge ON pratica FOR SELECT TO PUBLIC USING (") + kPraticaVisibile + u')',
+          QStringLiteral("CREATE POLICY cancella ON pratica FOR DELETE TO PUBLIC USING (") + kPraticaVisibile + u')',
+          QStringLiteral("CREATE POLICY legge ON operazione FOR SELECT TO PUBLIC"
+                         " USING (pratica IN (SELECT id FROM pratica))"),
+          QStringLiteral("CREATE POLICY cancella ON operazione FOR DELETE TO PUBLIC"
+                         " USING (pratica IN (SELECT id FROM pratica))"),
           // A pupil's totals span the years: shown only while no year gives its key to another class.
-          seEsiste(kInsegnante, QStringLiteral("CREATE POLICY insegnante_legge ON riepilogo_alunno FOR SELECT"
-                                               " TO numerella_insegnante USING (md5(alunno || '|') NOT IN"
-                                               " (SELECT h FROM chiavi_altrui(current_user) AS h))")),
-          seEsiste(kInsegnante, QStringLiteral("CREATE POLICY insegnante_sue ON docente_classe FOR SELECT"
-                                               " TO numerella_insegnante USING (ruolo = current_user)")),
-          seEsiste(kInsegnante, QStringLiteral("CREATE POLICY insegnante_sue ON classe FOR SELECT"
-                                               " TO numerella_insegnante USING (id IN (SELECT d.classe FROM"
-                                               " docente_classe d WHERE d.ruolo = current_user))")),
-          seEsiste(kInsegnante, QStringLiteral("CREATE POLICY insegnante_sue ON iscritto FOR ALL"
-                                               " TO numerella_insegnante USING (classe IN (SELECT d.classe FROM"
-                                               " docente_classe d WHERE d.ruolo = current_user)) WITH CHECK"
-                                               " (classe IN (SELECT d.classe FROM docente_classe d"
-                                               " WHERE d.ruolo = current_user))")),
-          seEsiste(kInsegnante, QStringLiteral("CREATE POLICY insegnante_sue ON assegnazione FOR ALL"
-                                               " TO numerella_insegnante USING (iscritto IN (SELECT id FROM"
-                                               " iscritto)) WITH CHECK (iscritto IN (SELECT id FROM iscritto))")),
+          QStringLiteral("CREATE POLICY legge ON riepilogo_alunno FOR SELECT TO PUBLIC USING (md5(alunno || '|')"
+                         " NOT IN (SELECT h FROM chiavi_altrui(current_user) AS h))"),
+          QStringLiteral("CREATE POLICY suoi ON docente_classe FOR SELECT TO PUBLIC USING (ruolo = current_user)"),
+          QStringLiteral("CREATE POLICY suoi ON classe FOR SELECT TO PUBLIC USING (id IN (SELECT d.classe FROM"
+                         " docente_classe d WHERE d.ruolo = current_user))"),
+          QStringLiteral("CREATE POLICY suoi ON iscritto TO PUBLIC USING (classe IN (SELECT d.classe FROM"
+                         " docente_classe d WHERE d.ruolo = current_user)) WITH CHECK (classe IN (SELECT d.classe"
+                         " FROM docente_classe d WHERE d.ruolo = current_user))"),
+          QStringLiteral("CREATE POLICY suoi ON assegnazione TO PUBLIC USING (iscritto IN (SELECT id FROM iscritto))"
+                         " WITH CHECK (iscritto IN (SELECT id FROM iscritto))"),
           concedi(kInsegnante, QStringLiteral("GRANT SELECT ON anno_scolastico, classe, docente_classe,"
                                               " iscritto_chiave, pratica_iscritto, nomi_da_assegnare")),
           concedi(kInsegnante, QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON iscritto, assegnazione")),

@@ -69,12 +69,13 @@ void TestRiservatezza::init()
 {
     if (m_pronto)
         return;
-    QVERIFY2(m_server.azzera({kMaria, kPaolo, kUfficio}), qPrintable(m_server.errore()));
+    QVERIFY2(m_server.azzera({kMaria, kPaolo, kUfficio, QStringLiteral("lettore")}), qPrintable(m_server.errore()));
     QVERIFY2(m_server.psqlFile(QStringLiteral(NUMERELLA_SCRIPT_SQL)), qPrintable(m_server.errore()));
     bool ok = false;
     m_server.psql(QStringLiteral("CREATE ROLE maria LOGIN IN ROLE numerella_insegnante;"
                                  " CREATE ROLE paolo LOGIN IN ROLE numerella_insegnante;"
-                                 " CREATE ROLE ufficio LOGIN IN ROLE numerella_segreteria"),
+                                 " CREATE ROLE ufficio LOGIN IN ROLE numerella_segreteria;"
+                                 " CREATE ROLE lettore LOGIN; GRANT SELECT ON pratica, pratiche TO lettore"),
                   QStringLiteral("postgres"), &ok);
     QVERIFY2(ok, qPrintable(m_server.errore()));
     ArchivioServer ufficio;
@@ -127,6 +128,9 @@ void TestRiservatezza::letture_data()
         QTest::addRow("%s gruppo", cosa) << kGruppo << sql << QString::fromUtf8(g);
     };
     riga("pratiche", nomi + QStringLiteral("pratiche"), "Anna,Anna,Ciro", "Bruno,Ciro", "Anna,Anna,Bruno,Ciro", "Ciro");
+    // A role the school lets read, in no group and with no class, sees what a teacher of no class sees.
+    QTest::addRow("pratiche lettore") << QStringLiteral("lettore") << nomi + QStringLiteral("pratiche")
+                                      << QStringLiteral("Ciro");
     riga("pratica", nomi + QStringLiteral("pratica"), "Anna,Anna,Ciro", "Bruno,Ciro", "Anna,Anna,Bruno,Ciro", "Ciro");
     riga("operazioni", QStringLiteral("SELECT count(*) FROM operazioni"), "120", "80", "160", "40");
     riga("operazione", QStringLiteral("SELECT count(*) FROM operazione"), "120", "80", "160", "40");
@@ -283,12 +287,15 @@ void TestRiservatezza::pcSoloAggiunge()
          {"SELECT count(*) FROM iscritto", "SELECT count(*) FROM classe", "SELECT count(*) FROM docente_classe",
           "SELECT count(*) FROM assegnazione", "SELECT count(*) FROM anno_scolastico",
           "SELECT count(*) FROM iscritto_chiave", "SELECT count(*) FROM pratica_iscritto",
-          "SELECT count(*) FROM nomi_da_assegnare", "SELECT count(*) FROM chiavi_altrui('numerella_pc')",
+          "SELECT count(*) FROM nomi_da_assegnare", "SELECT count(*) FROM chiavi_altrui('numerella_insegnante')",
           "SELECT vede_tutto()", "DELETE FROM pratica", "INSERT INTO docente_classe VALUES ('numerella_pc', 1)"}) {
         come(kPc, QLatin1String(sql), &ok);
         QVERIFY2(!ok, sql);
     }
     QCOMPARE(come(kPc, QStringLiteral("SELECT count(*) FROM fatti_alunno('bruno')"), &ok), QStringLiteral("40"));
+    QVERIFY(ok);
+    // The policies' function tells it nothing: it reads no practice.
+    QCOMPARE(come(kPc, QStringLiteral("SELECT count(*) FROM chiavi_altrui('numerella_pc')"), &ok), QStringLiteral("0"));
     QVERIFY(ok);
 }
 
