@@ -512,6 +512,17 @@ std::optional<QList<qint64>> passaAllAnnoSeguente(QSqlDatabase& db, const QList<
                 return std::nullopt;
         }
         nuove << classe->toLongLong();
+        // A spelling brought along may be a name to type already taken in the new year.
+        const auto doppia = l.valore(QStringLiteral("SELECT chiave FROM iscritto_chiave WHERE anno = ? GROUP BY chiave"
+                                                    " HAVING count(*) > 1"),
+                                     {seguente});
+        if (!doppia)
+            return std::nullopt;
+        if (!doppia->isNull()) {
+            l.rifiuta(ErroreRegistro::Tipo::Duplicato,
+                      QStringLiteral("il nome «%1» è già di un alunno nell'anno %2").arg(doppia->toString(), seguente));
+            return std::nullopt;
+        }
     }
     if (!l.finita())
         return std::nullopt;

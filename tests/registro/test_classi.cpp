@@ -345,10 +345,22 @@ void TestClassi::fineAnno()
     // The spelling came along: the next year's practice of "Lcua" is Luca's of 3A.
     QCOMPARE(a->conta(QStringLiteral("SELECT count(*) FROM pratica_iscritto WHERE classe = %1").arg(nuove->at(0))), 1);
     QCOMPARE(a->conta(QStringLiteral("SELECT count(*) FROM pratica_iscritto WHERE classe = %1").arg(*c)), 1);
+    // A spelling that would come along onto a name to type of the new year: refused whole.
+    const auto c2b = aggiungiClasse(a->db(), QStringLiteral("2025/2026"), QStringLiteral("2B"), &e);
+    QVERIFY(c2b);
+    const auto lea = aggiungiIscritto(a->db(), *c2b, {}, QStringLiteral("Lea"), QStringLiteral("Lea"), &e);
+    QVERIFY(lea && assegnaGrafia(a->db(), QStringLiteral("Luca"), *lea, &e) == false); // Luca's name to type
+    QVERIFY(assegnaGrafia(a->db(), QStringLiteral("Ugo"), *lea, &e));
+    const auto c3a = classiDellAnno(a->db(), QStringLiteral("2026/2027"), &e);
+    QVERIFY(aggiungiIscritto(a->db(), c3a->at(0).id, {}, QStringLiteral("Ugo"), QStringLiteral("Ugo"), &e));
+    QVERIFY(!passaAllAnnoSeguente(a->db(), {{*c2b, QStringLiteral("3B")}}, {}, &e));
+    QCOMPARE(e.tipo, ErroreRegistro::Tipo::Duplicato);
+    QCOMPARE(a->conta(QStringLiteral("SELECT count(*) FROM classe WHERE nome = '3B'")), 0);
+    QVERIFY(cancellaIscritto(a->db(), *lea, &e));
     // Moving up twice into the same class is refused whole.
     QVERIFY(!passaAllAnnoSeguente(a->db(), {{*c, QStringLiteral("3A")}}, {}, &e));
     QCOMPARE(e.tipo, ErroreRegistro::Tipo::Duplicato);
-    QCOMPARE(a->conta(QStringLiteral("SELECT count(*) FROM iscritto")), 3);
+    QCOMPARE(a->conta(QStringLiteral("SELECT count(*) FROM iscritto")), 4); // Luca twice, Rita, Ugo
 
     const auto cancellate = cancellaPraticheDellAnno(a->db(), QStringLiteral("2025/2026"), &e);
     QVERIFY2(cancellate, qPrintable(e.testo));
@@ -360,7 +372,8 @@ void TestClassi::fineAnno()
     QCOMPARE(via->iscrizioni, 2); // both years
     QCOMPARE(via->assegnazioni, 2);
     QCOMPARE(via->pratiche, 1);
-    QCOMPARE(a->conta(QStringLiteral("SELECT count(*) FROM iscritto")), 1); // Rita, left in 2A
+    QCOMPARE(a->conta(QStringLiteral("SELECT count(*) FROM iscritto WHERE nome IN ('Rita', 'Ugo')")),
+             2); // Rita, left in 2A, and Ugo; nobody else
 }
 
 QTEST_GUILESS_MAIN(TestClassi)
