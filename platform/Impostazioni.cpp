@@ -27,6 +27,13 @@ QStringList fileInOrdine()
     return elenco;
 }
 
+// A value as the file has it: QSettings reads an unquoted 2,5 as a list of two texts.
+QString comeScritto(QSettings& f, const QString& chiave)
+{
+    const QVariant letto = f.value(chiave);
+    return letto.typeId() == QMetaType::QStringList ? letto.toStringList().join(u',') : letto.toString();
+}
+
 class Lettore
 {
 public:
@@ -64,6 +71,19 @@ public:
             malformato(f, chiave);
     }
 
+    // A number of seconds such as 3, 2.5 or 2,5 (as an Italian teacher writes it).
+    void decimale(QSettings& f, const QString& chiave, double& valore, double minimo, double massimo)
+    {
+        if (!f.contains(chiave))
+            return;
+        bool ok = false;
+        const double v = comeScritto(f, chiave).trimmed().replace(u',', u'.').toDouble(&ok);
+        if (ok && v >= minimo && v <= massimo)
+            valore = v;
+        else
+            malformato(f, chiave);
+    }
+
     void testo(QSettings& f, const QString& chiave, QString& valore)
     {
         if (f.contains(chiave))
@@ -74,7 +94,7 @@ private:
     void malformato(QSettings& f, const QString& chiave)
     {
         avvisa(QStringLiteral("impostazione non valida in %1: %2=%3, uso il valore predefinito")
-                   .arg(f.fileName(), chiave, f.value(chiave).toString()));
+                   .arg(f.fileName(), chiave, comeScritto(f, chiave)));
     }
 
     QStringList* m_avvisi;
@@ -117,6 +137,9 @@ Impostazioni leggiImpostazioni(QStringList* avvisi)
         l.testo(f, QStringLiteral("server/sslmode"), imp.server.sslmode);
         l.booleano(f, QStringLiteral("voce/attiva"), imp.voce.attiva);
         l.intero(f, QStringLiteral("voce/velocita"), imp.voce.velocita, -1, 1);
+        l.decimale(f, QStringLiteral("fluenza/secondi"), imp.fluenza.secondi, 0.5, 60);
+        l.booleano(f, QStringLiteral("ripasso/attivo"), imp.ripasso.attivo);
+        l.intero(f, QStringLiteral("ripasso/quota"), imp.ripasso.quota, 0, 100);
     }
     return imp;
 }
@@ -135,6 +158,9 @@ bool scriviImpostazioniUtente(const Impostazioni& imp)
     f.setValue(QStringLiteral("server/sslmode"), imp.server.sslmode);
     f.setValue(QStringLiteral("voce/attiva"), imp.voce.attiva);
     f.setValue(QStringLiteral("voce/velocita"), imp.voce.velocita);
+    f.setValue(QStringLiteral("fluenza/secondi"), imp.fluenza.secondi);
+    f.setValue(QStringLiteral("ripasso/attivo"), imp.ripasso.attivo);
+    f.setValue(QStringLiteral("ripasso/quota"), imp.ripasso.quota);
     f.sync();
     return f.status() == QSettings::NoError;
 }

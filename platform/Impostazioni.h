@@ -31,11 +31,24 @@ struct ImpostazioniVoce
     int velocita = 0;    // [voce] velocita: -1 slower, 0, 1 faster
 };
 
+struct ImpostazioniFluenza
+{
+    double secondi = 3; // [fluenza] secondi: a fact is known when answered right within this time
+};
+
+struct ImpostazioniRipasso
+{
+    bool attivo = false; // [ripasso] attivo: a practice brings back the facts the pupil misses (register on)
+    int quota = 25;      // [ripasso] quota: the most, in percent, of a practice's operations the review takes
+};
+
 struct Impostazioni
 {
     ImpostazioniRegistro registro;
     ImpostazioniServer server;
     ImpostazioniVoce voce;
+    ImpostazioniFluenza fluenza;
+    ImpostazioniRipasso ripasso;
 };
 
 // Reads the settings through the cascade. Each fault (a file that cannot be parsed, a value of the wrong

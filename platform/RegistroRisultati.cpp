@@ -117,6 +117,15 @@ ScrittoreRegistro* RegistroRisultati::scrittore()
     return m_scrittore.get();
 }
 
+bool RegistroRisultati::chiediFatti(const QString& nome, ScrittoreRegistro::RispostaFatti risposta)
+{
+    ScrittoreRegistro* s = scrittore();
+    if (!s)
+        return false;
+    s->chiediFatti(nome, std::move(risposta));
+    return true;
+}
+
 void RegistroRisultati::praticaIniziata()
 {
     // A practice left before its first answer is not kept: the next one has its own id and start.

@@ -50,6 +50,9 @@ public:
     // got stays queued in the PC's store), so that the program ends within two seconds.
     bool termina(int millisecondi = kAttesaFineMs);
     static constexpr int kAttesaFineMs = 400;
+    // Asks the worker for one pupil's facts (loading the module when it is not yet): `risposta` as
+    // ScrittoreRegistro::chiediFatti says, on the worker's thread. False, and no answer, without a worker.
+    bool chiediFatti(const QString& nome, ScrittoreRegistro::RispostaFatti risposta);
     // True once the writer has been asked for (the module loaded).
     bool avviato() const { return m_avviato; }
 

@@ -1,7 +1,6 @@
 #include "register/Classi.h"
 #include "register/PraticaRegistrata.h"
 
-#include <QHash>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -43,44 +42,6 @@ QString nomeSeguente(const QString& classe)
     if (!m.hasMatch())
         return {};
     return QString(classe).replace(m.capturedStart(), m.capturedLength(), QString::number(m.captured().toInt() + 1));
-}
-
-QStringList proponiNomiDaDigitare(const QList<std::pair<QString, QString>>& cognomiENomi, const QSet<QString>& giaUsate)
-{
-    const int n = int(cognomiENomi.size());
-    // Level 0: the first name; 1: with the surname's initial; 2: with the whole surname.
-    auto proposta = [&](int i, int livello) {
-        const QString cognome = cognomiENomi[i].first.simplified();
-        const QString nome = cognomiENomi[i].second.simplified();
-        if (cognome.isEmpty() || livello == 0)
-            return nome;
-        return livello == 1 ? nome + u' ' + cognome.left(1).toUpper() + u'.' : nome + u' ' + cognome;
-    };
-    QList<int> livelli(n, 0);
-    QStringList nomi(n);
-    for (bool cambiato = true; cambiato;) {
-        cambiato = false;
-        QHash<QString, int> quanti;
-        for (int i = 0; i < n; ++i)
-            ++quanti[chiaveAlunno(nomi[i] = proposta(i, livelli[i]))];
-        for (int i = 0; i < n; ++i) {
-            const QString chiave = chiaveAlunno(nomi[i]);
-            if ((quanti.value(chiave) > 1 || giaUsate.contains(chiave)) && livelli[i] < 2) {
-                ++livelli[i];
-                cambiato = true;
-            }
-        }
-    }
-    // Still the same (two pupils of the same name and surname): a number from the second on.
-    QSet<QString> prese = giaUsate;
-    for (int i = 0; i < n; ++i) {
-        QString nome = nomi[i];
-        for (int k = 2; prese.contains(chiaveAlunno(nome)); ++k)
-            nome = nomi[i] + u' ' + QString::number(k);
-        prese.insert(chiaveAlunno(nome));
-        nomi[i] = nome;
-    }
-    return nomi;
 }
 
 namespace {

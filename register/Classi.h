@@ -89,12 +89,6 @@ QString annoSeguente(const QString& anno);
 // "2A" -> "3A": the first number of the name one more; empty when it has none.
 QString nomeSeguente(const QString& classe);
 
-// Names to type for pupils (surname, first name) of one year, in order: the first name, and where two
-// pupils (or one of `giaUsate`, keys already taken in the year) share it, the first name and the initial of
-// the surname ("Luca R."), then the whole surname, then a number. Proposals the user may change.
-QStringList proponiNomiDaDigitare(const QList<std::pair<QString, QString>>& cognomiENomi,
-                                  const QSet<QString>& giaUsate = {});
-
 // The year's row (made when missing) and a class in it; the class's id.
 std::optional<qint64> aggiungiClasse(QSqlDatabase& db, const QString& anno, const QString& nome,
                                      ErroreRegistro* errore);

@@ -93,8 +93,6 @@ private slots:
 
     void anniENomi_data();
     void anniENomi();
-    void nomiProposti_data();
-    void nomiProposti();
 
     void motori_data();
     void appartenenza_data() { motori_data(); }
@@ -136,36 +134,6 @@ void TestClassi::anniENomi()
     QCOMPARE(nomeSeguente(QStringLiteral("2A")), QStringLiteral("3A"));
     QCOMPARE(nomeSeguente(QStringLiteral("Classe 4 B")), QStringLiteral("Classe 5 B"));
     QCOMPARE(nomeSeguente(QStringLiteral("Pesci")), QString());
-}
-
-void TestClassi::nomiProposti_data()
-{
-    QTest::addColumn<QStringList>("cognomiENomi"); // "cognome;nome"
-    QTest::addColumn<QStringList>("giaUsate");
-    QTest::addColumn<QStringList>("attesi");
-    QTest::addRow("tutti diversi") << QStringList{"Rossi;Luca", "Bianchi;Anna"} << QStringList{}
-                                   << QStringList{"Luca", "Anna"};
-    QTest::addRow("due Luca") << QStringList{"Rossi;Luca", "Bianchi;Anna", "Bassi;luca"} << QStringList{}
-                              << QStringList{"Luca R.", "Anna", "luca B."};
-    QTest::addRow("stessa iniziale") << QStringList{"Rossi;Luca", "Russo;Luca"} << QStringList{}
-                                     << QStringList{"Luca Rossi", "Luca Russo"};
-    QTest::addRow("stesso nome e cognome")
-        << QStringList{"Rossi;Luca", "Rossi;Luca"} << QStringList{} << QStringList{"Luca Rossi", "Luca Rossi 2"};
-    QTest::addRow("già nell'anno") << QStringList{"Rossi;Luca", "Bianchi;Anna"} << QStringList{"luca"}
-                                   << QStringList{"Luca R.", "Anna"};
-    QTest::addRow("senza cognome") << QStringList{";Luca", ";Luca"} << QStringList{} << QStringList{"Luca", "Luca 2"};
-    QTest::addRow("spazi") << QStringList{" Verdi ; Maria  Luisa "} << QStringList{} << QStringList{"Maria Luisa"};
-}
-
-void TestClassi::nomiProposti()
-{
-    QFETCH(QStringList, cognomiENomi);
-    QFETCH(QStringList, giaUsate);
-    QFETCH(QStringList, attesi);
-    QList<std::pair<QString, QString>> persone;
-    for (const QString& r : cognomiENomi)
-        persone.append({r.section(u';', 0, 0), r.section(u';', 1)});
-    QCOMPARE(proponiNomiDaDigitare(persone, QSet<QString>(giaUsate.begin(), giaUsate.end())), attesi);
 }
 
 void TestClassi::motori_data()
