@@ -3,7 +3,10 @@
 // school years, their classes, each class's pupils with the name they type, the spellings assigned to a
 // pupil, and which teacher's role has which class. A practice belongs to the pupil who, in the practice's
 // school year, has the practice's key (chiaveAlunno of its name) as the name to type or as an assigned
-// spelling (view pratica_iscritto); nothing in a practice is rewritten.
+// spelling (view pratica_iscritto); nothing in a practice is rewritten. A read limited to a class joins it:
+//     FROM pratica p JOIN pratica_iscritto k ON k.pratica = p.id WHERE k.classe = ?
+// (k.iscritto is the pupil: a pupil's practices under every spelling). View nomi_da_assegnare lists the
+// names of no pupil by year.
 //
 // Each call is one unit of work in one transaction on the given connection (its thread's), with bound
 // values only; on failure nothing of it stays, and `errore` gets the kind by the engine's code (a name to
