@@ -250,22 +250,34 @@ QString togliDaiFatti()
                                 " i3 = OLD.inizio);");
 }
 
-// How many pupils have each fact in each kind, so that a map of the whole register reads a few rows a
-// fact: `ripassare` 1 for a fact to review (the last try wrong, or two of the last three), and `decimi` the
-// tenths of a second, rounded up, of the second quickest right answer among the last three (-1 with fewer
-// than two right): a fact not to review is fluent for a fluency time S when decimi is at least 0 and at most
-// S in tenths.
+// How many pupils have each fact in each kind, one row a fact, so that a map of the whole register reads a
+// row a fact: `alunni` who met it; `ripassare`, to review (the last try wrong, or two of the last three);
+// of the others, `pochi` with fewer than two right among the last three, `lenti` whose second quickest right
+// answer of the three took more than ten seconds, and `entroK` whose second quickest took more than K - 1
+// and at most K half seconds. A fact is fluent for a fluency time of S seconds (halves from 0.5 to 10) for
+// the pupils counted in entro1 to entro(2S).
+constexpr int kMezziSecondi = 20;
+QString colonneEntro(const QString& formato)
+{
+    QStringList c;
+    for (int k = 1; k <= kMezziSecondi; ++k)
+        c << QString(formato).replace(QStringLiteral("%K"), QString::number(k));
+    return c.join(QStringLiteral(", "));
+}
 const QString kFattoConteggi =
     QStringLiteral("CREATE TABLE fatto_conteggi (primo bigint NOT NULL, secondo bigint NOT NULL, forma integer NOT"
-                   " NULL, ripassare integer NOT NULL, decimi integer NOT NULL, alunni integer NOT NULL,"
-                   " PRIMARY KEY (primo, secondo, forma, ripassare, decimi))");
+                   " NULL, alunni integer NOT NULL, ripassare integer NOT NULL, pochi integer NOT NULL, lenti integer"
+                   " NOT NULL, ") +
+    colonneEntro(QStringLiteral("entro%K integer NOT NULL")) + QStringLiteral(", PRIMARY KEY (primo, secondo, forma))");
 QString ripassare(const QString& r)
 {
     return QStringLiteral("CASE WHEN R.e1 = 0 OR (CASE WHEN R.e2 = 0 THEN 1 ELSE 0 END + CASE WHEN R.e3 = 0"
                           " THEN 1 ELSE 0 END) >= 2 THEN 1 ELSE 0 END")
         .replace(QStringLiteral("R."), r);
 }
-QString decimi(const QString& r, bool postgres)
+// The half seconds of the second quickest right answer among the last three, rounded up (at least 1); -1
+// with fewer than two right; 0 for a fact to review.
+QString mezzi(const QString& r, bool postgres)
 {
     const QString piu = postgres ? QStringLiteral("greatest") : QStringLiteral("max");
     const QString meno = postgres ? QStringLiteral("least") : QStringLiteral("min");
@@ -279,25 +291,44 @@ QString decimi(const QString& r, bool postgres)
     const QString seconda = QStringLiteral("CASE %1 WHEN 3 THEN %2 - %3(%4) - %5(%4) WHEN 2 THEN %5(%6) END")
                                 .arg(contate.join(QStringLiteral(" + ")), giuste.join(QStringLiteral(" + ")), meno, g,
                                      piu, oMeno.join(QStringLiteral(", ")));
-    return QStringLiteral("coalesce((%1 + 99) / 100, -1)").arg(seconda).replace(QStringLiteral("R."), r);
+    return QStringLiteral("CASE WHEN %1 = 1 THEN 0 ELSE coalesce((%2 - 1) / 500 + 1, -1) END")
+        .arg(ripassare(r), seconda)
+        .replace(QStringLiteral("R."), r);
+}
+// The counts of the fact as the pupil's row r (its r and b from the subquery x) adds to them, times q.
+QString contributo(const QString& q)
+{
+    return QStringLiteral("%1, %1 * x.r, CASE WHEN x.b = -1 THEN %1 ELSE 0 END, CASE WHEN x.b > %2 THEN %1 ELSE 0"
+                          " END, ")
+               .arg(q)
+               .arg(kMezziSecondi) +
+           colonneEntro(QStringLiteral("CASE WHEN x.b = %K THEN Q ELSE 0 END")).replace(QStringLiteral("Q"), q);
 }
 QString contaFatto(const QString& r, int quanti, bool postgres)
 {
     const QString t = postgres ? QStringLiteral("t.") : QString();
-    return QStringLiteral("INSERT INTO fatto_conteggi ALIAS VALUES (R.primo, R.secondo, R.forma, %1, %2, %3)"
-                          " ON CONFLICT (primo, secondo, forma, ripassare, decimi) DO UPDATE SET alunni = T.alunni"
-                          " + excluded.alunni; DELETE FROM fatto_conteggi WHERE primo = R.primo AND secondo ="
-                          " R.secondo AND forma = R.forma AND alunni <= 0;")
-        .arg(ripassare(r + u'.'), decimi(r + u'.', postgres), QString::number(quanti))
+    QString somme = QStringLiteral("alunni = T.alunni + excluded.alunni, ripassare = T.ripassare + excluded.ripassare,"
+                                   " pochi = T.pochi + excluded.pochi, lenti = T.lenti + excluded.lenti, ") +
+                    colonneEntro(QStringLiteral("entro%K = T.entro%K + excluded.entro%K"));
+    return QString(QStringLiteral("INSERT INTO fatto_conteggi ALIAS SELECT R.primo, R.secondo, R.forma, ") +
+            contributo(QString::number(quanti)) + QStringLiteral(" FROM (SELECT ") + ripassare(r + u'.') +
+            QStringLiteral(" AS r, ") + mezzi(r + u'.', postgres) +
+            QStringLiteral(" AS b) AS x WHERE true ON CONFLICT (primo, secondo, forma) DO UPDATE SET ") + somme +
+            QStringLiteral("; DELETE FROM fatto_conteggi WHERE primo = R.primo AND secondo = R.secondo AND forma ="
+                           " R.forma AND alunni <= 0;"))
         .replace(QStringLiteral("R."), r + u'.')
         .replace(QStringLiteral("T."), t)
         .replace(QStringLiteral(" ALIAS"), postgres ? QStringLiteral(" AS t") : QString());
 }
 QString riempiConteggi(bool postgres)
 {
-    return QStringLiteral("INSERT INTO fatto_conteggi SELECT primo, secondo, forma, %1, %2, count(*) FROM"
-                          " fatto_alunno AS f GROUP BY primo, secondo, forma, %1, %2")
-        .arg(ripassare(QStringLiteral("f.")), decimi(QStringLiteral("f."), postgres));
+    return QStringLiteral("INSERT INTO fatto_conteggi SELECT primo, secondo, forma, count(*), sum(x.r), sum(CASE WHEN"
+                          " x.b = -1 THEN 1 ELSE 0 END), sum(CASE WHEN x.b > %1 THEN 1 ELSE 0 END), ")
+               .arg(kMezziSecondi) +
+           colonneEntro(QStringLiteral("sum(CASE WHEN x.b = %K THEN 1 ELSE 0 END)")) +
+           QStringLiteral(" FROM (SELECT f.primo, f.secondo, f.forma, ") + ripassare(QStringLiteral("f.")) +
+           QStringLiteral(" AS r, ") + mezzi(QStringLiteral("f."), postgres) +
+           QStringLiteral(" AS b FROM fatto_alunno AS f) AS x GROUP BY primo, secondo, forma");
 }
 // On the server the functions run as the tables' owner: the PCs' role adds answers, the teacher's deletes
 // practices, and neither needs a right on these tables.

@@ -272,7 +272,9 @@ namespace {
 QStringList confrontaTenuti(QSqlDatabase& db, const QStringList& alunni)
 {
     QStringList errori;
-    std::map<QString, int> attesi; // "primo secondo forma ripassare decimi" -> pupils
+    // Each fact's counts: pupils, to review, fewer than two right, slower than ten seconds, then by half
+    // seconds of the second quickest right answer of the last three.
+    std::map<Fatto, std::vector<int>> attesi;
     for (const QString& alunno : alunni) {
         const auto storie = leggiFatti(db, alunno);
         if (!storie)
@@ -304,35 +306,37 @@ QStringList confrontaTenuti(QSqlDatabase& db, const QStringList& alunni)
                               .arg(tenuti.join(u' '))
                               .arg(s.tentativi)
                               .arg(letti.join(u' '));
-            // Its kind: to review, and the tenths of its second quickest right answer among the three.
+            // Its kind: to review, or the half seconds of its second quickest right answer among the three.
             std::vector<long long> giuste;
             for (const Tentativo& t : s.ultime)
                 if (t.esatta)
                     giuste.push_back(qRound64(t.secondi * 1000));
             std::sort(giuste.begin(), giuste.end());
-            const int ripassare = s.stato() == StatoFatto::DaRipassare ? 1 : 0;
-            const long long decimi = giuste.size() >= 2 ? (giuste[1] + 99) / 100 : -1;
-            ++attesi[QStringLiteral("%1 %2 %3 %4 %5")
-                         .arg(s.fatto.primo)
-                         .arg(s.fatto.secondo)
-                         .arg(s.fatto.forma)
-                         .arg(ripassare)
-                         .arg(decimi)];
+            std::vector<int>& conti = attesi[s.fatto];
+            conti.resize(24);
+            ++conti[0];
+            if (s.stato() == StatoFatto::DaRipassare)
+                ++conti[1];
+            else if (giuste.size() < 2)
+                ++conti[2];
+            else if (const long long mezzi = (giuste[1] - 1) / 500 + 1; mezzi > 20)
+                ++conti[3];
+            else
+                ++conti[std::size_t(3 + mezzi)];
         }
         if (i < storie->size())
             errori << QStringLiteral("%1: %2 facts kept, %3 from the answers").arg(alunno).arg(i).arg(storie->size());
     }
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT primo, secondo, forma, ripassare, decimi, alunni FROM fatto_conteggi")))
+    if (!q.exec(QStringLiteral("SELECT * FROM fatto_conteggi")))
         return errori << q.lastError().text();
-    std::map<QString, int> contati;
-    while (q.next())
-        contati[QStringLiteral("%1 %2 %3 %4 %5")
-                    .arg(q.value(0).toLongLong())
-                    .arg(q.value(1).toLongLong())
-                    .arg(q.value(2).toInt())
-                    .arg(q.value(3).toInt())
-                    .arg(q.value(4).toLongLong())] = q.value(5).toInt();
+    std::map<Fatto, std::vector<int>> contati;
+    while (q.next()) {
+        std::vector<int>& conti =
+            contati[{long(q.value(0).toLongLong()), long(q.value(1).toLongLong()), q.value(2).toInt()}];
+        for (int c = 3; c < q.record().count(); ++c)
+            conti.push_back(q.value(c).toInt());
+    }
     if (contati != attesi)
         errori << QStringLiteral("the counts by fact differ: %1 rows kept, %2 expected")
                       .arg(contati.size())
