@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QIODevice>
+#include <algorithm>
 
 namespace numerella::docente {
 
@@ -74,6 +75,70 @@ bool esportaPratiche(Letture& archivio, const Periodo& periodo, QIODevice& uscit
             *errore = QStringLiteral("Scrittura del file non riuscita: ") + uscita.errorString();
         return false;
     }
+    return true;
+}
+
+QStringList intestazioneFatti()
+{
+    return {QStringLiteral("alunno"),    QStringLiteral("primo"),
+            QStringLiteral("secondo"),   QStringLiteral("forma"),
+            QStringLiteral("tentativi"), QStringLiteral("esatte"),
+            QStringLiteral("ultime3"),   QStringLiteral("millisecondi_mediani"),
+            QStringLiteral("stato")};
+}
+
+QStringList campiFatto(const QString& alunno, const FattoDiAlunno& f, double secondiFluenza)
+{
+    return {alunno,
+            QString::number(f.fatto.primo),
+            QString::number(f.fatto.secondo),
+            QString::number(f.fatto.forma),
+            QString::number(f.tentativi),
+            QString::number(f.esatte),
+            QString::fromStdString(ultime3(f.ultime)),
+            QString::number(f.millisecondiMediani),
+            QString::fromStdString(parolaCsv(statoFatto(f.ultime, secondiFluenza)))};
+}
+
+bool esportaFatti(Letture& archivio, const Periodo& periodo, double secondiFluenza, QIODevice& uscita, QString* errore)
+{
+    auto fallito = [&](const QString& testo) {
+        if (errore)
+            *errore = testo;
+        return false;
+    };
+    // Each pupil by the name the lists show: the spelling of most practices.
+    const QVector<Alunno> alunni = archivio.alunni(periodo);
+    if (archivio.guasto())
+        return fallito(archivio.errore());
+    QHash<QString, QString> nomi;
+    for (const Alunno& a : alunni)
+        for (const QString& v : a.varianti)
+            nomi.insert(chiaveAlunno(v), a.nome);
+    std::optional<QVector<FattoDiAlunno>> fatti = archivio.fattiDiAlunni({{}, periodo});
+    if (!fatti)
+        return fallito(archivio.errore());
+    std::vector<std::pair<QString, const FattoDiAlunno*>> righe;
+    righe.reserve(std::size_t(fatti->size()));
+    for (const FattoDiAlunno& f : std::as_const(*fatti))
+        righe.emplace_back(nomi.value(f.chiave, f.chiave), &f);
+    std::stable_sort(righe.begin(), righe.end(), [](const auto& x, const auto& y) {
+        const int c = QString::localeAwareCompare(x.first, y.first);
+        if (c != 0)
+            return c < 0;
+        if (x.first != y.first)
+            return x.first < y.first;
+        return x.second->fatto < y.second->fatto;
+    });
+    ScrittoreCsv csv(uscita);
+    csv.riga(intestazioneFatti());
+    for (const auto& [nome, f] : righe) {
+        if (!csv.riuscito())
+            break;
+        csv.riga(campiFatto(nome, *f, secondiFluenza));
+    }
+    if (!csv.riuscito())
+        return fallito(QStringLiteral("Scrittura del file non riuscita: ") + uscita.errorString());
     return true;
 }
 

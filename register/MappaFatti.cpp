@@ -1,0 +1,193 @@
+// The teacher's map of facts (register/Letture.h): the facts of the chosen pupils, each pupil's last three
+// tries of each fact found by a window over the pupils' answers, on either engine by the same query (both
+// number rows the same way). The class's states are counted by the database too: only one row per fact
+// comes back, however long the register's history.
+#include "register/Letture.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <cmath>
+
+namespace numerella::letture {
+
+namespace {
+
+// The conditions on a practice p of the chosen pupils and period, with `?` for their values in order.
+struct Condizioni
+{
+    QString testo;
+    QVariantList valori;
+};
+
+Condizioni condizioni(const SceltaFatti& scelta, const QString& chiave)
+{
+    Condizioni c;
+    // The start is ISO 8601 text: a day's first moment compares below any time of that day.
+    if (scelta.periodo.da.isValid()) {
+        c.testo += QStringLiteral(" AND p.inizio >= ?");
+        c.valori.append(scelta.periodo.da.toString(Qt::ISODate));
+    }
+    if (scelta.periodo.a.isValid()) {
+        c.testo += QStringLiteral(" AND p.inizio < ?");
+        c.valori.append(scelta.periodo.a.addDays(1).toString(Qt::ISODate));
+    }
+    if (!scelta.chiavi.isEmpty()) {
+        QStringList segni;
+        for (const QString& k : scelta.chiavi) {
+            segni.append(QStringLiteral("?"));
+            c.valori.append(k);
+        }
+        c.testo += QStringLiteral(" AND ") + chiave + QStringLiteral(" IN (") + segni.join(u',') + u')';
+    }
+    return c;
+}
+
+void lega(QSqlQuery& q, const QVariantList& valori)
+{
+    for (const QVariant& v : valori)
+        q.addBindValue(v);
+}
+
+// Each try's rank among its pupil's tries of the fact, the latest first (ru).
+QString ordineRecente(const QString& chiave)
+{
+    return QStringLiteral("row_number() OVER (PARTITION BY ") + chiave +
+           QStringLiteral(", o.primo, o.secondo, o.forma ORDER BY p.inizio DESC, p.id DESC, o.numero DESC) AS ru");
+}
+
+} // namespace
+
+StoriaFatto FattoDiAlunno::storia() const
+{
+    StoriaFatto s;
+    s.fatto = fatto;
+    s.ultime = ultime;
+    s.tentativi = tentativi;
+    for (auto t = ultime.rbegin(); t != ultime.rend() && t->esatta; ++t)
+        ++s.esatteDiFila;
+    return s;
+}
+
+std::optional<QVector<FattoDiAlunno>> Letture::fattiDiAlunni(const SceltaFatti& scelta)
+{
+    pulisci();
+    const QString chiave = m_perChiave ? QStringLiteral("p.alunno") : QStringLiteral("lower(trim(p.nome))");
+    const QString ms = m_millisecondi ? QStringLiteral("coalesce(o.millisecondi, o.secondi * 1000 + 999)")
+                                      : QStringLiteral("o.secondi * 1000 + 999");
+    const QString fatto = chiave + QStringLiteral(", o.primo, o.secondo, o.forma");
+    const Condizioni c = condizioni(scelta, chiave);
+    // The median: the middle try by time (rm), or the mean of the two middle ones for an even count n.
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT k, primo, secondo, forma, count(*), sum(esatta),"
+                             " avg(CASE WHEN rm IN ((n + 1) / 2, (n + 2) / 2) THEN ms END),"
+                             " max(CASE WHEN ru = 3 THEN esatta END), max(CASE WHEN ru = 3 THEN ms END),"
+                             " max(CASE WHEN ru = 2 THEN esatta END), max(CASE WHEN ru = 2 THEN ms END),"
+                             " max(CASE WHEN ru = 1 THEN esatta END), max(CASE WHEN ru = 1 THEN ms END),"
+                             " max(CASE WHEN ru = 1 THEN inizio END)"
+                             " FROM (SELECT ") +
+              chiave + QStringLiteral(" AS k, o.primo, o.secondo, o.forma, o.esatta, ") + ms +
+              QStringLiteral(" AS ms, p.inizio, ") + ordineRecente(chiave) +
+              QStringLiteral(", row_number() OVER (PARTITION BY ") + fatto + QStringLiteral(" ORDER BY ") + ms +
+              QStringLiteral(") AS rm, count(*) OVER (PARTITION BY ") + fatto +
+              QStringLiteral(") AS n FROM pratica p JOIN operazione o ON o.pratica = p.id WHERE 1 = 1") + c.testo +
+              QStringLiteral(") AS t GROUP BY k, primo, secondo, forma ORDER BY k, primo, secondo, forma"));
+    lega(q, c.valori);
+    if (!q.exec()) {
+        fallito(QStringLiteral("Lettura dei fatti non riuscita"), q.lastError());
+        return std::nullopt;
+    }
+    QVector<FattoDiAlunno> fatti;
+    while (q.next()) {
+        FattoDiAlunno f;
+        f.chiave = q.value(0).toString();
+        f.fatto = {long(q.value(1).toLongLong()), long(q.value(2).toLongLong()), q.value(3).toInt()};
+        f.tentativi = q.value(4).toInt();
+        f.esatte = q.value(5).toInt();
+        f.millisecondiMediani = std::llround(q.value(6).toDouble());
+        for (int colonna = 7; colonna <= 11; colonna += 2)
+            if (!q.value(colonna).isNull())
+                f.ultime.push_back({q.value(colonna).toInt() == 1, double(q.value(colonna + 1).toLongLong()) / 1000.0});
+        f.ultimoInizio = q.value(13).toString();
+        fatti.append(std::move(f));
+    }
+    if (q.lastError().isValid()) {
+        fallito(QStringLiteral("Lettura dei fatti non riuscita"), q.lastError());
+        return std::nullopt;
+    }
+    return fatti;
+}
+
+std::optional<QVector<FattoDiClasse>> Letture::fattiDiClasse(const SceltaFatti& scelta, double secondiFluenza)
+{
+    pulisci();
+    const QString chiave = m_perChiave ? QStringLiteral("p.alunno") : QStringLiteral("lower(trim(p.nome))");
+    const QString ms = m_millisecondi ? QStringLiteral("coalesce(o.millisecondi, o.secondi * 1000 + 999)")
+                                      : QStringLiteral("o.secondi * 1000 + 999");
+    const Condizioni c = condizioni(scelta, chiave);
+    // A pupil's fact from its last three tries (core/Fluenza.h): to review when the last is wrong or two of
+    // them are; fluent otherwise when two are right within the fluency time.
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT primo, secondo, forma, count(*),"
+                             " sum(CASE WHEN ultima = 1 AND sbagliate < 2 AND veloci >= 2 THEN 1 ELSE 0 END),"
+                             " sum(CASE WHEN ultima = 0 OR sbagliate >= 2 THEN 1 ELSE 0 END)"
+                             " FROM (SELECT primo, secondo, forma, max(CASE WHEN ru = 1 THEN esatta END) AS ultima,"
+                             " sum(1 - esatta) AS sbagliate,"
+                             " sum(CASE WHEN esatta = 1 AND ms <= ? THEN 1 ELSE 0 END) AS veloci"
+                             " FROM (SELECT ") +
+              chiave + QStringLiteral(" AS k, o.primo, o.secondo, o.forma, o.esatta, ") + ms +
+              QStringLiteral(" AS ms, ") + ordineRecente(chiave) +
+              QStringLiteral(" FROM pratica p JOIN operazione o ON o.pratica = p.id WHERE 1 = 1") + c.testo +
+              QStringLiteral(") AS t WHERE ru <= 3 GROUP BY k, primo, secondo, forma) AS s"
+                             " GROUP BY primo, secondo, forma ORDER BY primo, secondo, forma"));
+    // Within the time: its milliseconds at most the fluency time's (kept as whole milliseconds).
+    q.addBindValue(qint64(std::floor(secondiFluenza * 1000.0 + 1e-6)));
+    lega(q, c.valori);
+    if (!q.exec()) {
+        fallito(QStringLiteral("Lettura dei fatti della classe non riuscita"), q.lastError());
+        return std::nullopt;
+    }
+    QVector<FattoDiClasse> fatti;
+    while (q.next())
+        fatti.append({{long(q.value(0).toLongLong()), long(q.value(1).toLongLong()), q.value(2).toInt()},
+                      q.value(3).toInt(),
+                      q.value(4).toInt(),
+                      q.value(5).toInt()});
+    if (q.lastError().isValid()) {
+        fallito(QStringLiteral("Lettura dei fatti della classe non riuscita"), q.lastError());
+        return std::nullopt;
+    }
+    return fatti;
+}
+
+std::optional<QVector<TentativoDiFatto>> Letture::tentativiDiFatto(const SceltaFatti& scelta, const Fatto& fatto)
+{
+    pulisci();
+    const QString chiave = m_perChiave ? QStringLiteral("p.alunno") : QStringLiteral("lower(trim(p.nome))");
+    const QString ms = m_millisecondi ? QStringLiteral("coalesce(o.millisecondi, o.secondi * 1000 + 999)")
+                                      : QStringLiteral("o.secondi * 1000 + 999");
+    const Condizioni c = condizioni(scelta, chiave);
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT trim(p.nome), p.inizio, o.data, o.esatta, ") + ms +
+              QStringLiteral(" FROM pratica p JOIN operazione o ON o.pratica = p.id"
+                             " WHERE o.primo = ? AND o.secondo = ? AND o.forma = ?") +
+              c.testo + QStringLiteral(" ORDER BY p.inizio DESC, p.id DESC, o.numero DESC"));
+    q.addBindValue(qint64(fatto.primo));
+    q.addBindValue(qint64(fatto.secondo));
+    q.addBindValue(fatto.forma);
+    lega(q, c.valori);
+    if (!q.exec()) {
+        fallito(QStringLiteral("Lettura dei tentativi non riuscita"), q.lastError());
+        return std::nullopt;
+    }
+    QVector<TentativoDiFatto> tentativi;
+    while (q.next())
+        tentativi.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toInt() == 1,
+                          q.value(4).toLongLong()});
+    return tentativi;
+}
+
+} // namespace numerella::letture
