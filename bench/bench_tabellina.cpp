@@ -2,8 +2,9 @@
 // practices and month of 1,000, scripts/misura-registro): the class's map (every pupil, one row per fact
 // from the database), the busiest pupil's map, and the facts' export's read (every pupil's every fact).
 // Medians of RUNS reads, the two stores alternating, with the ratios; the connection opened once per store.
-//   bench_tabellina BIG SMALL [RUNS]     (5 by default; each store a file or, for a school's server,
-//                                        postgresql://[USER@]HOST-OR-SOCKET-FOLDER:PORT/DATABASE)
+//   bench_tabellina BIG SMALL [RUNS [classe|alunno|esportazione]]
+//     RUNS 5 by default, every measure unless one is named; each store a file or, for a school's server,
+//     postgresql://[USER@]HOST-OR-SOCKET-FOLDER:PORT/DATABASE
 #include "register/Letture.h"
 
 #include <QCoreApplication>
@@ -85,17 +86,21 @@ int main(int argc, char** argv)
     struct Misura
     {
         const char* nome;
+        const char* parola;                         // its name on the command line
         std::function<qint64(Letture&, int)> leggi; // the rows read
     };
     const Misura misure[] = {
-        {"class map", [](Letture& a, int) { return righe(a.fattiDiClasse({}, kSecondiFluenza)); }},
-        {"busiest pupil's map",
+        {"class map", "classe", [](Letture& a, int) { return righe(a.fattiDiClasse({}, kSecondiFluenza)); }},
+        {"busiest pupil's map", "alunno",
          [&assiduo](Letture& a, int i) {
              return righe(a.fattiDiAlunni({{assiduo[i]}, {}}));
          }},
-        {"export's read (every pupil's facts)", [](Letture& a, int) { return righe(a.fattiDiAlunni({})); }},
+        {"export's read (every pupil's facts)", "esportazione",
+         [](Letture& a, int) { return righe(a.fattiDiAlunni({})); }},
     };
     for (const Misura& m : misure) {
+        if (arg.size() > 4 && arg[4] != QLatin1String(m.parola))
+            continue;
         std::vector<double> tempi[2];
         qint64 lette[2] = {0, 0};
         for (int v = 0; v < volte; ++v)

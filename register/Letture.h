@@ -178,6 +178,10 @@ private:
     QString colonnePratica() const;
     QString perAlunno() const;
     void legaAlunno(QSqlQuery& q, const QString& nome) const;
+    // The class's facts on the PC's store, from its answers in their order (register/MappaFatti.cpp).
+    std::optional<QVector<FattoDiClasse>> fattiDiClasseSqlite(const QString& chiave, const QString& ms,
+                                                              const QString& condizioni, const QVariantList& valori,
+                                                              double secondiFluenza);
 
     QString m_percorso;
     ConfigurazioneServer m_configurazione;

@@ -7,7 +7,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
+#include <span>
 
 namespace numerella::letture {
 
@@ -126,6 +130,8 @@ std::optional<QVector<FattoDiClasse>> Letture::fattiDiClasse(const SceltaFatti& 
     const QString ms = m_millisecondi ? QStringLiteral("coalesce(o.millisecondi, o.secondi * 1000 + 999)")
                                       : QStringLiteral("o.secondi * 1000 + 999");
     const Condizioni c = condizioni(scelta, chiave);
+    if (!m_server)
+        return fattiDiClasseSqlite(chiave, ms, c.testo, c.valori, secondiFluenza);
     // A pupil's fact from its last three tries (core/Fluenza.h): to review when the last is wrong or two of
     // them are; fluent otherwise when two are right within the fluency time.
     QSqlQuery q(m_db);
@@ -159,6 +165,79 @@ std::optional<QVector<FattoDiClasse>> Letture::fattiDiClasse(const SceltaFatti& 
         fallito(QStringLiteral("Lettura dei fatti della classe non riuscita"), q.lastError());
         return std::nullopt;
     }
+    return fatti;
+}
+
+std::optional<QVector<FattoDiClasse>> Letture::fattiDiClasseSqlite(const QString& chiave, const QString& ms,
+                                                                   const QString& condizioni,
+                                                                   const QVariantList& valori, double secondiFluenza)
+{
+    // SQLite sorts a window's rows as one whole: over a year's answers the class's window took a hundred
+    // times the month's. Here the answers come already in their order, pupil by pupil, from the index
+    // pratica_alunno (pupil, start, id) and the operations' key (practice, number): each pupil's facts are
+    // followed here, three tries at a time, and counted into the class's when the next pupil begins.
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT ") + chiave + QStringLiteral(", o.primo, o.secondo, o.forma, o.esatta, ") + ms +
+              QStringLiteral(" FROM pratica p CROSS JOIN operazione o ON o.pratica = p.id WHERE 1 = 1") + condizioni +
+              QStringLiteral(" ORDER BY ") + chiave + QStringLiteral(", p.inizio, p.id, o.numero"));
+    lega(q, valori);
+    if (!q.exec()) {
+        fallito(QStringLiteral("Lettura dei fatti della classe non riuscita"), q.lastError());
+        return std::nullopt;
+    }
+    struct Ultime
+    {
+        std::array<Tentativo, 3> tentativi;
+        int quanti = 0;
+        void aggiungi(const Tentativo& t)
+        {
+            if (quanti == 3)
+                std::rotate(tentativi.begin(), tentativi.begin() + 1, tentativi.end());
+            else
+                ++quanti;
+            tentativi[std::size_t(quanti - 1)] = t;
+        }
+    };
+    std::map<Fatto, FattoDiClasse> classe;
+    std::map<Fatto, Ultime> alunno;
+    auto conta = [&] {
+        for (const auto& [fatto, ultime] : alunno) {
+            FattoDiClasse& f = classe[fatto];
+            f.fatto = fatto;
+            ++f.alunni;
+            switch (statoFatto(std::span(ultime.tentativi.data(), std::size_t(ultime.quanti)), secondiFluenza)) {
+            case StatoFatto::Fluente:
+                ++f.fluenti;
+                break;
+            case StatoFatto::DaRipassare:
+                ++f.daRipassare;
+                break;
+            default:
+                break;
+            }
+        }
+        alunno.clear();
+    };
+    QString ultimo;
+    while (q.next()) {
+        const QString k = q.value(0).toString();
+        if (k != ultimo) {
+            conta();
+            ultimo = k;
+        }
+        alunno[{long(q.value(1).toLongLong()), long(q.value(2).toLongLong()), q.value(3).toInt()}].aggiungi(
+            {q.value(4).toInt() == 1, double(q.value(5).toLongLong()) / 1000.0});
+    }
+    if (q.lastError().isValid()) {
+        fallito(QStringLiteral("Lettura dei fatti della classe non riuscita"), q.lastError());
+        return std::nullopt;
+    }
+    conta();
+    QVector<FattoDiClasse> fatti;
+    fatti.reserve(qsizetype(classe.size()));
+    for (const auto& [fatto, f] : classe)
+        fatti.append(f);
     return fatti;
 }
 
