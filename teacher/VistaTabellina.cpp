@@ -3,6 +3,7 @@
 #include "teacher/Lettore.h"
 
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
@@ -79,14 +80,9 @@ VistaTabellina::VistaTabellina(QWidget* genitore)
         g->setModel(modello);
         g->setSelectionMode(QAbstractItemView::SingleSelection);
         g->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        g->horizontalHeader()->setDefaultSectionSize(44);
         g->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        g->verticalHeader()->setDefaultSectionSize(22);
         g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        const int larghezza = g->verticalHeader()->sizeHint().width() + 44 * (kMassimoGriglia + 1) + 4;
-        const int altezza = g->horizontalHeader()->sizeHint().height() + 22 * (kMassimoGriglia + 1) + 4;
-        g->setFixedSize(larghezza, altezza);
         connect(g, &QTableView::clicked, this, [this, modello](const QModelIndex& indice) {
             if (indice.flags() & Qt::ItemIsEnabled)
                 mostraTentativi(modello->fatto(indice));
@@ -102,6 +98,7 @@ VistaTabellina::VistaTabellina(QWidget* genitore)
         m_modelli[std::size_t(forma - 1)] = modello;
         m_griglie[std::size_t(forma - 1)] = g;
     }
+    dimensionaGriglie();
     QTableView* gruppi = nuovaTabella(contenuto, QStringLiteral("TabellaGruppi"), QStringLiteral("Somme oltre il 20"));
     gruppi->setModel(&m_gruppiOrdinati);
     gruppi->setSortingEnabled(true);
@@ -140,6 +137,24 @@ VistaTabellina::VistaTabellina(QWidget* genitore)
     tutto->addWidget(divisore, 1);
 }
 
+void VistaTabellina::dimensionaGriglie()
+{
+    // A pupil's cell holds a letter; the class's a letter and "fluent/met" ("F 12/25").
+    const QFontMetrics misura(font());
+    const int larghezzaCella =
+        misura.horizontalAdvance(m_alunno ? QStringLiteral("MM") : QStringLiteral("M 00/00")) + 10;
+    const int altezzaCella = misura.height() + 6;
+    for (QTableView* g : m_griglie) {
+        g->horizontalHeader()->setDefaultSectionSize(larghezzaCella);
+        g->verticalHeader()->setDefaultSectionSize(altezzaCella);
+        g->setFixedSize(
+            g->verticalHeader()->sizeHint().width() + larghezzaCella * (kMassimoGriglia + 1) + 2 * g->frameWidth(),
+            g->horizontalHeader()->sizeHint().height() + altezzaCella * (kMassimoGriglia + 1) + 2 * g->frameWidth());
+    }
+    if (QWidget* contenuto = m_griglie[0]->parentWidget())
+        contenuto->adjustSize();
+}
+
 SceltaFatti VistaTabellina::scelta() const
 {
     SceltaFatti s;
@@ -163,6 +178,7 @@ void VistaTabellina::mostra(const std::optional<Alunno>& alunno, const Periodo& 
     m_alunno = alunno;
     m_periodo = periodo;
     m_secondi = secondiFluenza;
+    dimensionaGriglie();
     const QString secondi = QLocale(QLocale::Italian).toString(secondiFluenza);
     m_titolo->setText(alunno ? QStringLiteral("Tabellina di %1 (fluente: giusta entro %2 secondi in due delle ultime "
                                               "tre volte)")

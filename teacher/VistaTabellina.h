@@ -45,6 +45,8 @@ signals:
 
 private:
     SceltaFatti scelta() const;
+    // The cells as wide as a pupil's letter or the class's counts.
+    void dimensionaGriglie();
 
     std::optional<Alunno> m_alunno;
     Periodo m_periodo;
