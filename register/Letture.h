@@ -97,7 +97,6 @@ struct FattoDiAlunno
     int esatte = 0;
     qint64 millisecondiMediani = 0; // the median of all tries' times; the mean of the two middle ones, rounded
     std::vector<Tentativo> ultime;  // the last three tries, oldest first
-    QString ultimoInizio;           // start of the practice of the last try, ISO 8601
 
     StoriaFatto storia() const;
 };
@@ -178,10 +177,10 @@ private:
     QString colonnePratica() const;
     QString perAlunno() const;
     void legaAlunno(QSqlQuery& q, const QString& nome) const;
-    // The class's facts on the PC's store, from its answers in their order (register/MappaFatti.cpp).
-    std::optional<QVector<FattoDiClasse>> fattiDiClasseSqlite(const QString& chiave, const QString& ms,
-                                                              const QString& condizioni, const QVariantList& valori,
-                                                              double secondiFluenza);
+    // On the PC's store: the chosen pupils' answers in their order, pupil by pupil; `alunno` gets each
+    // pupil's facts (register/MappaFatti.cpp). False when the read failed.
+    bool perOgniAlunnoSqlite(const SceltaFatti& scelta,
+                             const std::function<void(const QString& chiave, QVector<FattoDiAlunno>& fatti)>& alunno);
 
     QString m_percorso;
     ConfigurazioneServer m_configurazione;

@@ -1,7 +1,13 @@
-// The teacher's map of facts (register/Letture.h): the facts of the chosen pupils, each pupil's last three
-// tries of each fact found by a window over the pupils' answers, on either engine by the same query (both
-// number rows the same way). The class's states are counted by the database too: only one row per fact
-// comes back, however long the register's history.
+// The teacher's map of facts (register/Letture.h): each chosen pupil's facts, their last three tries and
+// the median time of all.
+//   On the school's server the database does it all, by a window over the pupils' answers (each pupil's
+// tries of a fact numbered from the latest) and, for the class, counts the states itself: one row per fact
+// comes back. The median there is the middle try by time, or the mean of the two middle ones.
+//   On the PC's store SQLite would sort a window's rows as one whole (over a year's four million answers,
+// a hundred times the month's time); there the answers come already in their order, pupil by pupil, from
+// the index pratica_alunno (pupil, start, id) and the operations' key (practice, number), and each pupil's
+// facts are followed here, then counted into the class's when the next pupil begins. The median is the
+// same: the middle time, or the mean of the two middle ones, rounded.
 #include "register/Letture.h"
 
 #include <QSqlError>
@@ -60,6 +66,20 @@ QString ordineRecente(const QString& chiave)
            QStringLiteral(", o.primo, o.secondo, o.forma ORDER BY p.inizio DESC, p.id DESC, o.numero DESC) AS ru");
 }
 
+// The middle of the times, or the mean of the two middle ones, rounded half up.
+qint64 mediana(std::vector<qint64>& tempi)
+{
+    if (tempi.empty())
+        return 0;
+    const std::size_t n = tempi.size();
+    std::nth_element(tempi.begin(), tempi.begin() + std::ptrdiff_t(n / 2), tempi.end());
+    const qint64 alto = tempi[n / 2];
+    if (n % 2 == 1)
+        return alto;
+    const qint64 basso = *std::max_element(tempi.begin(), tempi.begin() + std::ptrdiff_t(n / 2));
+    return std::llround((double(basso) + double(alto)) / 2.0);
+}
+
 } // namespace
 
 StoriaFatto FattoDiAlunno::storia() const
@@ -76,6 +96,17 @@ StoriaFatto FattoDiAlunno::storia() const
 std::optional<QVector<FattoDiAlunno>> Letture::fattiDiAlunni(const SceltaFatti& scelta)
 {
     pulisci();
+    if (!m_server) {
+        QVector<FattoDiAlunno> tutti;
+        const bool letto = perOgniAlunnoSqlite(
+            scelta, [&tutti](const QString&, QVector<FattoDiAlunno>& fatti) { tutti.append(std::move(fatti)); });
+        if (!letto)
+            return std::nullopt;
+        // By pupil key, as the server gives them.
+        std::stable_sort(tutti.begin(), tutti.end(),
+                         [](const FattoDiAlunno& x, const FattoDiAlunno& y) { return x.chiave < y.chiave; });
+        return tutti;
+    }
     const QString chiave = m_perChiave ? QStringLiteral("p.alunno") : QStringLiteral("lower(trim(p.nome))");
     const QString ms = m_millisecondi ? QStringLiteral("coalesce(o.millisecondi, o.secondi * 1000 + 999)")
                                       : QStringLiteral("o.secondi * 1000 + 999");
@@ -88,8 +119,7 @@ std::optional<QVector<FattoDiAlunno>> Letture::fattiDiAlunni(const SceltaFatti& 
                              " avg(CASE WHEN rm IN ((n + 1) / 2, (n + 2) / 2) THEN ms END),"
                              " max(CASE WHEN ru = 3 THEN esatta END), max(CASE WHEN ru = 3 THEN ms END),"
                              " max(CASE WHEN ru = 2 THEN esatta END), max(CASE WHEN ru = 2 THEN ms END),"
-                             " max(CASE WHEN ru = 1 THEN esatta END), max(CASE WHEN ru = 1 THEN ms END),"
-                             " max(CASE WHEN ru = 1 THEN inizio END)"
+                             " max(CASE WHEN ru = 1 THEN esatta END), max(CASE WHEN ru = 1 THEN ms END)"
                              " FROM (SELECT ") +
               chiave + QStringLiteral(" AS k, o.primo, o.secondo, o.forma, o.esatta, ") + ms +
               QStringLiteral(" AS ms, p.inizio, ") + ordineRecente(chiave) +
@@ -113,7 +143,6 @@ std::optional<QVector<FattoDiAlunno>> Letture::fattiDiAlunni(const SceltaFatti& 
         for (int colonna = 7; colonna <= 11; colonna += 2)
             if (!q.value(colonna).isNull())
                 f.ultime.push_back({q.value(colonna).toInt() == 1, double(q.value(colonna + 1).toLongLong()) / 1000.0});
-        f.ultimoInizio = q.value(13).toString();
         fatti.append(std::move(f));
     }
     if (q.lastError().isValid()) {
@@ -130,8 +159,26 @@ std::optional<QVector<FattoDiClasse>> Letture::fattiDiClasse(const SceltaFatti& 
     const QString ms = m_millisecondi ? QStringLiteral("coalesce(o.millisecondi, o.secondi * 1000 + 999)")
                                       : QStringLiteral("o.secondi * 1000 + 999");
     const Condizioni c = condizioni(scelta, chiave);
-    if (!m_server)
-        return fattiDiClasseSqlite(chiave, ms, c.testo, c.valori, secondiFluenza);
+    if (!m_server) {
+        std::map<Fatto, FattoDiClasse> classe;
+        const bool letto = perOgniAlunnoSqlite(scelta, [&](const QString&, QVector<FattoDiAlunno>& fatti) {
+            for (const FattoDiAlunno& a : std::as_const(fatti)) {
+                FattoDiClasse& f = classe[a.fatto];
+                f.fatto = a.fatto;
+                ++f.alunni;
+                const StatoFatto stato = statoFatto(a.ultime, secondiFluenza);
+                f.fluenti += stato == StatoFatto::Fluente;
+                f.daRipassare += stato == StatoFatto::DaRipassare;
+            }
+        });
+        if (!letto)
+            return std::nullopt;
+        QVector<FattoDiClasse> fatti;
+        fatti.reserve(qsizetype(classe.size()));
+        for (const auto& [fatto, f] : classe)
+            fatti.append(f);
+        return fatti;
+    }
     // A pupil's fact from its last three tries (core/Fluenza.h): to review when the last is wrong or two of
     // them are; fluent otherwise when two are right within the fluency time.
     QSqlQuery q(m_db);
@@ -168,77 +215,68 @@ std::optional<QVector<FattoDiClasse>> Letture::fattiDiClasse(const SceltaFatti& 
     return fatti;
 }
 
-std::optional<QVector<FattoDiClasse>> Letture::fattiDiClasseSqlite(const QString& chiave, const QString& ms,
-                                                                   const QString& condizioni,
-                                                                   const QVariantList& valori, double secondiFluenza)
+bool Letture::perOgniAlunnoSqlite(
+    const SceltaFatti& scelta, const std::function<void(const QString& chiave, QVector<FattoDiAlunno>& fatti)>& alunno)
 {
-    // SQLite sorts a window's rows as one whole: over a year's answers the class's window took a hundred
-    // times the month's. Here the answers come already in their order, pupil by pupil, from the index
-    // pratica_alunno (pupil, start, id) and the operations' key (practice, number): each pupil's facts are
-    // followed here, three tries at a time, and counted into the class's when the next pupil begins.
+    const QString chiave = m_perChiave ? QStringLiteral("p.alunno") : QStringLiteral("lower(trim(p.nome))");
+    const QString ms = m_millisecondi ? QStringLiteral("coalesce(o.millisecondi, o.secondi * 1000 + 999)")
+                                      : QStringLiteral("o.secondi * 1000 + 999");
+    const Condizioni c = condizioni(scelta, chiave);
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
+    // CROSS JOIN keeps the practices outside, read in the index's order.
     q.prepare(QStringLiteral("SELECT ") + chiave + QStringLiteral(", o.primo, o.secondo, o.forma, o.esatta, ") + ms +
-              QStringLiteral(" FROM pratica p CROSS JOIN operazione o ON o.pratica = p.id WHERE 1 = 1") + condizioni +
+              QStringLiteral(" FROM pratica p CROSS JOIN operazione o ON o.pratica = p.id WHERE 1 = 1") + c.testo +
               QStringLiteral(" ORDER BY ") + chiave + QStringLiteral(", p.inizio, p.id, o.numero"));
-    lega(q, valori);
-    if (!q.exec()) {
-        fallito(QStringLiteral("Lettura dei fatti della classe non riuscita"), q.lastError());
-        return std::nullopt;
-    }
-    struct Ultime
+    lega(q, c.valori);
+    if (!q.exec())
+        return fallito(QStringLiteral("Lettura dei fatti non riuscita"), q.lastError());
+    struct Storia
     {
-        std::array<Tentativo, 3> tentativi;
-        int quanti = 0;
-        void aggiungi(const Tentativo& t)
-        {
-            if (quanti == 3)
-                std::rotate(tentativi.begin(), tentativi.begin() + 1, tentativi.end());
-            else
-                ++quanti;
-            tentativi[std::size_t(quanti - 1)] = t;
-        }
+        std::array<Tentativo, 3> ultime; // the last three, the oldest first once there are three
+        int tentativi = 0, esatte = 0;
+        std::vector<qint64> tempi;
     };
-    std::map<Fatto, FattoDiClasse> classe;
-    std::map<Fatto, Ultime> alunno;
-    auto conta = [&] {
-        for (const auto& [fatto, ultime] : alunno) {
-            FattoDiClasse& f = classe[fatto];
-            f.fatto = fatto;
-            ++f.alunni;
-            switch (statoFatto(std::span(ultime.tentativi.data(), std::size_t(ultime.quanti)), secondiFluenza)) {
-            case StatoFatto::Fluente:
-                ++f.fluenti;
-                break;
-            case StatoFatto::DaRipassare:
-                ++f.daRipassare;
-                break;
-            default:
-                break;
-            }
-        }
-        alunno.clear();
-    };
+    std::map<Fatto, Storia> storie;
     QString ultimo;
+    auto consegna = [&] {
+        if (storie.empty())
+            return;
+        QVector<FattoDiAlunno> fatti;
+        fatti.reserve(qsizetype(storie.size()));
+        for (auto& [fatto, s] : storie) {
+            FattoDiAlunno f;
+            f.chiave = ultimo;
+            f.fatto = fatto;
+            f.tentativi = s.tentativi;
+            f.esatte = s.esatte;
+            f.millisecondiMediani = mediana(s.tempi);
+            const int quante = std::min(s.tentativi, 3);
+            f.ultime.assign(s.ultime.begin(), s.ultime.begin() + quante);
+            fatti.append(std::move(f));
+        }
+        storie.clear();
+        alunno(ultimo, fatti);
+    };
     while (q.next()) {
         const QString k = q.value(0).toString();
         if (k != ultimo) {
-            conta();
+            consegna();
             ultimo = k;
         }
-        alunno[{long(q.value(1).toLongLong()), long(q.value(2).toLongLong()), q.value(3).toInt()}].aggiungi(
-            {q.value(4).toInt() == 1, double(q.value(5).toLongLong()) / 1000.0});
+        Storia& s = storie[{long(q.value(1).toLongLong()), long(q.value(2).toLongLong()), q.value(3).toInt()}];
+        const Tentativo t{q.value(4).toInt() == 1, double(q.value(5).toLongLong()) / 1000.0};
+        if (s.tentativi >= 3)
+            std::rotate(s.ultime.begin(), s.ultime.begin() + 1, s.ultime.end());
+        s.ultime[std::size_t(std::min(s.tentativi, 2))] = t;
+        ++s.tentativi;
+        s.esatte += t.esatta;
+        s.tempi.push_back(q.value(5).toLongLong());
     }
-    if (q.lastError().isValid()) {
-        fallito(QStringLiteral("Lettura dei fatti della classe non riuscita"), q.lastError());
-        return std::nullopt;
-    }
-    conta();
-    QVector<FattoDiClasse> fatti;
-    fatti.reserve(qsizetype(classe.size()));
-    for (const auto& [fatto, f] : classe)
-        fatti.append(f);
-    return fatti;
+    if (q.lastError().isValid())
+        return fallito(QStringLiteral("Lettura dei fatti non riuscita"), q.lastError());
+    consegna();
+    return true;
 }
 
 std::optional<QVector<TentativoDiFatto>> Letture::tentativiDiFatto(const SceltaFatti& scelta, const Fatto& fatto)
