@@ -11,18 +11,23 @@
 #include "register/ArchivioLocale.h"
 #include "register/ArchivioServer.h"
 #include "teacher/Csv.h"
+#include "teacher/FinestraRegistro.h"
 #include "teacher/Lettore.h"
 #include "teacher/Tabellina.h"
+#include "teacher/VistaAlunni.h"
 #include "teacher/VistaAlunno.h"
 #include "teacher/VistaTabellina.h"
 
 #include "FakePlatform.h"
+#include "FakePrinter.h"
 
+#include <QAction>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -190,6 +195,8 @@ private slots:
     void clicSuUnFatto();
     void mappaInPdf();
     void ripassoNellePratiche();
+    void dallaFinestra_data();
+    void dallaFinestra();
     void serverDellaScuola();
 
 private:
@@ -437,6 +444,70 @@ void TestTabellina::ripassoNellePratiche()
         ripasso.append(vista.modello().index(r, colonna).data().toString());
     // By date: the second practice had three operations from the review, the others none.
     QCOMPARE(ripasso, (QStringList{"", "3", ""}));
+}
+
+void TestTabellina::dallaFinestra_data()
+{
+    QTest::addColumn<QString>("secondi");
+    QTest::addColumn<QString>("classe");
+    QTest::addColumn<QString>("anna");
+    // Anna's last two tries of 3 + 4 took 2.0 and 2.5 seconds.
+    QTest::addRow("2.4 secondi") << "2.4"
+                                 << "C 0/1"
+                                 << "C";
+    QTest::addRow("valore sbagliato: 3 secondi") << "tre"
+                                                 << "F 1/1"
+                                                 << "F";
+}
+
+// The map from the window's menu: the class's with nobody chosen, then the chosen pupil's, with the fluency
+// time of the settings; printed as the window prints.
+void TestTabellina::dallaFinestra()
+{
+    QFETCH(QString, secondi);
+    Impostazioni imp;
+    imp.registro.attivo = true;
+    QVERIFY(scriviImpostazioniUtente(imp));
+    {
+        QSettings f(fileImpostazioniUtente(), QSettings::IniFormat);
+        f.setValue(QStringLiteral("fluenza/secondi"), secondi);
+    }
+    prova::MessaggiFinti messaggi;
+    prova::FabbricaStampanteFinta stampanti;
+    FinestraRegistro finestra(ServiziRegistro{messaggi, stampanti, {}, {}, {}, [](QWidget*) { return false; }});
+    QSignalSpy caricata(finestra.alunni(), &VistaAlunni::caricata);
+    finestra.show();
+    finestra.avvia();
+    QVERIFY(caricata.wait(20000));
+    QSignalSpy mappa(finestra.tabellina(), &Vista::caricata);
+    finestra.alunni()->tabella()->setCurrentIndex(QModelIndex());
+    finestra.findChild<QAction*>(QStringLiteral("AzioneTabellina"))->trigger();
+    QVERIFY(mappa.wait(20000));
+    QCOMPARE(finestra.vistaCorrente(), finestra.tabellina());
+    QFETCH(QString, classe);
+    QCOMPARE(finestra.tabellina()->modelloGriglia(1).index(3, 4).data().toString(), classe);
+
+    finestra.mostraAlunni();
+    QAbstractItemModel& alunni = finestra.alunni()->modello();
+    for (int r = 0; r < alunni.rowCount(); ++r)
+        if (alunni.index(r, 0).data().toString() == QStringLiteral("Anna"))
+            finestra.alunni()->tabella()->setCurrentIndex(alunni.index(r, 0));
+    finestra.findChild<QAction*>(QStringLiteral("AzioneTabellina"))->trigger();
+    QVERIFY(mappa.wait(20000));
+    QFETCH(QString, anna);
+    QCOMPARE(finestra.tabellina()->modelloGriglia(1).index(3, 4).data().toString(), anna);
+    QCOMPARE(finestra.tabellina()->alunnoMostrato()->nome, QStringLiteral("Anna"));
+
+    finestra.stampa();
+    QCOMPARE(stampanti.documenti.size(), 1);
+    const prova::DocumentoFinto& foglio = *stampanti.documenti.first();
+    QCOMPARE(foglio.cosa, QStringLiteral("Tabellina"));
+    QVERIFY(foglio.finito);
+    QStringList testi;
+    for (const auto& r : foglio.righe)
+        testi.append(r.testo);
+    QVERIFY2(testi.join(u'\n').contains(QStringLiteral("Tabellina di Anna al ")), qPrintable(testi.join(u'\n')));
+    QVERIFY2(messaggi.problemi().isEmpty(), qPrintable(messaggi.problemi()));
 }
 
 void TestTabellina::serverDellaScuola()
