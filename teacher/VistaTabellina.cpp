@@ -118,7 +118,8 @@ VistaTabellina::VistaTabellina(QWidget* genitore)
     m_titoloTentativi = new QLabel(QStringLiteral("Fare clic su un fatto per vederne i tentativi."), destra);
     m_titoloTentativi->setObjectName(QStringLiteral("TitoloTentativi"));
     m_titoloTentativi->setWordWrap(true);
-    QTableView* tentativi = nuovaTabella(destra, QStringLiteral("TabellaTentativi"), QStringLiteral("Tentativi"));
+    m_tabellaTentativi = nuovaTabella(destra, QStringLiteral("TabellaTentativi"), QStringLiteral("Tentativi"));
+    QTableView* tentativi = m_tabellaTentativi;
     tentativi->setModel(&m_tentativi);
     tentativi->verticalHeader()->hide();
     tentativi->horizontalHeader()->setStretchLastSection(true);
@@ -130,7 +131,7 @@ VistaTabellina::VistaTabellina(QWidget* genitore)
     divisore->addWidget(scorrimento);
     divisore->addWidget(destra);
     divisore->setStretchFactor(0, 3);
-    divisore->setStretchFactor(1, 2);
+    divisore->setStretchFactor(1, 1);
     auto* tutto = new QVBoxLayout(this);
     tutto->addWidget(m_titolo);
     tutto->addWidget(legenda);
@@ -142,7 +143,7 @@ void VistaTabellina::dimensionaGriglie()
     // A pupil's cell holds a letter; the class's a letter and "fluent/met" ("F 12/25").
     const QFontMetrics misura(font());
     const int larghezzaCella =
-        misura.horizontalAdvance(m_alunno ? QStringLiteral("MM") : QStringLiteral("M 00/00")) + 10;
+        misura.horizontalAdvance(m_alunno ? QStringLiteral("MM") : QStringLiteral("C 00/00")) + 6;
     const int altezzaCella = misura.height() + 6;
     for (QTableView* g : m_griglie) {
         g->horizontalHeader()->setDefaultSectionSize(larghezzaCella);
@@ -188,6 +189,8 @@ void VistaTabellina::mostra(const std::optional<Alunno>& alunno, const Periodo& 
                                    .arg(secondi));
     m_turnoTentativi.annulla();
     m_tentativi.impostaRighe({});
+    // The pupil's name among the tries only for the class.
+    m_tabellaTentativi->setColumnHidden(1, alunno.has_value());
     m_titoloTentativi->setText(QStringLiteral("Fare clic su un fatto per vederne i tentativi."));
     if (!m_lettore)
         return;

@@ -59,6 +59,7 @@ private:
     ModelloRighe<TentativoDiFatto> m_tentativi;
     QLabel* m_titolo;
     QLabel* m_titoloTentativi;
+    QTableView* m_tabellaTentativi;
     // The list of tries has its own line of requests: a click does not drop the map being read.
     Turno m_turnoTentativi{this};
 };
