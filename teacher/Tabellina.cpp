@@ -65,10 +65,10 @@ bool inGriglia(const Fatto& f)
 QString nomeForma(int forma)
 {
     switch (forma) {
-    case 2:
-        return QStringLiteral("? + b = c");
+    case 2: // the second number is the one hidden, the first shown after the box
+        return QStringLiteral("? + a = a + b");
     case 3:
-        return QStringLiteral("a + ? = c");
+        return QStringLiteral("a + ? = a + b");
     default:
         return QStringLiteral("a + b = ?");
     }

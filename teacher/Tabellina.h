@@ -88,7 +88,8 @@ private:
 bool stampaMappa(FabbricaStampante& stampanti, Messaggi& messaggi, const Mappa& mappa, const QString& chi,
                  const QDate& oggi);
 
-// The shape as the pupil saw it: "a + b = ?", "? + b = c", "a + ? = c".
+// The shape as the pupil saw it, a the first number and b the second: "a + b = ?", "? + a = a + b",
+// "a + ? = a + b".
 QString nomeForma(int forma);
 
 } // namespace numerella::docente

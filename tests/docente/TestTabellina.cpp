@@ -16,6 +16,7 @@
 #include "teacher/Tabellina.h"
 #include "teacher/VistaAlunni.h"
 #include "teacher/VistaAlunno.h"
+#include "teacher/VistaSbagliate.h"
 #include "teacher/VistaTabellina.h"
 
 #include "FakePlatform.h"
@@ -198,6 +199,8 @@ private slots:
     void dallaFinestra_data();
     void dallaFinestra();
     void serverDellaScuola();
+    void operazioneComeLaVideLAlunno_data();
+    void operazioneComeLaVideLAlunno();
 
 private:
     std::unique_ptr<QTemporaryDir> m_cartella;
@@ -540,6 +543,25 @@ void TestTabellina::serverDellaScuola()
     QCOMPARE(tentativi->last().data, QStringLiteral("8"));
     QCOMPARE(tentativi->first().millisecondi, 2500);
     QCOMPARE(a.pratiche({QStringLiteral("Anna")}).value(1).ripasso, 3);
+}
+
+void TestTabellina::operazioneComeLaVideLAlunno_data()
+{
+    QTest::addColumn<int>("forma");
+    QTest::addColumn<QString>("testo");
+    // The exercise window shows the first number in every shape and hides the second in shapes 2 and 3.
+    QTest::addRow("somma") << 1 << "7 + 5 = ?";
+    QTest::addRow("il numero nascosto a sinistra") << 2 << "? + 7 = 12";
+    QTest::addRow("il numero nascosto a destra") << 3 << "7 + ? = 12";
+}
+
+// The sums most often wrong and the map name an operation as the pupil saw it.
+void TestTabellina::operazioneComeLaVideLAlunno()
+{
+    QFETCH(int, forma);
+    QFETCH(QString, testo);
+    QCOMPARE(testoOperazione(7, 5, forma), testo);
+    QVERIFY(QString::fromStdString(testoFatto({7, 5, forma})).startsWith(testo.left(5)));
 }
 
 QTEST_MAIN(TestTabellina)
