@@ -161,6 +161,10 @@ public:
     // The map of facts (register/MappaFatti.cpp). Each pupil's facts, by pupil key and fact; an answer written
     // before milliseconds were kept counts as its whole seconds plus 999.
     std::optional<QVector<FattoDiAlunno>> fattiDiAlunni(const SceltaFatti& scelta);
+    // The same, one pupil at a time, by pupil key, each pupil's facts in their order (false from `alunno`
+    // stops): a whole register's facts are never all held at once. False when the read failed.
+    using FattiDiUnAlunno = std::function<bool(const QString& chiave, QVector<FattoDiAlunno>& fatti)>;
+    bool perOgniAlunno(const SceltaFatti& scelta, const FattiDiUnAlunno& alunno);
     // The class's facts, by fact: each pupil's state from the last three tries, `secondiFluenza` the
     // fluency time; gathered by the database.
     std::optional<QVector<FattoDiClasse>> fattiDiClasse(const SceltaFatti& scelta, double secondiFluenza);
@@ -177,10 +181,9 @@ private:
     QString colonnePratica() const;
     QString perAlunno() const;
     void legaAlunno(QSqlQuery& q, const QString& nome) const;
-    // On the PC's store: the chosen pupils' answers in their order, pupil by pupil; `alunno` gets each
-    // pupil's facts (register/MappaFatti.cpp). False when the read failed.
-    bool perOgniAlunnoSqlite(const SceltaFatti& scelta,
-                             const std::function<void(const QString& chiave, QVector<FattoDiAlunno>& fatti)>& alunno);
+    // perOgniAlunno on the PC's store: the chosen pupils' answers in their order, pupil by pupil
+    // (register/MappaFatti.cpp).
+    bool perOgniAlunnoSqlite(const SceltaFatti& scelta, const FattiDiUnAlunno& alunno);
 
     QString m_percorso;
     ConfigurazioneServer m_configurazione;

@@ -95,18 +95,20 @@ StoriaFatto FattoDiAlunno::storia() const
 
 std::optional<QVector<FattoDiAlunno>> Letture::fattiDiAlunni(const SceltaFatti& scelta)
 {
+    QVector<FattoDiAlunno> tutti;
+    if (!perOgniAlunno(scelta, [&tutti](const QString&, QVector<FattoDiAlunno>& fatti) {
+            tutti.append(std::move(fatti));
+            return true;
+        }))
+        return std::nullopt;
+    return tutti;
+}
+
+bool Letture::perOgniAlunno(const SceltaFatti& scelta, const FattiDiUnAlunno& alunno)
+{
     pulisci();
-    if (!m_server) {
-        QVector<FattoDiAlunno> tutti;
-        const bool letto = perOgniAlunnoSqlite(
-            scelta, [&tutti](const QString&, QVector<FattoDiAlunno>& fatti) { tutti.append(std::move(fatti)); });
-        if (!letto)
-            return std::nullopt;
-        // By pupil key, as the server gives them.
-        std::stable_sort(tutti.begin(), tutti.end(),
-                         [](const FattoDiAlunno& x, const FattoDiAlunno& y) { return x.chiave < y.chiave; });
-        return tutti;
-    }
+    if (!m_server)
+        return perOgniAlunnoSqlite(scelta, alunno);
     const QString chiave = m_perChiave ? QStringLiteral("p.alunno") : QStringLiteral("lower(trim(p.nome))");
     const QString ms = m_millisecondi ? QStringLiteral("coalesce(o.millisecondi, o.secondi * 1000 + 999)")
                                       : QStringLiteral("o.secondi * 1000 + 999");
@@ -128,14 +130,20 @@ std::optional<QVector<FattoDiAlunno>> Letture::fattiDiAlunni(const SceltaFatti& 
               QStringLiteral(") AS n FROM pratica p JOIN operazione o ON o.pratica = p.id WHERE 1 = 1") + c.testo +
               QStringLiteral(") AS t GROUP BY k, primo, secondo, forma ORDER BY k, primo, secondo, forma"));
     lega(q, c.valori);
-    if (!q.exec()) {
-        fallito(QStringLiteral("Lettura dei fatti non riuscita"), q.lastError());
-        return std::nullopt;
-    }
+    if (!q.exec())
+        return fallito(QStringLiteral("Lettura dei fatti non riuscita"), q.lastError());
     QVector<FattoDiAlunno> fatti;
+    QString ultimo;
     while (q.next()) {
+        const QString k = q.value(0).toString();
+        if (k != ultimo && !fatti.isEmpty()) {
+            if (!alunno(ultimo, fatti))
+                return true;
+            fatti.clear();
+        }
+        ultimo = k;
         FattoDiAlunno f;
-        f.chiave = q.value(0).toString();
+        f.chiave = k;
         f.fatto = {long(q.value(1).toLongLong()), long(q.value(2).toLongLong()), q.value(3).toInt()};
         f.tentativi = q.value(4).toInt();
         f.esatte = q.value(5).toInt();
@@ -145,11 +153,11 @@ std::optional<QVector<FattoDiAlunno>> Letture::fattiDiAlunni(const SceltaFatti& 
                 f.ultime.push_back({q.value(colonna).toInt() == 1, double(q.value(colonna + 1).toLongLong()) / 1000.0});
         fatti.append(std::move(f));
     }
-    if (q.lastError().isValid()) {
-        fallito(QStringLiteral("Lettura dei fatti non riuscita"), q.lastError());
-        return std::nullopt;
-    }
-    return fatti;
+    if (q.lastError().isValid())
+        return fallito(QStringLiteral("Lettura dei fatti non riuscita"), q.lastError());
+    if (!fatti.isEmpty())
+        alunno(ultimo, fatti);
+    return true;
 }
 
 std::optional<QVector<FattoDiClasse>> Letture::fattiDiClasse(const SceltaFatti& scelta, double secondiFluenza)
@@ -170,6 +178,7 @@ std::optional<QVector<FattoDiClasse>> Letture::fattiDiClasse(const SceltaFatti& 
                 f.fluenti += stato == StatoFatto::Fluente;
                 f.daRipassare += stato == StatoFatto::DaRipassare;
             }
+            return true;
         });
         if (!letto)
             return std::nullopt;
@@ -215,8 +224,7 @@ std::optional<QVector<FattoDiClasse>> Letture::fattiDiClasse(const SceltaFatti& 
     return fatti;
 }
 
-bool Letture::perOgniAlunnoSqlite(
-    const SceltaFatti& scelta, const std::function<void(const QString& chiave, QVector<FattoDiAlunno>& fatti)>& alunno)
+bool Letture::perOgniAlunnoSqlite(const SceltaFatti& scelta, const FattiDiUnAlunno& alunno)
 {
     const QString chiave = m_perChiave ? QStringLiteral("p.alunno") : QStringLiteral("lower(trim(p.nome))");
     const QString ms = m_millisecondi ? QStringLiteral("coalesce(o.millisecondi, o.secondi * 1000 + 999)")
@@ -241,7 +249,7 @@ bool Letture::perOgniAlunnoSqlite(
     QString ultimo;
     auto consegna = [&] {
         if (storie.empty())
-            return;
+            return true;
         QVector<FattoDiAlunno> fatti;
         fatti.reserve(qsizetype(storie.size()));
         for (auto& [fatto, s] : storie) {
@@ -256,12 +264,13 @@ bool Letture::perOgniAlunnoSqlite(
             fatti.append(std::move(f));
         }
         storie.clear();
-        alunno(ultimo, fatti);
+        return alunno(ultimo, fatti);
     };
     while (q.next()) {
         const QString k = q.value(0).toString();
         if (k != ultimo) {
-            consegna();
+            if (!consegna())
+                return true;
             ultimo = k;
         }
         Storia& s = storie[{long(q.value(1).toLongLong()), long(q.value(2).toLongLong()), q.value(3).toInt()}];

@@ -2,7 +2,6 @@
 
 #include <QAbstractItemModel>
 #include <QIODevice>
-#include <algorithm>
 
 namespace numerella::docente {
 
@@ -115,28 +114,18 @@ bool esportaFatti(Letture& archivio, const Periodo& periodo, double secondiFluen
     for (const Alunno& a : alunni)
         for (const QString& v : a.varianti)
             nomi.insert(chiaveAlunno(v), a.nome);
-    std::optional<QVector<FattoDiAlunno>> fatti = archivio.fattiDiAlunni({{}, periodo});
-    if (!fatti)
-        return fallito(archivio.errore());
-    std::vector<std::pair<QString, const FattoDiAlunno*>> righe;
-    righe.reserve(std::size_t(fatti->size()));
-    for (const FattoDiAlunno& f : std::as_const(*fatti))
-        righe.emplace_back(nomi.value(f.chiave, f.chiave), &f);
-    std::stable_sort(righe.begin(), righe.end(), [](const auto& x, const auto& y) {
-        const int c = QString::localeAwareCompare(x.first, y.first);
-        if (c != 0)
-            return c < 0;
-        if (x.first != y.first)
-            return x.first < y.first;
-        return x.second->fatto < y.second->fatto;
-    });
+    // Written pupil by pupil as the register reads them: a year's facts (millions of rows) are never all
+    // held at once.
     ScrittoreCsv csv(uscita);
     csv.riga(intestazioneFatti());
-    for (const auto& [nome, f] : righe) {
-        if (!csv.riuscito())
-            break;
-        csv.riga(campiFatto(nome, *f, secondiFluenza));
-    }
+    const bool letto = archivio.perOgniAlunno({{}, periodo}, [&](const QString& chiave, QVector<FattoDiAlunno>& fatti) {
+        const QString nome = nomi.value(chiave, chiave);
+        for (const FattoDiAlunno& f : std::as_const(fatti))
+            csv.riga(campiFatto(nome, f, secondiFluenza));
+        return csv.riuscito();
+    });
+    if (!letto)
+        return fallito(archivio.errore());
     if (!csv.riuscito())
         return fallito(QStringLiteral("Scrittura del file non riuscita: ") + uscita.errorString());
     return true;

@@ -37,7 +37,8 @@ bool esportaPratiche(Letture& archivio, const Periodo& periodo, QIODevice& uscit
 QStringList intestazioneFatti();
 QStringList campiFatto(const QString& alunno, const FattoDiAlunno& f, double secondiFluenza);
 
-// One row per pupil and fact met in the period (the tries of its practices), by pupil's name then fact;
+// One row per pupil and fact met in the period (the tries of its practices), by pupil (its name without
+// case, its key) then fact;
 // the state from the last three tries with `secondiFluenza` the fluency time. False, with errore set, when
 // the store or the output failed.
 bool esportaFatti(Letture& archivio, const Periodo& periodo, double secondiFluenza, QIODevice& uscita, QString* errore);
