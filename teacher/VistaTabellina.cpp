@@ -160,10 +160,12 @@ SceltaFatti VistaTabellina::scelta() const
 {
     SceltaFatti s;
     s.periodo = m_periodo;
-    if (m_alunno)
-        for (const QString& v : m_alunno->varianti)
-            if (!s.chiavi.contains(chiaveAlunno(v)))
-                s.chiavi.append(chiaveAlunno(v));
+    if (!m_alunno)
+        return s;
+    // A pupil is never read as the whole class, not even one known by its name alone.
+    for (const QString& v : m_alunno->varianti.isEmpty() ? QStringList{m_alunno->nome} : m_alunno->varianti)
+        if (!s.chiavi.contains(chiaveAlunno(v)))
+            s.chiavi.append(chiaveAlunno(v));
     return s;
 }
 

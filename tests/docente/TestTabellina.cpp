@@ -193,6 +193,7 @@ private slots:
     void esportaFatti();
     void celleDellaMappa_data();
     void celleDellaMappa();
+    void alunnoSoloDiNome();
     void clicSuUnFatto();
     void mappaInPdf();
     void ripassoNellePratiche();
@@ -354,6 +355,21 @@ void TestTabellina::celleDellaMappa()
         classe ? QStringList{"Senza riporto, risultato da 70 a 79: 1 1 0", "Con riporto, risultato da 80 a 89: 0 0 1"}
                : QStringList{"Senza riporto, risultato da 70 a 79: 1 0 0", "Con riporto, risultato da 80 a 89: 0 0 1"};
     QCOMPARE(gruppi, attesi);
+}
+
+// A pupil known by the name alone (no spellings listed) is that pupil, never the whole class.
+void TestTabellina::alunnoSoloDiNome()
+{
+    Lettore lettore(aperto);
+    VistaTabellina vista;
+    vista.usaLettore(&lettore);
+    QSignalSpy caricata(&vista, &Vista::caricata);
+    Alunno bruno;
+    bruno.nome = QStringLiteral("Bruno");
+    vista.mostra(bruno, {}, kSecondiFluenza);
+    QVERIFY(caricata.wait(20000));
+    QCOMPARE(vista.modelloGriglia(1).index(7, 5).data().toString(), QStringLiteral("R"));
+    QCOMPARE(vista.modelloGriglia(1).index(3, 4).data().toString(), QStringLiteral("·"));
 }
 
 void TestTabellina::clicSuUnFatto()
