@@ -10,6 +10,7 @@
 #include "platform/GestoreFinestre.h"
 #include "platform/Impostazioni.h"
 #include "platform/RegistroRisultati.h"
+#include "platform/RipassoDalRegistro.h"
 #include "platform/Servizi.h"
 #include "platform/ServiziQt.h"
 #include "platform/TraduzioniQt.h"
@@ -133,6 +134,13 @@ int main(int argc, char** argv)
     const auto registroRisultati = numerella::RegistroRisultati::daImpostazioni(impostazioni, moduloRegistro);
     if (registroRisultati)
         pratica.aggiungiOsservatore(*registroRisultati);
+    // The review brings back the facts a pupil misses: it reads them from the register.
+    std::unique_ptr<numerella::RipassoDalRegistro> ripasso;
+    if (registroRisultati && impostazioni.ripasso.attivo) {
+        ripasso = std::make_unique<numerella::RipassoDalRegistro>(pratica, *registroRisultati, impostazioni.ripasso,
+                                                                  impostazioni.fluenza.secondi);
+        pratica.aggiungiOsservatore(*ripasso);
+    }
     // The voice reads the practice aloud; F5 asks for the question again.
     std::unique_ptr<numerella::VoceDaModulo> voce;
     std::unique_ptr<numerella::LettoreVoce> lettore;

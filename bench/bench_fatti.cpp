@@ -1,12 +1,20 @@
 // Figures of a pupil's facts read from the register, printed (not timed tests): one pupil's fact states
 // (200 practices, 8,000 answers, among a class's) on the PC's store and on a private PostgreSQL server
 // (the tests' fixture), against reading that pupil's practice list on the same store. Medians of 30 reads.
+// Then, as the pupil's program does it, from the name accepted to the review's plan handed to the practice
+// (the register's worker reads the facts, the GUI thread makes the plan): the first time, with the worker
+// and its store to open, and then as the same name is accepted again.
 //   bench_fatti [other pupils, 9 by default]
+#include "FakeCore.h"
 #include "PraticheDiProva.h"
 #include "ServerPostgres.h"
+#include "core/Pratica.h"
+#include "platform/RegistroRisultati.h"
+#include "platform/RipassoDalRegistro.h"
 #include "register/ArchivioLocale.h"
 #include "register/ArchivioServer.h"
 #include "register/Fatti.h"
+#include "register/Scrittore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -104,6 +112,43 @@ void misura(const char* dove, QSqlDatabase& db)
                 mediana(fatti) / mediana(elenco));
 }
 
+// From the name accepted to the plan handed to the practice, through the worker as the program has it.
+void misuraPiano(const char* dove, const ConfigurazioneRegistro& conf)
+{
+    Modulo1 scheda;
+    prova::OrologioFinto orologio;
+    prova::CasualeFinto caso;
+    prova::SuonoFinto suono;
+    Pratica pratica(scheda, {orologio, caso, suono, ""});
+    RegistroRisultati registro([conf] { return avviaScrittore(conf); });
+    RipassoDalRegistro ripasso(pratica, registro, ImpostazioniRipasso{true, 25}, 3.0,
+                               [] { return giornoDi(2027, 1, 31); });
+    pratica.aggiungiOsservatore(ripasso);
+    bool pronto = false;
+    std::size_t fatti = 0;
+    ripasso.pianoConsegnato = [&](const PianoRipasso& p) {
+        pronto = true;
+        fatti = p.fatti.size();
+    };
+    const auto unaVolta = [&] {
+        pronto = false;
+        QElapsedTimer t;
+        t.start();
+        pratica.impostaNome("Giulia");
+        while (!pronto)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return t.nsecsElapsed() / 1e6;
+    };
+    const double prima = unaVolta();
+    std::vector<double> poi;
+    for (int i = 0; i < 30; ++i)
+        poi.push_back(unaVolta());
+    std::printf("%s: name accepted to plan ready (%zu facts to bring back): first %.1f ms (the worker started, the"
+                " store opened), then median %.1f ms\n",
+                dove, fatti, prima, mediana(poi));
+    registro.termina(5000);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -133,6 +178,7 @@ int main(int argc, char** argv)
         QSqlQuery(a.connessione()).exec(QStringLiteral("PRAGMA synchronous = FULL"));
         misura("PC store (SQLite)", a.connessione());
     }
+    misuraPiano("PC store (SQLite)", {cartella.filePath(QStringLiteral("registro.sqlite")), 0, {}});
     prova::ServerPostgres server;
     if (!server.avvia()) {
         std::printf("no PostgreSQL server: %s\n", qPrintable(server.errore()));
@@ -147,5 +193,8 @@ int main(int argc, char** argv)
         s.invia(p);
     QSqlQuery(s.connessione()).exec(QStringLiteral("ANALYZE"));
     misura("private server (PostgreSQL)", s.connessione());
+    QTemporaryDir altra; // a PC whose own store is empty
+    misuraPiano("private server (PostgreSQL)",
+                {altra.filePath(QStringLiteral("registro.sqlite")), 0, server.configurazione()});
     return 0;
 }

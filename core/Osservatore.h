@@ -56,6 +56,9 @@ class OsservatorePratica
 {
 public:
     virtual ~OsservatorePratica() = default;
+    // The pupil's name has been accepted at the start window (NomeAlunno, as typed); told again when the
+    // same name is accepted again.
+    virtual void nomeScelto(const std::string& /*nome*/) {}
     // A new practice begins: the one before it, if it had answers, has been told; its first question is to come.
     virtual void praticaIniziata() {}
     // A question is on screen: Addendo1, Addendo2, Forma, Somma and NumeroOperazione describe it.

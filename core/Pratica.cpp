@@ -25,6 +25,8 @@ void Pratica::rimuoviOsservatore(OsservatorePratica& osservatore)
 void Pratica::impostaNome(const std::string& nome)
 {
     m_r.NomeAlunno = nome;
+    for (OsservatorePratica* o : m_osservatori)
+        o->nomeScelto(nome);
 }
 
 void Pratica::scegliFascia(const Fascia& fascia)

@@ -27,6 +27,13 @@ QStringList fileInOrdine()
     return elenco;
 }
 
+// A value as the file has it: QSettings reads an unquoted 2,5 as a list of two texts.
+QString comeScritto(QSettings& f, const QString& chiave)
+{
+    const QVariant letto = f.value(chiave);
+    return letto.typeId() == QMetaType::QStringList ? letto.toStringList().join(u',') : letto.toString();
+}
+
 class Lettore
 {
 public:
@@ -64,6 +71,19 @@ public:
             malformato(f, chiave);
     }
 
+    // A number of seconds such as 3, 2.5 or 2,5 (as an Italian teacher writes it).
+    void decimale(QSettings& f, const QString& chiave, double& valore, double minimo, double massimo)
+    {
+        if (!f.contains(chiave))
+            return;
+        bool ok = false;
+        const double v = comeScritto(f, chiave).trimmed().replace(u',', u'.').toDouble(&ok);
+        if (ok && v >= minimo && v <= massimo)
+            valore = v;
+        else
+            malformato(f, chiave);
+    }
+
     void testo(QSettings& f, const QString& chiave, QString& valore)
     {
         if (f.contains(chiave))
@@ -74,7 +94,7 @@ private:
     void malformato(QSettings& f, const QString& chiave)
     {
         avvisa(QStringLiteral("impostazione non valida in %1: %2=%3, uso il valore predefinito")
-                   .arg(f.fileName(), chiave, f.value(chiave).toString()));
+                   .arg(f.fileName(), chiave, comeScritto(f, chiave)));
     }
 
     QStringList* m_avvisi;
@@ -110,6 +130,8 @@ Impostazioni leggiImpostazioni(QStringList* avvisi)
         // Every key is a default, whatever the file before it said, until a later file overrides it.
         l.booleano(f, QStringLiteral("registro/attivo"), imp.registro.attivo);
         l.intero(f, QStringLiteral("registro/conserva_giorni"), imp.registro.conservaGiorni, 0, 365000);
+        l.booleano(f, QStringLiteral("registro/conserva_dopo_invio"), imp.registro.conservaDopoInvio);
+        l.booleano(f, QStringLiteral("registro/conserva_utente"), imp.registro.conservaUtente);
         l.testo(f, QStringLiteral("server/host"), imp.server.host);
         l.intero(f, QStringLiteral("server/porta"), imp.server.porta, 1, 65535);
         l.testo(f, QStringLiteral("server/database"), imp.server.database);
@@ -117,6 +139,9 @@ Impostazioni leggiImpostazioni(QStringList* avvisi)
         l.testo(f, QStringLiteral("server/sslmode"), imp.server.sslmode);
         l.booleano(f, QStringLiteral("voce/attiva"), imp.voce.attiva);
         l.intero(f, QStringLiteral("voce/velocita"), imp.voce.velocita, -1, 1);
+        l.decimale(f, QStringLiteral("fluenza/secondi"), imp.fluenza.secondi, 0.5, 60);
+        l.booleano(f, QStringLiteral("ripasso/attivo"), imp.ripasso.attivo);
+        l.intero(f, QStringLiteral("ripasso/quota"), imp.ripasso.quota, 0, 100);
     }
     return imp;
 }
@@ -128,6 +153,8 @@ bool scriviImpostazioniUtente(const Impostazioni& imp)
     QSettings f(percorso, QSettings::IniFormat);
     f.setValue(QStringLiteral("registro/attivo"), imp.registro.attivo);
     f.setValue(QStringLiteral("registro/conserva_giorni"), imp.registro.conservaGiorni);
+    f.setValue(QStringLiteral("registro/conserva_dopo_invio"), imp.registro.conservaDopoInvio);
+    f.setValue(QStringLiteral("registro/conserva_utente"), imp.registro.conservaUtente);
     f.setValue(QStringLiteral("server/host"), imp.server.host);
     f.setValue(QStringLiteral("server/porta"), imp.server.porta);
     f.setValue(QStringLiteral("server/database"), imp.server.database);
@@ -135,6 +162,9 @@ bool scriviImpostazioniUtente(const Impostazioni& imp)
     f.setValue(QStringLiteral("server/sslmode"), imp.server.sslmode);
     f.setValue(QStringLiteral("voce/attiva"), imp.voce.attiva);
     f.setValue(QStringLiteral("voce/velocita"), imp.voce.velocita);
+    f.setValue(QStringLiteral("fluenza/secondi"), imp.fluenza.secondi);
+    f.setValue(QStringLiteral("ripasso/attivo"), imp.ripasso.attivo);
+    f.setValue(QStringLiteral("ripasso/quota"), imp.ripasso.quota);
     f.sync();
     return f.status() == QSettings::NoError;
 }

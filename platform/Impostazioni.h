@@ -13,6 +13,12 @@ struct ImpostazioniRegistro
 {
     bool attivo = false;      // [registro] attivo: keep each practice
     int conservaGiorni = 365; // [registro] conserva_giorni: older practices are deleted; 0 keeps them for ever
+    // [registro] conserva_dopo_invio: with a server set, the PC keeps its copy of a practice the server has;
+    // by default it does not, so that a pupil's results live in one place.
+    bool conservaDopoInvio = false;
+    // [registro] conserva_utente: the computer account's name is kept with each practice (a lab's shared
+    // account says nothing useful; a family's names a person).
+    bool conservaUtente = false;
 };
 
 struct ImpostazioniServer
@@ -31,11 +37,24 @@ struct ImpostazioniVoce
     int velocita = 0;    // [voce] velocita: -1 slower, 0, 1 faster
 };
 
+struct ImpostazioniFluenza
+{
+    double secondi = 3; // [fluenza] secondi: a fact is known when answered right within this time
+};
+
+struct ImpostazioniRipasso
+{
+    bool attivo = false; // [ripasso] attivo: a practice brings back the facts the pupil misses (register on)
+    int quota = 25;      // [ripasso] quota: the most, in percent, of a practice's operations the review takes
+};
+
 struct Impostazioni
 {
     ImpostazioniRegistro registro;
     ImpostazioniServer server;
     ImpostazioniVoce voce;
+    ImpostazioniFluenza fluenza;
+    ImpostazioniRipasso ripasso;
 };
 
 // Reads the settings through the cascade. Each fault (a file that cannot be parsed, a value of the wrong

@@ -81,6 +81,7 @@ ConfigurazioneRegistro configurazioneRegistro(const Impostazioni& imp)
     ConfigurazioneRegistro c;
     c.conservaGiorni = imp.registro.conservaGiorni;
     c.server = configurazioneServer(imp.server);
+    c.conservaDopoInvio = imp.registro.conservaDopoInvio;
     return c;
 }
 
@@ -101,11 +102,15 @@ std::unique_ptr<RegistroRisultati> RegistroRisultati::daImpostazioni(const Impos
     const ConfigurazioneRegistro configurazione = configurazioneRegistro(impostazioni);
     // The loader lives as long as the writer it made: it is kept by the factory.
     auto caricatore = std::make_shared<CaricatoreModulo>(percorsoModulo);
-    return std::make_unique<RegistroRisultati>([caricatore, configurazione]() -> std::unique_ptr<ScrittoreRegistro> {
-        if (auto* modulo = qobject_cast<ModuloRegistro*>(caricatore->istanza()))
-            return modulo->creaScrittore(configurazione);
-        return nullptr;
-    });
+    TimbriRegistro timbri = TimbriRegistro::veri();
+    timbri.utenteDaTenere = impostazioni.registro.conservaUtente;
+    return std::make_unique<RegistroRisultati>(
+        [caricatore, configurazione]() -> std::unique_ptr<ScrittoreRegistro> {
+            if (auto* modulo = qobject_cast<ModuloRegistro*>(caricatore->istanza()))
+                return modulo->creaScrittore(configurazione);
+            return nullptr;
+        },
+        std::move(timbri));
 }
 
 ScrittoreRegistro* RegistroRisultati::scrittore()
@@ -115,6 +120,15 @@ ScrittoreRegistro* RegistroRisultati::scrittore()
         m_scrittore = m_fabbrica();
     }
     return m_scrittore.get();
+}
+
+bool RegistroRisultati::chiediFatti(const QString& nome, ScrittoreRegistro::RispostaFatti risposta)
+{
+    ScrittoreRegistro* s = scrittore();
+    if (!s)
+        return false;
+    s->chiediFatti(nome, std::move(risposta));
+    return true;
 }
 
 void RegistroRisultati::praticaIniziata()
@@ -132,7 +146,7 @@ void RegistroRisultati::domandaMostrata(const Modulo1&)
     }
     if (std::exchange(m_timbri.macchinaDaLeggere, false)) {
         m_timbri.computer = QSysInfo::machineHostName();
-        m_timbri.utente = accountUtente();
+        m_timbri.utente = m_timbri.utenteDaTenere ? accountUtente() : QString();
     }
     // The worker, if the program has not started it yet.
     scrittore();

@@ -22,6 +22,7 @@ struct TimbriRegistro
     QString computer;
     QString utente;
     bool macchinaDaLeggere = false; // computer and utente are read at the first question
+    bool utenteDaTenere = true;     // false: the account's name is neither read nor kept
     static TimbriRegistro veri();
 };
 
@@ -50,6 +51,9 @@ public:
     // got stays queued in the PC's store), so that the program ends within two seconds.
     bool termina(int millisecondi = kAttesaFineMs);
     static constexpr int kAttesaFineMs = 400;
+    // Asks the worker for one pupil's facts (loading the module when it is not yet): `risposta` as
+    // ScrittoreRegistro::chiediFatti says, on the worker's thread. False, and no answer, without a worker.
+    bool chiediFatti(const QString& nome, ScrittoreRegistro::RispostaFatti risposta);
     // True once the writer has been asked for (the module loaded).
     bool avviato() const { return m_avviato; }
 

@@ -430,10 +430,13 @@ QStringList ArchivioLocale::inAttesa(int quante)
     return ids;
 }
 
-bool ArchivioLocale::inviate(const QStringList& ids)
+bool ArchivioLocale::inviate(const QStringList& ids, bool togliPratiche)
 {
     QSqlQuery* togli = preparata(QStringLiteral("DELETE FROM da_inviare WHERE pratica = ?"));
-    if (!togli)
+    QSqlQuery* elimina = togliPratiche ? preparata(QStringLiteral("DELETE FROM pratica WHERE id = ? AND id NOT IN"
+                                                                  " (SELECT pratica FROM pratica_aperta)"))
+                                       : nullptr;
+    if (!togli || (togliPratiche && !elimina))
         return annota({});
     if (!m_db.transaction())
         return annota(m_db.lastError());
@@ -441,6 +444,11 @@ bool ArchivioLocale::inviate(const QStringList& ids)
         togli->addBindValue(id);
         if (!togli->exec())
             return annulla(togli->lastError());
+        if (elimina) {
+            elimina->addBindValue(id);
+            if (!elimina->exec())
+                return annulla(elimina->lastError());
+        }
     }
     if (!m_db.commit())
         return annulla(m_db.lastError());

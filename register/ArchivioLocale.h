@@ -51,7 +51,8 @@ public:
     // The outbox: the ids waiting for the server, the oldest first; taken off once the server has them (in
     // one transaction).
     QStringList inAttesa(int quante = 100);
-    bool inviate(const QStringList& ids);
+    // togli: the practices themselves are deleted too, in the same transaction (a practice under way stays).
+    bool inviate(const QStringList& ids, bool togli = false);
     // The last try to send: its error text, or an empty text for a send that went through.
     bool annotaInvio(const QString& errore);
 

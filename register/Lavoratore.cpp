@@ -1,4 +1,5 @@
 #include "register/Lavoratore.h"
+#include "register/Fatti.h"
 #include "register/PraticheSospese.h"
 
 #include <QFile>
@@ -19,6 +20,14 @@ int raddoppia(int pausa, const PauseRegistro& limiti)
 {
     return pausa == 0 ? limiti.primaMs : qMin(pausa * 2, limiti.massimaMs);
 }
+
+// While it lasts, the worker may be held by the server.
+struct AlServer
+{
+    std::atomic_bool& b;
+    explicit AlServer(std::atomic_bool& b) : b(b) { b = true; }
+    ~AlServer() { b = false; }
+};
 
 } // namespace
 
@@ -138,8 +147,11 @@ bool Lavoratore::scriviInMemoria()
     }
     while (!m_inMemoria.isEmpty()) {
         const DaScrivere& d = m_inMemoria.constFirst();
-        const bool scritta = d.risposta ? m_archivio.scriviRisposta(d.pratica)
-                                        : m_archivio.scrivi(d.pratica, m_conf.server.attivo() && !d.inviata);
+        // One the server already has is queued all the same when the PC keeps no copy of what the server has:
+        // sent again (the server keeps it once), it is then deleted as any other.
+        const bool daInviare = m_conf.server.attivo() && (!d.inviata || !m_conf.conservaDopoInvio);
+        const bool scritta =
+            d.risposta ? m_archivio.scriviRisposta(d.pratica) : m_archivio.scrivi(d.pratica, daInviare);
         if (!scritta) {
             const QString testo = m_archivio.errore();
             m_archivio.chiudi(); // reopened at the next try: the folder or the disk may be mended by then
@@ -235,12 +247,6 @@ void Lavoratore::inviaInAttesa()
         const QStringList ids = m_archivio.inAttesa();
         if (ids.isEmpty())
             break;
-        struct AlServer // while it lasts, the worker may be held by the server
-        {
-            std::atomic_bool& b;
-            explicit AlServer(std::atomic_bool& b) : b(b) { b = true; }
-            ~AlServer() { b = false; }
-        };
         const AlServer alServerOra(alServer);
         if (!m_server.aperto() && !m_server.apri(m_conf.server, 5)) {
             guastoInvio(m_server.errore());
@@ -250,7 +256,7 @@ void Lavoratore::inviaInAttesa()
         // them again, which the server ignores (the id is its key).
         QStringList inviate;
         const auto togli = [&] {
-            if (inviate.isEmpty() || m_archivio.inviate(inviate))
+            if (inviate.isEmpty() || m_archivio.inviate(inviate, !m_conf.conservaDopoInvio))
                 return true;
             guastoScrittura(m_archivio.errore());
             return false;
@@ -299,6 +305,39 @@ void Lavoratore::guastoInvio(const QString& testo)
     m_pausaInvio = raddoppia(m_pausaInvio, m_pause);
     if (!fretta)
         m_riprovaInvio.start(m_pausaInvio);
+}
+
+// From the school's server when one is set and answers, so that the answers given on every PC of the lab
+// count; from the PC's store otherwise, or when the server cannot tell (an older server, a refusal).
+std::optional<std::vector<StoriaFatto>> Lavoratore::fatti(const QString& nome)
+{
+    if (m_conf.server.attivo() && !fretta && !m_riprovaInvio.isActive()) {
+        const AlServer alServerOra(alServer);
+        if (m_server.aperto() || m_server.apri(m_conf.server, 5)) {
+            ErroreRegistro guasto;
+            if (auto letti = leggiFatti(m_server.connessione(), nome, &guasto))
+                return letti;
+            avvisaFatti(QStringLiteral("dal server: %1").arg(guasto.testo));
+            if (guasto.tipo == ErroreRegistro::Tipo::Connessione || guasto.tipo == ErroreRegistro::Tipo::Interrotto)
+                m_server.chiudi(); // a fresh connection at the next try
+        } else {
+            avvisaFatti(QStringLiteral("dal server: %1").arg(m_server.errore()));
+        }
+    }
+    if (!apriArchivio())
+        return std::nullopt;
+    ErroreRegistro guasto;
+    auto letti = leggiFatti(m_archivio.connessione(), nome, &guasto);
+    if (!letti)
+        avvisaFatti(guasto.testo);
+    return letti;
+}
+
+// Once per kind of fault, not at every name typed.
+void Lavoratore::avvisaFatti(const QString& testo)
+{
+    if (std::exchange(m_ultimoGuastoFatti, testo) != testo)
+        avvisa(QStringLiteral("fatti dell'alunno non letti %1").arg(testo));
 }
 
 bool Lavoratore::concludi()

@@ -20,6 +20,8 @@ public:
     void ricevi(const PraticaRegistrata& pratica);
     // An answer of the practice under way (ScrittoreRegistro::consegnaRisposta).
     void riceviRisposta(const PraticaRegistrata& pratica);
+    // One pupil's facts, for the review of the pupil's practice; nullopt when they cannot be read.
+    std::optional<std::vector<StoriaFatto>> fatti(const QString& nome);
     // At the program's end: one last try of what is in memory and, if the server answered last, of the
     // outbox; then the connections are closed. True when nothing is left in memory.
     bool concludi();
@@ -44,6 +46,7 @@ private:
     void inviaInAttesa();
     void guastoScrittura(const QString& testo);
     void guastoInvio(const QString& testo);
+    void avvisaFatti(const QString& testo);
 
     ConfigurazioneRegistro m_conf;
     PauseRegistro m_pause;
@@ -59,6 +62,7 @@ private:
     bool m_aperturaFatta = false;
     QString m_ultimoGuastoScrittura;
     QString m_ultimoGuastoInvio;
+    QString m_ultimoGuastoFatti;
 };
 
 } // namespace numerella

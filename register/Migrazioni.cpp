@@ -53,7 +53,10 @@ QString aggiungiAlRiepilogo(const QString& r, bool postgres)
         .replace(QStringLiteral("PIU"), postgres ? QStringLiteral("greatest") : QStringLiteral("max"));
 }
 
-QString togliDalRiepilogo(const QString& r)
+// `finoAllaFine`: on the server the row triggers of one statement run once all its rows are gone, so a
+// pupil's latest start is read again from the practices left, or kept when none is left (the row then goes
+// when the last of them is taken away).
+QString togliDalRiepilogo(const QString& r, bool finoAllaFine = false)
 {
     const QString riga = QStringLiteral(" WHERE alunno = R.alunno AND grafia = trim(R.nome)");
     const QString suoi = QStringLiteral(" FROM pratica p WHERE p.alunno = R.alunno AND trim(p.nome) = trim(R.nome)");
@@ -62,8 +65,10 @@ QString togliDalRiepilogo(const QString& r)
                               " somma_voti = somma_voti - R.completa * R.voto, risposte = risposte - R.risposte,"
                               " secondi = secondi - (R.tempo1 + R.tempo2 + R.tempo3 + R.tempo4)") +
                riga + QStringLiteral("; DELETE FROM riepilogo_alunno") + riga +
-               QStringLiteral(" AND pratiche <= 0; UPDATE riepilogo_alunno SET ultima = (SELECT max(p.inizio)") + suoi +
-               QStringLiteral("), migliore = (SELECT coalesce(max(CASE WHEN p.completa = 1 THEN p.voto END), -1)") +
+               QStringLiteral(" AND pratiche <= 0; UPDATE riepilogo_alunno SET ultima = ") +
+               (finoAllaFine ? QStringLiteral("coalesce((SELECT max(p.inizio)") + suoi + QStringLiteral("), ultima)")
+                             : QStringLiteral("(SELECT max(p.inizio)") + suoi + u')') +
+               QStringLiteral(", migliore = (SELECT coalesce(max(CASE WHEN p.completa = 1 THEN p.voto END), -1)") +
                suoi + QStringLiteral(")") + riga +
                QStringLiteral(" AND (ultima = R.inizio OR (R.completa = 1 AND migliore = R.voto));"))
         .replace(QStringLiteral("R."), r + u'.');
@@ -75,15 +80,95 @@ const QString kColonneRiepilogo =
 // On the server one function keeps the totals for every change. It runs as the tables' owner, so that a
 // PC's role, which may only add practices, and the teacher's, which may delete them, need no right on the
 // totals' table.
-QString funzioneRiepilogoServer()
+// Version 8 mends the deletion of several practices of one pupil in one statement (finoAllaFine).
+QString funzioneRiepilogoServer(bool versione8 = false)
 {
-    return QStringLiteral("CREATE FUNCTION riepilogo_alunno_aggiorna() RETURNS trigger LANGUAGE plpgsql"
+    return QStringLiteral("CREATE %1 riepilogo_alunno_aggiorna() RETURNS trigger LANGUAGE plpgsql"
                           " SECURITY DEFINER SET search_path FROM CURRENT AS $corpo$ BEGIN"
-                          " IF TG_OP IN ('DELETE', 'UPDATE') THEN ") +
-           togliDalRiepilogo(QStringLiteral("OLD")) +
+                          " IF TG_OP IN ('DELETE', 'UPDATE') THEN ")
+               .arg(versione8 ? QStringLiteral("OR REPLACE FUNCTION") : QStringLiteral("FUNCTION")) +
+           togliDalRiepilogo(QStringLiteral("OLD"), versione8) +
            QStringLiteral(" END IF; IF TG_OP IN ('INSERT', 'UPDATE') THEN ") +
            aggiungiAlRiepilogo(QStringLiteral("NEW"), true) + QStringLiteral(" END IF; RETURN NULL; END $corpo$");
 }
+
+// A statement run only where the role exists (a policy names its role, as a grant does).
+QString seEsiste(const QString& ruolo, const QString& istruzione)
+{
+    return QStringLiteral("DO $seesiste$ BEGIN IF EXISTS (SELECT FROM pg_roles WHERE rolname = '%1') THEN %2;"
+                          " END IF; END $seesiste$")
+        .arg(ruolo, istruzione);
+}
+const QString kSegreteria = QStringLiteral("numerella_segreteria");
+
+// The school year of a practice's start (ISO 8601 local time) as a key's suffix: the calendar year and
+// whether the start is before September ('a') or from it on ('b'); year Y/Y+1 is Y 'b' and Y+1 'a'. Text
+// alone, so that a start that is not a date matches no pupil rather than failing the query.
+const QString kMetaAnno =
+    QStringLiteral("substr(inizio, 1, 4) || CASE WHEN substr(inizio, 6, 2) >= '09' THEN 'b' ELSE 'a' END");
+
+// On the server, a teacher sees a practice unless its name is, in its school year, the name to type or an
+// assigned spelling of a pupil of a class that is not the teacher's. The names of other classes are found
+// by chiavi_altrui(), which runs as the tables' owner (the teacher's role sees its own classes' pupils only,
+// and would take every other pupil's name for one not yet assigned); it gives them only as digests of the
+// key and the year (and of the key alone, for the totals that span years), only for a role the session's
+// own login may act as (current_user, which SET ROLE may narrow and never widen), and none to a role that
+// reads neither practices nor totals (the PCs').
+const QString kPraticaVisibile = QStringLiteral("md5(alunno || '|' || ") + kMetaAnno +
+                                 QStringLiteral(") NOT IN (SELECT h FROM chiavi_altrui(current_user) AS h)");
+
+const QString kChiaviAltrui = QStringLiteral(
+    "CREATE FUNCTION chiavi_altrui(ruolo text) RETURNS SETOF text LANGUAGE plpgsql STABLE SECURITY DEFINER"
+    " SET search_path = public, pg_temp AS $corpo$ BEGIN"
+    " IF NOT pg_has_role(session_user, ruolo, 'MEMBER') THEN"
+    " RAISE EXCEPTION 'ruolo non consentito: %', ruolo USING ERRCODE = '42501'; END IF;"
+    " IF NOT (has_table_privilege(ruolo, 'pratica', 'SELECT') OR has_table_privilege(ruolo, 'riepilogo_alunno',"
+    " 'SELECT')) THEN RETURN; END IF;"
+    " RETURN QUERY SELECT md5(k.chiave || '|' || h.parte) FROM iscritto_chiave AS k CROSS JOIN LATERAL"
+    " (VALUES (substr(k.anno, 1, 4) || 'b'), (substr(k.anno, 6, 4) || 'a'), ('')) AS h(parte)"
+    " WHERE k.classe NOT IN (SELECT d.classe FROM docente_classe AS d WHERE d.ruolo = chiavi_altrui.ruolo);"
+    " END $corpo$");
+
+// Whether the session's login sees every practice: the tables' owner (and a superuser), the PCs (whose
+// review needs a pupil's whole history) and the office.
+const QString kVedeTutto = QStringLiteral(
+    "CREATE FUNCTION vede_tutto() RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER"
+    " SET search_path = public, pg_temp AS $corpo$"
+    " SELECT pg_has_role(session_user, (SELECT relowner FROM pg_class WHERE oid = 'pratica'::regclass), 'MEMBER')"
+    " OR EXISTS (SELECT FROM pg_roles AS r WHERE r.rolname IN ('numerella_pc', 'numerella_segreteria')"
+    " AND pg_has_role(session_user, r.oid, 'MEMBER')) $corpo$");
+
+// fatti_alunno() as before, but for a teacher's login only the practices the teacher may see: it runs as
+// the owner, past the policies, so it applies them itself (by the session's login: a definer's function
+// does not know its caller's current_user).
+const QString kFattiAlunno8 =
+    QStringLiteral("CREATE OR REPLACE FUNCTION fatti_alunno(chiave text) RETURNS TABLE (primo bigint, secondo bigint,"
+                   " forma integer, esatta integer, millisecondi bigint, inizio text, tentativi bigint)"
+                   " LANGUAGE sql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $corpo$"
+                   " SELECT primo, secondo, forma, esatta, coalesce(millisecondi, secondi * 1000 + 999), inizio,"
+                   " tentativi FROM (SELECT o.primo, o.secondo, o.forma, o.esatta, o.millisecondi, o.secondi,"
+                   " p.inizio, row_number() OVER w AS n, count(*) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING"
+                   " AND UNBOUNDED FOLLOWING) AS tentativi FROM pratica p JOIN operazione o"
+                   " ON o.pratica = p.id WHERE p.alunno = chiave AND (vede_tutto() OR md5(p.alunno || '|' ||"
+                   " substr(p.inizio, 1, 4) || CASE WHEN substr(p.inizio, 6, 2) >= '09' THEN 'b' ELSE 'a' END) NOT IN"
+                   " (SELECT h FROM chiavi_altrui(session_user) AS h))"
+                   " WINDOW w AS (PARTITION BY o.primo, o.secondo, o.forma ORDER BY p.inizio DESC, o.numero DESC)) AS t"
+                   " WHERE n <= 3 ORDER BY primo, secondo, forma, n DESC $corpo$");
+
+// A pupil's name to type is unique in its year among the names to type and the assigned spellings alike.
+// The trigger runs as the owner: a teacher's role does not see the other classes' names, yet may not take
+// one of them.
+const QString kChiaveUnica = QStringLiteral(
+    "CREATE FUNCTION chiave_unica() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER"
+    " SET search_path = public, pg_temp AS $corpo$ BEGIN"
+    " IF TG_TABLE_NAME = 'iscritto' THEN"
+    " IF NEW.chiave = '' THEN NEW.chiave := lower(btrim(NEW.nome_da_digitare)); END IF;"
+    " IF EXISTS (SELECT FROM iscritto_chiave AS k WHERE k.anno = NEW.anno AND k.chiave = NEW.chiave"
+    " AND NOT (TG_OP = 'UPDATE' AND k.iscritto = NEW.id AND k.chiave = OLD.chiave AND k.anno = OLD.anno)) THEN"
+    " RAISE EXCEPTION 'nome già usato nell''anno %: %', NEW.anno, NEW.chiave USING ERRCODE = '23505'; END IF;"
+    " ELSIF EXISTS (SELECT FROM iscritto_chiave AS k WHERE k.anno = NEW.anno AND k.chiave = NEW.chiave) THEN"
+    " RAISE EXCEPTION 'nome già usato nell''anno %: %', NEW.anno, NEW.chiave USING ERRCODE = '23505'; END IF;"
+    " RETURN NEW; END $corpo$");
 
 } // namespace
 
@@ -204,6 +289,124 @@ const QList<Migrazione>& migrazioni()
           QStringLiteral("REVOKE ALL ON FUNCTION fatti_alunno(text) FROM PUBLIC"),
           concedi(kPc, QStringLiteral("GRANT EXECUTE ON FUNCTION fatti_alunno(text)")),
           concedi(kInsegnante, QStringLiteral("GRANT EXECUTE ON FUNCTION fatti_alunno(text)"))}},
+        // 8: the school years, their classes and pupils, each pupil's name to type (its key, unique in the
+        // year) and the spellings assigned to a pupil; which teacher's role has which class. A practice
+        // belongs to the pupil who, in the practice's school year (from 1 September), has its key as the
+        // name to type or as an assigned spelling: one join of pratica with iscritto_chiave, as
+        // pratica_iscritto does. Nothing in a practice is rewritten. `persona` is one pupil across the
+        // years a class moves up. On the server, row-level security keeps each teacher to its classes.
+        {{QStringLiteral("CREATE TABLE anno_scolastico (anno text PRIMARY KEY NOT NULL, inizio text NOT NULL,"
+                         " fine text NOT NULL, CHECK (anno LIKE '____/____' AND inizio = substr(anno, 1, 4) ||"
+                         " '-09-01' AND fine = substr(anno, 6, 4) || '-09-01' AND fine > inizio))"),
+          QStringLiteral("CREATE TABLE classe (id {id}, anno text NOT NULL REFERENCES anno_scolastico(anno),"
+                         " nome text NOT NULL CHECK (nome <> ''), UNIQUE (anno, nome), UNIQUE (id, anno))"),
+          QStringLiteral("CREATE TABLE iscritto (id {id}, classe bigint NOT NULL, anno text NOT NULL,"
+                         " cognome text NOT NULL DEFAULT '', nome text NOT NULL,"
+                         " nome_da_digitare text NOT NULL CHECK (nome_da_digitare <> ''),"
+                         " chiave text NOT NULL DEFAULT '', persona text NOT NULL DEFAULT {nuovo_uuid},"
+                         " UNIQUE (anno, chiave), UNIQUE (id, anno),"
+                         " FOREIGN KEY (classe, anno) REFERENCES classe(id, anno))"),
+          QStringLiteral("CREATE INDEX iscritto_classe ON iscritto (classe)"),
+          QStringLiteral("CREATE INDEX iscritto_persona ON iscritto (persona)"),
+          QStringLiteral("CREATE TABLE assegnazione (anno text NOT NULL, chiave text NOT NULL,"
+                         " iscritto bigint NOT NULL, PRIMARY KEY (anno, chiave),"
+                         " FOREIGN KEY (iscritto, anno) REFERENCES iscritto(id, anno) ON DELETE CASCADE)"),
+          QStringLiteral("CREATE INDEX assegnazione_iscritto ON assegnazione (iscritto)"),
+          QStringLiteral("CREATE TABLE docente_classe (ruolo text NOT NULL,"
+                         " classe bigint NOT NULL REFERENCES classe(id) ON DELETE CASCADE,"
+                         " PRIMARY KEY (ruolo, classe))"),
+          QStringLiteral("CREATE INDEX docente_classe_classe ON docente_classe (classe)"),
+          QStringLiteral("CREATE VIEW iscritto_chiave AS SELECT i.anno, i.chiave, i.id AS iscritto, i.classe,"
+                         " a.inizio AS dal, a.fine AS al FROM iscritto i JOIN anno_scolastico a ON a.anno = i.anno"
+                         " UNION ALL SELECT s.anno, s.chiave, s.iscritto, i.classe, a.inizio, a.fine"
+                         " FROM assegnazione s JOIN iscritto i ON i.id = s.iscritto"
+                         " JOIN anno_scolastico a ON a.anno = s.anno"),
+          QStringLiteral("CREATE VIEW pratica_iscritto AS SELECT p.id AS pratica, k.iscritto, k.classe, k.anno"
+                         " FROM pratica p JOIN iscritto_chiave k ON k.chiave = p.alunno AND p.inizio >= k.dal"
+                         " AND p.inizio < k.al"),
+          // The names of a year's practices that belong to no pupil, with the spelling seen last.
+          QStringLiteral("CREATE VIEW nomi_da_assegnare AS SELECT a.anno, p.alunno AS chiave, max(trim(p.nome))"
+                         " AS grafia, count(*) AS pratiche, max(p.inizio) AS ultima FROM pratica p"
+                         " JOIN anno_scolastico a ON p.inizio >= a.inizio AND p.inizio < a.fine"
+                         " WHERE NOT EXISTS (SELECT 1 FROM iscritto_chiave k WHERE k.anno = a.anno"
+                         " AND k.chiave = p.alunno) GROUP BY a.anno, p.alunno")},
+         {},
+         {funzioneRiepilogoServer(true), kChiaveUnica,
+          QStringLiteral("CREATE TRIGGER chiave_unica BEFORE INSERT OR UPDATE OF anno, chiave, nome_da_digitare"
+                         " ON iscritto FOR EACH ROW EXECUTE FUNCTION chiave_unica()"),
+          QStringLiteral("CREATE TRIGGER chiave_unica BEFORE INSERT ON assegnazione FOR EACH ROW"
+                         " EXECUTE FUNCTION chiave_unica()"),
+          // The views read with the rights, and under the policies, of whoever reads them.
+          QStringLiteral("ALTER VIEW pratiche SET (security_invoker = true)"),
+          QStringLiteral("ALTER VIEW operazioni SET (security_invoker = true)"),
+          QStringLiteral("ALTER VIEW iscritto_chiave SET (security_invoker = true)"),
+          QStringLiteral("ALTER VIEW pratica_iscritto SET (security_invoker = true)"),
+          QStringLiteral("ALTER VIEW nomi_da_assegnare SET (security_invoker = true)"), kChiaviAltrui, kVedeTutto,
+          kFattiAlunno8,
+          // Every role's policies call chiavi_altrui(); vede_tutto() only fatti_alunno() does, as the owner.
+          QStringLiteral("REVOKE ALL ON FUNCTION vede_tutto() FROM PUBLIC"),
+          QStringLiteral("REVOKE ALL ON anno_scolastico, classe, iscritto, assegnazione, docente_classe,"
+                         " iscritto_chiave, pratica_iscritto, nomi_da_assegnare FROM PUBLIC"),
+          // The policies: the tables' owner is not held by them (no FORCE), and so neither are the
+          // functions that run as the owner (the totals' trigger, fatti_alunno, chiavi_altrui).
+          QStringLiteral("ALTER TABLE pratica ENABLE ROW LEVEL SECURITY"),
+          QStringLiteral("ALTER TABLE operazione ENABLE ROW LEVEL SECURITY"),
+          QStringLiteral("ALTER TABLE riepilogo_alunno ENABLE ROW LEVEL SECURITY"),
+          QStringLiteral("ALTER TABLE classe ENABLE ROW LEVEL SECURITY"),
+          QStringLiteral("ALTER TABLE iscritto ENABLE ROW LEVEL SECURITY"),
+          QStringLiteral("ALTER TABLE assegnazione ENABLE ROW LEVEL SECURITY"),
+          QStringLiteral("ALTER TABLE docente_classe ENABLE ROW LEVEL SECURITY"),
+          // The policies hold for every role: what a role may do at all is its grants' (the PCs may only add
+          // practices and their operations, a teacher may read and delete them); which rows, the policies'.
+          // A role (a teacher's, or any other the school lets read) sees the practices of its classes'
+          // pupils and those of no pupil, their operations and totals; its classes, their pupils and the
+          // spellings assigned to them. The office sees every row.
+          QStringLiteral("CREATE POLICY aggiunge ON pratica FOR INSERT TO PUBLIC WITH CHECK (true)"),
+          QStringLiteral("CREATE POLICY aggiunge ON operazione FOR INSERT TO PUBLIC WITH CHECK (true)"),
+          QStringLiteral("CREATE POLICY legge ON pratica FOR SELECT TO PUBLIC USING (") + kPraticaVisibile + u')',
+          QStringLiteral("CREATE POLICY cancella ON pratica FOR DELETE TO PUBLIC USING (") + kPraticaVisibile + u')',
+          QStringLiteral("CREATE POLICY legge ON operazione FOR SELECT TO PUBLIC"
+                         " USING (pratica IN (SELECT id FROM pratica))"),
+          QStringLiteral("CREATE POLICY cancella ON operazione FOR DELETE TO PUBLIC"
+                         " USING (pratica IN (SELECT id FROM pratica))"),
+          // A pupil's totals span the years: shown only while no year gives its key to another class.
+          QStringLiteral("CREATE POLICY legge ON riepilogo_alunno FOR SELECT TO PUBLIC USING (md5(alunno || '|')"
+                         " NOT IN (SELECT h FROM chiavi_altrui(current_user) AS h))"),
+          QStringLiteral("CREATE POLICY suoi ON docente_classe FOR SELECT TO PUBLIC USING (ruolo = current_user)"),
+          QStringLiteral("CREATE POLICY suoi ON classe FOR SELECT TO PUBLIC USING (id IN (SELECT d.classe FROM"
+                         " docente_classe d WHERE d.ruolo = current_user))"),
+          QStringLiteral("CREATE POLICY suoi ON iscritto TO PUBLIC USING (classe IN (SELECT d.classe FROM"
+                         " docente_classe d WHERE d.ruolo = current_user)) WITH CHECK (classe IN (SELECT d.classe"
+                         " FROM docente_classe d WHERE d.ruolo = current_user))"),
+          QStringLiteral("CREATE POLICY suoi ON assegnazione TO PUBLIC USING (iscritto IN (SELECT id FROM iscritto))"
+                         " WITH CHECK (iscritto IN (SELECT id FROM iscritto))"),
+          concedi(kInsegnante, QStringLiteral("GRANT SELECT ON anno_scolastico, classe, docente_classe,"
+                                              " iscritto_chiave, pratica_iscritto, nomi_da_assegnare")),
+          concedi(kInsegnante, QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON iscritto, assegnazione")),
+          // The office: every row of the roster, which teacher has which class, every practice to read and
+          // erase.
+          concedi(kSegreteria, QStringLiteral("GRANT USAGE ON SCHEMA public")),
+          concedi(kSegreteria, QStringLiteral("GRANT SELECT ON versione_schema, pratiche, operazioni,"
+                                              " riepilogo_alunno, iscritto_chiave, pratica_iscritto,"
+                                              " nomi_da_assegnare")),
+          concedi(kSegreteria, QStringLiteral("GRANT SELECT, DELETE ON pratica, operazione")),
+          concedi(kSegreteria, QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON anno_scolastico, classe,"
+                                              " iscritto, assegnazione, docente_classe")),
+          concedi(kSegreteria, QStringLiteral("GRANT EXECUTE ON FUNCTION fatti_alunno(text)")),
+          seEsiste(kSegreteria, QStringLiteral("CREATE POLICY segreteria ON pratica TO numerella_segreteria"
+                                               " USING (true) WITH CHECK (true)")),
+          seEsiste(kSegreteria, QStringLiteral("CREATE POLICY segreteria ON operazione TO numerella_segreteria"
+                                               " USING (true) WITH CHECK (true)")),
+          seEsiste(kSegreteria, QStringLiteral("CREATE POLICY segreteria ON riepilogo_alunno"
+                                               " TO numerella_segreteria USING (true)")),
+          seEsiste(kSegreteria, QStringLiteral("CREATE POLICY segreteria ON classe TO numerella_segreteria"
+                                               " USING (true) WITH CHECK (true)")),
+          seEsiste(kSegreteria, QStringLiteral("CREATE POLICY segreteria ON iscritto TO numerella_segreteria"
+                                               " USING (true) WITH CHECK (true)")),
+          seEsiste(kSegreteria, QStringLiteral("CREATE POLICY segreteria ON assegnazione TO numerella_segreteria"
+                                               " USING (true) WITH CHECK (true)")),
+          seEsiste(kSegreteria, QStringLiteral("CREATE POLICY segreteria ON docente_classe"
+                                               " TO numerella_segreteria USING (true) WITH CHECK (true)"))}},
     };
     return tutte;
 }
@@ -214,7 +417,15 @@ QStringList perMotore(const Migrazione& m, const QString& uuid, const QStringLis
 {
     QStringList istruzioni;
     for (const QString& sql : m.entrambi)
-        istruzioni << QString(sql).replace(QStringLiteral("{uuid}"), uuid);
+        istruzioni << QString(sql)
+                          .replace(QStringLiteral("{uuid}"), uuid)
+                          .replace(QStringLiteral("{id}"), uuid == QStringLiteral("uuid")
+                                                               ? QStringLiteral("bigint GENERATED BY DEFAULT AS"
+                                                                                " IDENTITY PRIMARY KEY")
+                                                               : QStringLiteral("integer PRIMARY KEY"))
+                          .replace(QStringLiteral("{nuovo_uuid}"),
+                                   uuid == QStringLiteral("uuid") ? QStringLiteral("CAST(gen_random_uuid() AS text)")
+                                                                  : QStringLiteral("(lower(hex(randomblob(16))))"));
     return istruzioni + propri;
 }
 

@@ -22,5 +22,5 @@ public:
 
 } // namespace numerella
 
-#define NUMERELLA_MODULO_REGISTRO_IID "it.numerella.Numerella.ModuloRegistro/3"
+#define NUMERELLA_MODULO_REGISTRO_IID "it.numerella.Numerella.ModuloRegistro/4"
 Q_DECLARE_INTERFACE(numerella::ModuloRegistro, NUMERELLA_MODULO_REGISTRO_IID)

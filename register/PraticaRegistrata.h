@@ -18,12 +18,16 @@
 //   spelling, kept by triggers) has each pupil's totals (Schema.cpp).
 //   ArchivioServer (ArchivioServer.h): the same store on the school's PostgreSQL server.
 //   avviaScrittore(configurazione) (Scrittore.h): a worker thread that writes and sends without blocking.
+#include "core/Fluenza.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace numerella {
 
@@ -81,6 +85,8 @@ struct ConfigurazioneRegistro
     QString percorso;         // the SQLite file; empty: percorsoArchivioPredefinito()
     int conservaGiorni = 365; // older practices are deleted at start; 0 keeps them for ever
     ConfigurazioneServer server;
+    // With a server: a practice the server has is kept in the PC's store too (false: deleted from it once sent).
+    bool conservaDopoInvio = true;
 };
 
 // Takes practices from the GUI thread and writes them on a thread of its own: first to the PC's store,
@@ -100,6 +106,16 @@ public:
     // operation just judged; the worker writes it at once, so that a crash loses no answer given. The same
     // practice handed over whole later (consegna) completes it.
     virtual void consegnaRisposta(std::function<PraticaRegistrata()> prepara) { (void)prepara; }
+    // The facts of the pupil named `nome` (core/Fluenza.h), read on the worker's thread once what was handed
+    // over before is written: from the school's server when one is set and answers, so that every PC's
+    // answers count; from the PC's store otherwise. `risposta` is called on the worker's thread, with nullopt
+    // when they cannot be read; it may come after termina() (a worker left to a server that does not answer).
+    using RispostaFatti = std::function<void(std::optional<std::vector<StoriaFatto>>)>;
+    virtual void chiediFatti(const QString& nome, RispostaFatti risposta)
+    {
+        (void)nome;
+        risposta(std::nullopt);
+    }
     // At the program's end: waits, at most `millisecondi`, until everything handed over is written on the
     // PC and, when the server answers, sent; then stops the thread. False when something is left unwritten.
     virtual bool termina(int millisecondi) = 0;

@@ -113,6 +113,19 @@ public:
             sveglia();
     }
 
+    void chiediFatti(const QString& nome, RispostaFatti risposta) override
+    {
+        if (m_finito)
+            return;
+        QMetaObject::invokeMethod(
+            m_filo->lavoratore,
+            [f = m_filo, nome, risposta = std::move(risposta)] {
+                f->prendiArrivi(); // the answers just given count
+                risposta(f->lavoratore->fatti(nome));
+            },
+            Qt::QueuedConnection);
+    }
+
     bool termina(int millisecondi) override
     {
         if (m_finito)

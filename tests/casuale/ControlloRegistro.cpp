@@ -1,5 +1,6 @@
 #include "ControlloRegistro.h"
 
+#include "core/Scelte.h"
 #include "register/Scrittore.h"
 
 #include <QCoreApplication>
@@ -7,6 +8,8 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QThread>
+
+#include <algorithm>
 
 namespace numerella::casuale {
 
@@ -19,7 +22,9 @@ QString daStd(const std::string& s)
 
 } // namespace
 
-ControlloRegistro::ControlloRegistro() : m_file(m_cartella.filePath(QStringLiteral("registro.sqlite"))) {}
+ControlloRegistro::ControlloRegistro(bool ripasso)
+    : m_file(m_cartella.filePath(QStringLiteral("registro.sqlite"))), m_conRipasso(ripasso)
+{}
 
 ControlloRegistro::~ControlloRegistro()
 {
@@ -33,6 +38,12 @@ void ControlloRegistro::collega(Programma& p)
     m_registro = std::make_unique<RegistroRisultati>([file = m_file] { return avviaScrittore({file, 0, {}}); });
     p.pratica.aggiungiOsservatore(*this);
     p.pratica.aggiungiOsservatore(*m_registro);
+    if (m_conRipasso) {
+        m_ripasso = std::make_unique<RipassoDalRegistro>(p.pratica, *m_registro, ImpostazioniRipasso{true, 50}, 3.0,
+                                                         [] { return giornoDiOggi() + 30; });
+        m_ripasso->pianoConsegnato = [this](const PianoRipasso&) { ++m_piani; };
+        p.pratica.aggiungiOsservatore(*m_ripasso);
+    }
 }
 
 QStringList ControlloRegistro::scollega()
@@ -40,6 +51,9 @@ QStringList ControlloRegistro::scollega()
     QStringList errori;
     if (!m_programma)
         return errori;
+    if (m_ripasso)
+        m_programma->pratica.rimuoviOsservatore(*m_ripasso);
+    m_ripasso.reset();
     m_programma->pratica.rimuoviOsservatore(*m_registro);
     m_programma->pratica.rimuoviOsservatore(*this);
     m_programma = nullptr;
@@ -82,8 +96,24 @@ QStringList ControlloRegistro::controlla()
     q.addBindValue(m_verificate);
     if (!q.exec())
         return {QStringLiteral("the store cannot be read")};
-    for (int i = m_verificate; q.next(); ++i)
+    for (int i = m_verificate; q.next(); ++i) {
         errori += confronta(i, q.value(0).toString());
+        const Resoconto& r = *m_dette.at(std::size_t(i));
+        const Fascia* fascia = fasciaDi(r.fascia);
+        const auto modo = std::find_if(kModi.begin(), kModi.end(), [&](const Modo& m) { return r.modo == m.voce; });
+        for (const OperazioneSvolta& o : r.operazioni) {
+            if (!o.ripasso)
+                continue;
+            ++m_daRipasso;
+            // What the review brings back is what the range and the mode could have drawn.
+            if (!fascia || modo == kModi.end() ||
+                !producibile({o.primo, o.secondo, o.forma}, fascia->ricetta, modo->formaMin, modo->formaMax))
+                errori.append(QStringLiteral("practice %1: the review brought back %2 (range %3, %4), which the"
+                                             " practice could not draw")
+                                  .arg(i + 1)
+                                  .arg(daStd(o.riga), QString::number(r.fascia), daStd(r.modo)));
+        }
+    }
     m_verificate = attese;
     return errori;
 }
@@ -115,7 +145,7 @@ QStringList ControlloRegistro::confronta(int indice, const QString& id)
         const OperazioneSvolta& s = r.operazioni.at(std::size_t(k));
         if (o.numero != s.numero || o.primo != s.primo || o.secondo != s.secondo || o.forma != s.forma ||
             o.attesa != daStd(s.attesa) || o.data != daStd(s.data) || o.esatta != s.esatta || o.secondi != s.secondi ||
-            o.riga != daStd(s.riga))
+            o.riga != daStd(s.riga) || o.ripasso != s.ripasso || o.millisecondi != s.millisecondi)
             errori.append(
                 chi + QStringLiteral(": operation %1 differs from what was told (\"%2\")").arg(s.numero).arg(o.riga));
     }

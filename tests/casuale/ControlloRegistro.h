@@ -5,6 +5,7 @@
 // but the practice under way, which is written answer by answer.
 #include "Programma.h"
 #include "platform/RegistroRisultati.h"
+#include "platform/RipassoDalRegistro.h"
 #include "register/ArchivioLocale.h"
 
 #include <QStringList>
@@ -17,7 +18,7 @@ namespace numerella::casuale {
 class ControlloRegistro : public OsservatorePratica
 {
 public:
-    ControlloRegistro();
+    explicit ControlloRegistro(bool ripasso = false);
     ~ControlloRegistro() override;
 
     // A run begins: its register listens to its practice (after this check, which notes what is told).
@@ -28,6 +29,9 @@ public:
     QStringList controlla();
     // Practices told and found in the store so far.
     int verificate() const { return m_verificate; }
+    // Operations told that the review brought back, and plans handed to the practice.
+    int daRipasso() const { return m_daRipasso; }
+    int piani() const { return m_piani; }
 
     void praticaFinita(const ResocontoCondiviso& c) override { m_dette.push_back(c); }
     void praticaIncompiuta(const ResocontoCondiviso& c) override { m_dette.push_back(c); }
@@ -39,6 +43,10 @@ private:
     QTemporaryDir m_cartella;
     QString m_file;
     std::unique_ptr<RegistroRisultati> m_registro;
+    bool m_conRipasso;
+    std::unique_ptr<RipassoDalRegistro> m_ripasso;
+    int m_daRipasso = 0;
+    int m_piani = 0;
     Programma* m_programma = nullptr;
     ArchivioLocale m_lettura;
     std::vector<ResocontoCondiviso> m_dette;

@@ -25,6 +25,9 @@ struct OpzioniControllo
     // The results register on: after every event, each practice told so far is in its store once
     // (ControlloRegistro.h).
     bool registro = false;
+    // With the register, the review of facts on: each pupil's facts are read when the name is accepted, and
+    // every fact not yet fluent is due (the review's day is a month ahead).
+    bool ripasso = false;
 };
 
 // Whether the check of open reports against the practice in progress is switched off (it is on: the review

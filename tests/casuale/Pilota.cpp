@@ -32,7 +32,7 @@ void scrivi(const QString& testo)
 Pilota::Pilota(quint64 seme, OpzioniControllo opzioni) : m_seme(seme), m_g(seme), m_controllore(opzioni)
 {
     if (opzioni.registro)
-        m_registro = std::make_unique<ControlloRegistro>();
+        m_registro = std::make_unique<ControlloRegistro>(opzioni.ripasso);
     avvia();
 }
 
@@ -186,7 +186,8 @@ bool provaCasuale(quint64 seme, long eventi, OpzioniControllo opzioni, bool avan
                .arg((opzioni.resocontiComeLaStampa   ? QStringLiteral(", open reports checked against the print-out")
                      : opzioni.resocontiDellaPratica ? QStringLiteral(", open reports checked against the practice")
                                                      : QString()) +
-                    (opzioni.registro ? QStringLiteral(", the results register on") : QString())));
+                    (opzioni.registro ? QStringLiteral(", the results register on") : QString()) +
+                    (opzioni.ripasso ? QStringLiteral(", the review of facts on") : QString())));
     const QtMessageHandler precedente = qInstallMessageHandler(raccogliAvvisi);
     QElapsedTimer tempo;
     tempo.start();
@@ -222,6 +223,10 @@ bool provaCasuale(quint64 seme, long eventi, OpzioniControllo opzioni, bool avan
         if (const ControlloRegistro* r = pilota.registro())
             scrivi(QStringLiteral("  the register: %1 practices told, each found once in the store after every event")
                        .arg(r->verificate()));
+        if (const ControlloRegistro* r = pilota.registro(); r && opzioni.ripasso)
+            scrivi(QStringLiteral("  the review: %1 plans handed to the practice, %2 operations brought back")
+                       .arg(r->piani())
+                       .arg(r->daRipasso()));
         scrivi(QStringLiteral("%1 events in %2 s: %3 events/s")
                    .arg(s.eventi)
                    .arg(secondi, 0, 'f', 1)

@@ -1,4 +1,5 @@
-// prova_casuale [--eventi N] [--seme N] [--controlla-resoconti] [--resoconti-come-la-stampa] [--registro] [--traccia]:
+// prova_casuale [--eventi N] [--seme N] [--controlla-resoconti] [--resoconti-come-la-stampa] [--registro]
+//               [--ripasso] [--traccia]:
 // random pupil events against the whole program, headless. Prints the seed first and the events per second at the end;
 // exits with 1 on the first fault, after printing the seed and the last 50 events.
 #include "Pilota.h"
@@ -37,6 +38,8 @@ int main(int argc, char** argv)
             traccia = true;
         else if (a == QLatin1String("--registro"))
             opzioni.registro = true;
+        else if (a == QLatin1String("--ripasso"))
+            opzioni.registro = opzioni.ripasso = true;
         else if (a == QLatin1String("--controlla-resoconti"))
             opzioni.resocontiDellaPratica = true;
         else if (a == QLatin1String("--resoconti-come-la-stampa"))
@@ -45,7 +48,7 @@ int main(int argc, char** argv)
             valido = false;
         if (!valido || eventi < 0) {
             std::fprintf(stderr, "usage: prova_casuale [--eventi N] [--seme N] [--controlla-resoconti] "
-                                 "[--resoconti-come-la-stampa] [--registro] [--traccia]\n");
+                                 "[--resoconti-come-la-stampa] [--registro] [--ripasso] [--traccia]\n");
             return 2;
         }
     }

@@ -1,6 +1,7 @@
 // The settings' cascade on real files: /etc/xdg-like system folders (XDG_CONFIG_DIRS, the first one
 // strongest) under the user's own (XDG_CONFIG_HOME), key by key; inline comments; malformed values.
 #include "platform/Impostazioni.h"
+#include "platform/RegistroRisultati.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,6 +35,36 @@ private slots:
         QCOMPARE(imp.server.database, QStringLiteral("numerella"));
         QCOMPARE(imp.server.sslmode, QStringLiteral("prefer"));
         QCOMPARE(imp.voce.attiva, false);
+        QCOMPARE(imp.fluenza.secondi, 3.0);
+        QCOMPARE(imp.ripasso.attivo, false);
+        QCOMPARE(imp.ripasso.quota, 25);
+        // What a school needs and no more: no copy on the PC of what the server has, no account name.
+        QCOMPARE(imp.registro.conservaDopoInvio, false);
+        QCOMPARE(imp.registro.conservaUtente, false);
+        QCOMPARE(configurazioneRegistro(imp).conservaDopoInvio, false);
+    }
+
+    // The fluency time as a school writes it for its younger classes, with a decimal comma or point.
+    void secondiDellaFluenza_data()
+    {
+        QTest::addColumn<QByteArray>("valore");
+        QTest::addColumn<double>("secondi");
+        QTest::addRow("intero") << QByteArray("6") << 6.0;
+        QTest::addRow("virgola") << QByteArray("2,5") << 2.5;
+        QTest::addRow("punto") << QByteArray("4.5") << 4.5;
+    }
+
+    void secondiDellaFluenza()
+    {
+        QFETCH(QByteArray, valore);
+        QFETCH(double, secondi);
+        scrivi(QStringLiteral("sistema"), "[fluenza]\nsecondi=" + valore + "\n[ripasso]\nattivo=true\nquota=40\n");
+        QStringList avvisi;
+        const Impostazioni imp = leggiImpostazioni(&avvisi);
+        QVERIFY2(avvisi.isEmpty(), qPrintable(avvisi.join(u'\n')));
+        QCOMPARE(imp.fluenza.secondi, secondi);
+        QCOMPARE(imp.ripasso.attivo, true);
+        QCOMPARE(imp.ripasso.quota, 40);
     }
 
     // The file as a school writes it, comments and all.
@@ -96,6 +127,12 @@ private slots:
                                          << QStringLiteral("registro/conserva_giorni");
         QTest::addRow("porta fuori misura") << QByteArray("[server]\nporta=70000\n") << QStringLiteral("server/porta");
         QTest::addRow("velocita") << QByteArray("[voce]\nvelocita=3\n") << QStringLiteral("voce/velocita");
+        QTest::addRow("secondi non numerici")
+            << QByteArray("[fluenza]\nsecondi=tre\n") << QStringLiteral("fluenza/secondi");
+        QTest::addRow("secondi nulli") << QByteArray("[fluenza]\nsecondi=0\n") << QStringLiteral("fluenza/secondi");
+        QTest::addRow("ripasso") << QByteArray("[ripasso]\nattivo=spesso\n") << QStringLiteral("ripasso/attivo");
+        QTest::addRow("quota oltre il tutto")
+            << QByteArray("[ripasso]\nquota=150\n") << QStringLiteral("ripasso/quota");
     }
 
     // A malformed value falls back to the weaker file's value or the default, with one warning.
@@ -113,6 +150,9 @@ private slots:
         QCOMPARE(imp.registro.conservaGiorni, base.registro.conservaGiorni);
         QCOMPARE(imp.server.porta, base.server.porta);
         QCOMPARE(imp.voce.velocita, base.voce.velocita);
+        QCOMPARE(imp.fluenza.secondi, base.fluenza.secondi);
+        QCOMPARE(imp.ripasso.attivo, base.ripasso.attivo);
+        QCOMPARE(imp.ripasso.quota, base.ripasso.quota);
     }
 
     void scrittaDallUtenteRiletta()
@@ -121,6 +161,10 @@ private slots:
         Impostazioni imp = leggiImpostazioni();
         imp.registro.conservaGiorni = 90;
         imp.server.utente = QStringLiteral("maestra; \"A\"");
+        imp.fluenza.secondi = 4.5;
+        imp.ripasso = {true, 30};
+        imp.registro.conservaDopoInvio = true;
+        imp.registro.conservaUtente = true;
         QVERIFY(scriviImpostazioniUtente(imp));
         QVERIFY(fileImpostazioniUtente().startsWith(percorso(QStringLiteral("utente"))));
         const Impostazioni letta = leggiImpostazioni();
@@ -128,6 +172,11 @@ private slots:
         QCOMPARE(letta.registro.conservaGiorni, 90);
         QCOMPARE(letta.server.host, QStringLiteral("db.scuola"));
         QCOMPARE(letta.server.utente, QStringLiteral("maestra; \"A\""));
+        QCOMPARE(letta.fluenza.secondi, 4.5);
+        QCOMPARE(letta.ripasso.attivo, true);
+        QCOMPARE(letta.ripasso.quota, 30);
+        QCOMPARE(letta.registro.conservaDopoInvio, true);
+        QCOMPARE(letta.registro.conservaUtente, true);
         QFile scritto(fileImpostazioniUtente());
         QVERIFY(scritto.open(QIODevice::ReadOnly));
         QVERIFY(!scritto.readAll().contains("password"));

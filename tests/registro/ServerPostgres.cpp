@@ -169,8 +169,9 @@ bool ServerPostgres::azzera(const QStringList& ruoli)
 {
     QString sql =
         QStringLiteral("DROP SCHEMA public CASCADE; CREATE SCHEMA public; GRANT ALL ON SCHEMA public TO PUBLIC");
-    for (const QString& ruolo :
-         QStringList{QStringLiteral("numerella_pc"), QStringLiteral("numerella_insegnante")} + ruoli)
+    for (const QString& ruolo : QStringList{QStringLiteral("numerella_pc"), QStringLiteral("numerella_insegnante"),
+                                            QStringLiteral("numerella_segreteria")} +
+                                    ruoli)
         sql += QStringLiteral("; DROP ROLE IF EXISTS ") + ruolo;
     bool ok = false;
     psql(sql, QStringLiteral("postgres"), &ok);

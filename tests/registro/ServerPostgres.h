@@ -34,7 +34,7 @@ public:
     QString psql(const QString& sql, const QString& utente = QStringLiteral("postgres"), bool* ok = nullptr);
     // The same for a whole file.
     bool psqlFile(const QString& file, const QString& utente = QStringLiteral("postgres"));
-    // Empties the database `numerella` (a new schema public anyone may use) and drops the register's two
+    // Empties the database `numerella` (a new schema public anyone may use) and drops the register's three
     // roles and the test's own `ruoli`.
     bool azzera(const QStringList& ruoli = {});
 

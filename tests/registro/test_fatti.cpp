@@ -19,38 +19,7 @@ using namespace numerella;
 
 namespace {
 
-struct Risposta
-{
-    long primo, secondo;
-    int forma;
-    bool esatta;
-    qint64 millisecondi;
-    bool ripasso = false;
-};
-
-// A practice of `nome` started on `inizio` with these answers, in this order.
-PraticaRegistrata praticaCon(const QString& nome, const QString& inizio, const QList<Risposta>& risposte)
-{
-    PraticaRegistrata p = prova::pratica(nome, 0);
-    p.inizio = inizio;
-    p.risposte = int(risposte.size());
-    for (const Risposta& r : risposte) {
-        OperazioneRegistrata o;
-        o.numero = int(p.operazioni.size()) + 1;
-        o.primo = r.primo;
-        o.secondo = r.secondo;
-        o.forma = r.forma;
-        o.attesa = QString::number(r.primo + r.secondo);
-        o.esatta = r.esatta;
-        o.data = r.esatta ? o.attesa : QStringLiteral("1");
-        o.secondi = r.millisecondi / 1000;
-        o.millisecondi = r.millisecondi;
-        o.ripasso = r.ripasso;
-        o.riga = QStringLiteral("%1)").arg(o.numero);
-        p.operazioni << o;
-    }
-    return p;
-}
+using prova::praticaCon;
 
 // One pupil's answers, written under two spellings of the name over three days, and another pupil's.
 QList<PraticaRegistrata> pratiche()

@@ -459,8 +459,10 @@ private slots:
             ArchivioLocale a;
             QVERIFY(a.apri(m_file));
             QSqlQuery q(a.connessione());
-            QVERIFY(q.exec(QStringLiteral("SELECT computer FROM pratiche")) && q.next());
+            QVERIFY(q.exec(QStringLiteral("SELECT computer, utente FROM pratica")) && q.next());
             QCOMPARE(q.value(0).toString(), QSysInfo::machineHostName());
+            // The account's name is not kept unless the settings ask for it.
+            QCOMPARE(q.value(1).toString(), QString());
         }
         // The clock's moments are kept as the computer's local time with its offset.
         const int offset = QDateTime::currentDateTime().offsetFromUtc();

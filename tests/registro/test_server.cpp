@@ -34,9 +34,12 @@ private slots:
     void scriptDaOgniVersione();
     void serverDaAggiornare();
     void utenteRifiutato();
+    void serverFermoPoiDiNuovoSu_data();
     void serverFermoPoiDiNuovoSu();
     void erroreDelServerTenutoPerLInsegnante();
     void praticaIlleggibileRestaInAttesa();
+    void riepilogoDopoPiuCancellazioni_data();
+    void riepilogoDopoPiuCancellazioni();
 
 private:
     // What a schema is made of, as the catalogue has it: tables and columns, views, indexes, triggers,
@@ -191,6 +194,15 @@ QString TestServer::schema()
             " UNION ALL SELECT 'permesso', grantee || ' ' || table_name, string_agg(privilege_type, ','"
             " ORDER BY privilege_type) FROM information_schema.role_table_grants WHERE table_schema = 'public'"
             " GROUP BY grantee, table_name"
+            " UNION ALL SELECT 'politica', tablename || '.' || policyname, cmd || ' ' || array_to_string(roles, ',')"
+            " || ' ' || coalesce(qual, '') || ' ' || coalesce(with_check, '') FROM pg_policies"
+            " WHERE schemaname = 'public'"
+            " UNION ALL SELECT 'relazione', relname, relrowsecurity || ' ' || relforcerowsecurity || ' ' ||"
+            " coalesce(array_to_string(reloptions, ','), '') FROM pg_class"
+            " WHERE relnamespace = 'public'::regnamespace AND relkind IN ('r', 'v')"
+            " UNION ALL SELECT 'esecuzione', p.proname, string_agg(r.rolname, ',' ORDER BY r.rolname) FROM pg_proc p"
+            " JOIN pg_roles r ON has_function_privilege(r.oid, p.oid, 'EXECUTE') WHERE r.rolname LIKE 'numerella%'"
+            " AND p.pronamespace = 'public'::regnamespace GROUP BY p.proname"
             " UNION ALL SELECT 'versione', string_agg(versione::text, ',' ORDER BY versione), '' FROM versione_schema"
             " ORDER BY 1, 2, 3"),
         QStringLiteral("postgres"), &ok);
@@ -210,7 +222,8 @@ void TestServer::scriptDaOgniVersione()
 {
     QFETCH(int, da);
     bool ok = false;
-    const QString ruoli = QStringLiteral("CREATE ROLE numerella_pc LOGIN; CREATE ROLE numerella_insegnante LOGIN");
+    const QString ruoli = QStringLiteral("CREATE ROLE numerella_pc LOGIN; CREATE ROLE numerella_insegnante LOGIN;"
+                                         " CREATE ROLE numerella_segreteria");
     m_server.psql(ruoli, QStringLiteral("postgres"), &ok);
     QVERIFY2(ok, qPrintable(m_server.errore()));
     {
@@ -277,11 +290,22 @@ void TestServer::utenteRifiutato()
 
 // The server stops while practices are written, then starts again: each arrives once, and meanwhile the
 // PC's store holds them with the server's error for the teacher's program.
+// Whether or not the PC keeps a copy of what the server has, nothing is lost while the server is down: the
+// practices wait in the PC's store until the server has them; then, without a copy kept, no row of them is
+// left on the PC (practice, operations, the pupil's totals).
+void TestServer::serverFermoPoiDiNuovoSu_data()
+{
+    QTest::addColumn<bool>("conserva");
+    QTest::addRow("copia tenuta sul PC") << true;
+    QTest::addRow("nessuna copia dopo l'invio") << false;
+}
+
 void TestServer::serverFermoPoiDiNuovoSu()
 {
+    QFETCH(bool, conserva);
     QTemporaryDir cartella;
     const QString file = cartella.filePath(QStringLiteral("registro.sqlite"));
-    auto scrittore = avviaScrittore({file, 365, m_server.configurazione()}, PauseRegistro{100, 400});
+    auto scrittore = avviaScrittore({file, 365, m_server.configurazione(), conserva}, PauseRegistro{100, 400});
     QList<PraticaRegistrata> pratiche;
     auto consegna = [&](int quante) {
         for (int i = 0; i < quante; ++i) {
@@ -290,12 +314,19 @@ void TestServer::serverFermoPoiDiNuovoSu()
         }
     };
     auto sulServer = [&] { return m_server.psql(QStringLiteral("SELECT count(*) FROM pratiche")).toInt(); };
+    ArchivioLocale locale;
+    auto sulPc = [&](const char* tabella) {
+        if (!locale.aperto() && !locale.apri(file))
+            return -1;
+        QSqlQuery q(locale.connessione());
+        return q.exec(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(tabella)) && q.next() ? q.value(0).toInt()
+                                                                                                    : -1;
+    };
     consegna(5);
     QTRY_COMPARE_WITH_TIMEOUT(sulServer(), 5, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(sulPc("pratica"), conserva ? 5 : 0, 60000);
     QVERIFY(m_server.ferma());
     consegna(7);
-    ArchivioLocale locale;
-    QVERIFY(locale.apri(file));
     auto stato = [&] {
         QSqlQuery q(locale.connessione());
         q.exec(QStringLiteral("SELECT in_attesa, ultimo_errore FROM stato_invio"));
@@ -312,6 +343,9 @@ void TestServer::serverFermoPoiDiNuovoSu()
         operazioni += int(p.operazioni.size());
     QCOMPARE(m_server.psql(QStringLiteral("SELECT count(*) FROM operazioni")).toInt(), operazioni);
     QVERIFY(stato().second.isEmpty()); // the last send went through
+    QCOMPARE(sulPc("pratica"), conserva ? 12 : 0);
+    QCOMPARE(sulPc("operazione"), conserva ? operazioni : 0);
+    QCOMPARE(sulPc("riepilogo_alunno"), conserva ? 12 : 0);
     QVERIFY(scrittore->termina(30000));
 }
 
@@ -379,6 +413,40 @@ void TestServer::praticaIlleggibileRestaInAttesa()
     QVERIFY(scrittore->termina(30000));
     QVERIFY(q.exec(QStringLiteral("SELECT in_attesa FROM stato_invio")) && q.next());
     QCOMPARE(q.value(0).toInt(), 0);
+}
+
+// One statement deletes several practices of one pupil (old practices, a pupil's erasure): the totals'
+// trigger runs for each row once all are gone, and the totals come out as those of what is left.
+void TestServer::riepilogoDopoPiuCancellazioni_data()
+{
+    QTest::addColumn<QString>("dove");
+    QTest::addColumn<QString>("resta");
+    QTest::addRow("tutte") << "true"
+                           << "";
+    QTest::addRow("le ultime due") << "inizio > '2026-03-01'"
+                                   << "giulia|Giulia|1|2026-02-01T09:00:00+01:00|6";
+    QTest::addRow("la prima e l'ultima") << "voto <> 9"
+                                         << "giulia|Giulia|1|2026-03-02T09:00:00+01:00|9";
+}
+
+void TestServer::riepilogoDopoPiuCancellazioni()
+{
+    QFETCH(QString, dove);
+    QFETCH(QString, resta);
+    ArchivioServer s;
+    QVERIFY2(s.apri(m_server.configurazione()), qPrintable(s.errore()));
+    for (const auto& [inizio, voto] : std::initializer_list<std::pair<const char*, int>>{
+             {"2026-02-01T09:00:00+01:00", 6}, {"2026-03-02T09:00:00+01:00", 9}, {"2026-04-02T09:00:00+01:00", 7}}) {
+        PraticaRegistrata p = prova::pratica();
+        p.inizio = QLatin1String(inizio);
+        p.voto = voto;
+        QVERIFY(s.invia(p));
+    }
+    bool ok = false;
+    m_server.psql(QStringLiteral("DELETE FROM pratica WHERE ") + dove, QStringLiteral("postgres"), &ok);
+    QVERIFY2(ok, qPrintable(m_server.errore()));
+    QCOMPARE(m_server.psql(QStringLiteral("SELECT alunno, grafia, pratiche, ultima, migliore FROM riepilogo_alunno")),
+             resta);
 }
 
 QTEST_GUILESS_MAIN(TestServer)

@@ -1,0 +1,130 @@
+#pragma once
+// The school's roster in the register's store (the PC's file or the school's server, schema version 8):
+// school years, their classes, each class's pupils with the name they type, the spellings assigned to a
+// pupil, and which teacher's role has which class. A practice belongs to the pupil who, in the practice's
+// school year, has the practice's key (chiaveAlunno of its name) as the name to type or as an assigned
+// spelling (view pratica_iscritto); nothing in a practice is rewritten. A read limited to a class joins it:
+//     FROM pratica p JOIN pratica_iscritto k ON k.pratica = p.id WHERE k.classe = ?
+// (k.iscritto is the pupil: a pupil's practices under every spelling). View nomi_da_assegnare lists the
+// names of no pupil by year.
+//
+// Each call is one unit of work in one transaction on the given connection (its thread's), with bound
+// values only; on failure nothing of it stays, and `errore` gets the kind by the engine's code (a name to
+// type or a class already there is Duplicato; a role that may not is Permesso). On the school's server the
+// role's row-level security applies: a teacher's role reads, changes and erases only its classes.
+#include "register/ErroreRegistro.h"
+
+#include <QDate>
+#include <QList>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace numerella {
+
+struct Classe
+{
+    qint64 id = 0;
+    QString anno; // "2026/2027"
+    QString nome; // "2A"
+};
+
+struct Iscritto
+{
+    qint64 id = 0;
+    qint64 classe = 0;
+    QString anno;
+    QString cognome; // empty when the roster has none
+    QString nome;
+    QString nomeDaDigitare;
+    QString persona; // the same pupil across the years its class moves up
+};
+
+// A name of a year's practices that belongs to no pupil.
+struct NomeDaAssegnare
+{
+    QString anno;
+    QString chiave;
+    QString grafia; // as typed (without outer blanks), the latest spelling
+    qint64 pratiche = 0;
+    QString ultima; // the latest practice's start
+};
+
+// What an erasure took away.
+struct Cancellati
+{
+    qint64 pratiche = 0;
+    qint64 operazioni = 0;
+    qint64 assegnazioni = 0;
+    qint64 iscrizioni = 0; // the pupil's rows, one per school year
+};
+
+// Rows as the store gives them, with their columns' names.
+struct Tabella
+{
+    QStringList colonne;
+    QList<QVariantList> righe;
+};
+
+// Everything the store holds about one pupil, every year: enrolments, assigned spellings, practices (the
+// view pratiche's columns) and their operations (the view operazioni's).
+struct DatiIscritto
+{
+    Tabella iscrizioni;
+    Tabella assegnazioni;
+    Tabella pratiche;
+    Tabella operazioni;
+};
+
+// A class that moves up: from `classe` to a class named `nuovoNome` in the next year.
+struct Passaggio
+{
+    qint64 classe = 0;
+    QString nuovoNome;
+};
+
+// The school year of a day (from 1 September): 2026-12-13 is "2026/2027".
+QString annoScolastico(QDate giorno);
+// "2026/2027" -> "2027/2028"; empty when `anno` is not a school year.
+QString annoSeguente(const QString& anno);
+// "2A" -> "3A": the first number of the name one more; empty when it has none.
+QString nomeSeguente(const QString& classe);
+
+// The year's row (made when missing) and a class in it; the class's id.
+std::optional<qint64> aggiungiClasse(QSqlDatabase& db, const QString& anno, const QString& nome,
+                                     ErroreRegistro* errore);
+std::optional<QList<Classe>> classiDellAnno(QSqlDatabase& db, const QString& anno, ErroreRegistro* errore);
+
+// A pupil in a class; the id. The name to type is unique in the year among names to type and assigned
+// spellings (without regard to case and outer blanks).
+std::optional<qint64> aggiungiIscritto(QSqlDatabase& db, qint64 classe, const QString& cognome, const QString& nome,
+                                       const QString& nomeDaDigitare, ErroreRegistro* errore);
+std::optional<QList<Iscritto>> iscrittiDellaClasse(QSqlDatabase& db, qint64 classe, ErroreRegistro* errore);
+
+// The spelling `grafia` (a practice's name, or its key) belongs from now on to the pupil in the pupil's
+// school year, for the practices there and those to come.
+bool assegnaGrafia(QSqlDatabase& db, const QString& grafia, qint64 iscritto, ErroreRegistro* errore);
+// The names of a year's practices that belong to no pupil, the most practices first.
+std::optional<QList<NomeDaAssegnare>> nomiDaAssegnare(QSqlDatabase& db, const QString& anno, ErroreRegistro* errore);
+
+// Which teacher's role (its login role on the server) has a class.
+bool assegnaDocente(QSqlDatabase& db, const QString& ruolo, qint64 classe, ErroreRegistro* errore);
+bool togliDocente(QSqlDatabase& db, const QString& ruolo, qint64 classe, ErroreRegistro* errore);
+
+// Everything about the pupil, every year of the same `persona`, for a parent's request.
+std::optional<DatiIscritto> esportaIscritto(QSqlDatabase& db, qint64 iscritto, ErroreRegistro* errore);
+// Erases everything about the pupil, every year: practices (and so their operations, totals, the PC's
+// outbox), assigned spellings, enrolments. The counts of what went.
+std::optional<Cancellati> cancellaIscritto(QSqlDatabase& db, qint64 iscritto, ErroreRegistro* errore);
+
+// Deletes the practices of a school year (those the role may delete); how many.
+std::optional<qint64> cancellaPraticheDellAnno(QSqlDatabase& db, const QString& anno, ErroreRegistro* errore);
+// Moves classes up to the next year: each gets a class of the new name there, with its pupils but those in
+// `esclusi` (the same persona, name to type and assigned spellings) and its teachers. The new classes' ids,
+// in order. The old year stays as it was.
+std::optional<QList<qint64>> passaAllAnnoSeguente(QSqlDatabase& db, const QList<Passaggio>& passaggi,
+                                                  const QSet<qint64>& esclusi, ErroreRegistro* errore);
+
+} // namespace numerella
