@@ -21,6 +21,8 @@ namespace {
 constexpr int kVersioneChiavi = 4;
 // The version that kept each answer's milliseconds and its review mark.
 constexpr int kVersioneMillisecondi = 7;
+// The version that keeps each pupil's facts and each fact's counts by kind.
+constexpr int kVersioneConteggi = 9;
 
 // Beyond its two views the store lets readers see its table pratica: the views' columns of a practice and
 // its four exercise times (tempo1..tempo4). The lists read it directly: the times come with the row instead
@@ -152,6 +154,7 @@ bool Letture::apri()
         const int versione = versionePostgres(m_db);
         m_perChiave = versione >= kVersioneChiavi;
         m_millisecondi = versione >= kVersioneMillisecondi;
+        m_conteggi = versione >= kVersioneConteggi;
     } else {
         const QFileInfo file(m_percorso);
         if (!file.exists())
@@ -180,6 +183,7 @@ bool Letture::apri()
         const int versione = versioneSqlite(m_db);
         m_perChiave = versione >= kVersioneChiavi;
         m_millisecondi = versione >= kVersioneMillisecondi;
+        m_conteggi = versione >= kVersioneConteggi;
     }
     // A store that opens but whose views cannot be read (a damaged file, another kind of file, a server
     // without the register's tables) is told as such.

@@ -184,6 +184,8 @@ private:
     // perOgniAlunno on the PC's store: the chosen pupils' answers in their order, pupil by pupil
     // (register/MappaFatti.cpp).
     bool perOgniAlunnoSqlite(const SceltaFatti& scelta, const FattiDiUnAlunno& alunno);
+    // fattiDiClasse of the whole register from the counts kept by the store's triggers.
+    std::optional<QVector<FattoDiClasse>> fattiDiClasseContati(double secondiFluenza);
 
     QString m_percorso;
     ConfigurazioneServer m_configurazione;
@@ -194,6 +196,8 @@ private:
     bool m_perChiave = false;
     // The store keeps each answer's milliseconds and whether it came from the review (schema version 7).
     bool m_millisecondi = false;
+    // The store keeps each fact's counts by kind (fatto_conteggi, schema version 9).
+    bool m_conteggi = false;
 };
 
 } // namespace numerella::letture

@@ -8,6 +8,8 @@
 // the index pratica_alunno (pupil, start, id) and the operations' key (practice, number), and each pupil's
 // facts are followed here, then counted into the class's when the next pupil begins. The median is the
 // same: the middle time, or the mean of the two middle ones, rounded.
+//   The whole register's class map, on a store that keeps each fact's counts by kind (fatto_conteggi, kept by
+// triggers), reads those counts instead: a few rows a fact, however many answers.
 #include "register/Letture.h"
 
 #include <QSqlError>
@@ -167,6 +169,8 @@ std::optional<QVector<FattoDiClasse>> Letture::fattiDiClasse(const SceltaFatti& 
     const QString ms = m_millisecondi ? QStringLiteral("coalesce(o.millisecondi, o.secondi * 1000 + 999)")
                                       : QStringLiteral("o.secondi * 1000 + 999");
     const Condizioni c = condizioni(scelta, chiave);
+    if (m_conteggi && scelta.chiavi.isEmpty() && !scelta.periodo.da.isValid() && !scelta.periodo.a.isValid())
+        return fattiDiClasseContati(secondiFluenza);
     if (!m_server) {
         std::map<Fatto, FattoDiClasse> classe;
         const bool letto = perOgniAlunnoSqlite(scelta, [&](const QString&, QVector<FattoDiAlunno>& fatti) {
@@ -207,6 +211,35 @@ std::optional<QVector<FattoDiClasse>> Letture::fattiDiClasse(const SceltaFatti& 
     // Within the time: its milliseconds at most the fluency time's (kept as whole milliseconds).
     q.addBindValue(qint64(std::floor(secondiFluenza * 1000.0 + 1e-6)));
     lega(q, c.valori);
+    if (!q.exec()) {
+        fallito(QStringLiteral("Lettura dei fatti della classe non riuscita"), q.lastError());
+        return std::nullopt;
+    }
+    QVector<FattoDiClasse> fatti;
+    while (q.next())
+        fatti.append({{long(q.value(0).toLongLong()), long(q.value(1).toLongLong()), q.value(2).toInt()},
+                      q.value(3).toInt(),
+                      q.value(4).toInt(),
+                      q.value(5).toInt()});
+    if (q.lastError().isValid()) {
+        fallito(QStringLiteral("Lettura dei fatti della classe non riuscita"), q.lastError());
+        return std::nullopt;
+    }
+    return fatti;
+}
+
+std::optional<QVector<FattoDiClasse>> Letture::fattiDiClasseContati(double secondiFluenza)
+{
+    // The whole register from the counts its triggers keep, a few rows a fact: fluent a fact not to review
+    // whose second quickest right answer among the last three took at most the fluency time (in tenths,
+    // rounded up as they are kept).
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT primo, secondo, forma, sum(alunni),"
+                             " sum(CASE WHEN ripassare = 0 AND decimi >= 0 AND decimi <= ? THEN alunni ELSE 0 END),"
+                             " sum(CASE WHEN ripassare = 1 THEN alunni ELSE 0 END) FROM fatto_conteggi"
+                             " GROUP BY primo, secondo, forma HAVING sum(alunni) > 0 ORDER BY primo, secondo, forma"));
+    q.addBindValue(int(std::floor(secondiFluenza * 10.0 + 1e-6)));
     if (!q.exec()) {
         fallito(QStringLiteral("Lettura dei fatti della classe non riuscita"), q.lastError());
         return std::nullopt;
