@@ -16,12 +16,14 @@
 
 namespace {
 
-// True when the command line needs no window (--esporta, --help, --version).
+// True when the command line needs no window (--esporta, --esporta-fatti, --help, --version).
 bool senzaFinestra(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i)
-        for (const char* opzione : {"-h", "--help", "--help-all", "-?", "-v", "--version", "--esporta"})
-            if (qstrcmp(argv[i], opzione) == 0 || QByteArray(argv[i]).startsWith("--esporta="))
+        for (const char* opzione :
+             {"-h", "--help", "--help-all", "-?", "-v", "--version", "--esporta", "--esporta-fatti"})
+            if (qstrcmp(argv[i], opzione) == 0 || QByteArray(argv[i]).startsWith("--esporta=") ||
+                QByteArray(argv[i]).startsWith("--esporta-fatti="))
                 return true;
     return false;
 }
@@ -55,7 +57,12 @@ int main(int argc, char** argv)
     const QCommandLineOption locale(QStringLiteral("locale"),
                                     QStringLiteral("Legge il registro di questo computer anche quando le impostazioni "
                                                    "nominano un server."));
-    riga.addOptions({esporta, da, a, locale});
+    const QCommandLineOption esportaFatti(
+        QStringLiteral("esporta-fatti"),
+        QStringLiteral("Esporta in CSV i fatti di ogni alunno (una riga per alunno e somma) nel file (- per lo "
+                       "standard output)."),
+        QStringLiteral("file"));
+    riga.addOptions({esporta, esportaFatti, da, a, locale});
     riga.process(*app);
     if (!riga.positionalArguments().isEmpty()) {
         std::fprintf(stderr, "numerella-registro: argomento inatteso: %s\n",
@@ -73,6 +80,9 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    if (riga.isSet(esportaFatti))
+        return numerella::docente::esportaDaRigaDiComando(riga.value(esportaFatti), periodo, riga.isSet(locale),
+                                                          numerella::docente::Esportato::Fatti);
     if (riga.isSet(esporta))
         return numerella::docente::esportaDaRigaDiComando(riga.value(esporta), periodo, riga.isSet(locale));
 

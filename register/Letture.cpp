@@ -19,6 +19,10 @@ namespace {
 
 // The version that gave each practice its pupil's key and the pupils' totals (table riepilogo_alunno).
 constexpr int kVersioneChiavi = 4;
+// The version that kept each answer's milliseconds and its review mark.
+constexpr int kVersioneMillisecondi = 7;
+// The version that keeps each pupil's facts and each fact's counts by kind.
+constexpr int kVersioneConteggi = 9;
 
 // Beyond its two views the store lets readers see its table pratica: the views' columns of a practice and
 // its four exercise times (tempo1..tempo4). The lists read it directly: the times come with the row instead
@@ -147,7 +151,10 @@ bool Letture::apri()
             return false;
         }
         // The server has the pupils' keys and totals from the same migrations as the PC.
-        m_perChiave = versionePostgres(m_db) >= kVersioneChiavi;
+        const int versione = versionePostgres(m_db);
+        m_perChiave = versione >= kVersioneChiavi;
+        m_millisecondi = versione >= kVersioneMillisecondi;
+        m_conteggi = versione >= kVersioneConteggi;
     } else {
         const QFileInfo file(m_percorso);
         if (!file.exists())
@@ -173,7 +180,10 @@ bool Letture::apri()
         // keys on, which SQLite sets for each connection.
         QSqlQuery(m_db).exec(QStringLiteral("PRAGMA foreign_keys = ON"));
         // The pupil's program migrates the file; this program only reads it, at whatever version it is.
-        m_perChiave = versioneSqlite(m_db) >= kVersioneChiavi;
+        const int versione = versioneSqlite(m_db);
+        m_perChiave = versione >= kVersioneChiavi;
+        m_millisecondi = versione >= kVersioneMillisecondi;
+        m_conteggi = versione >= kVersioneConteggi;
     }
     // A store that opens but whose views cannot be read (a damaged file, another kind of file, a server
     // without the register's tables) is told as such.
@@ -281,7 +291,14 @@ QVector<Pratica> Letture::pratiche(const QStringList& varianti, const Periodo& p
     QVector<Pratica> elenco;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT ") + colonnePratica() + QStringLiteral(" WHERE ") + perAlunno() +
+    // With the practice, how many of its operations the review brought back (by the operations' key, which
+    // starts with the practice); a store older than the review has none.
+    QString colonne = colonnePratica();
+    colonne.insert(colonne.lastIndexOf(QStringLiteral(" FROM pratica p")),
+                   m_millisecondi ? QStringLiteral(", (SELECT count(*) FROM operazione o WHERE o.pratica = p.id"
+                                                   " AND o.ripasso = 1)")
+                                  : QStringLiteral(", 0"));
+    q.prepare(QStringLiteral("SELECT ") + colonne + QStringLiteral(" WHERE ") + perAlunno() +
               condizioniPeriodo(periodo) + QStringLiteral(" ORDER BY p.inizio, p.id"));
     for (const QString& nome : varianti) {
         legaAlunno(q, nome);
@@ -290,8 +307,10 @@ QVector<Pratica> Letture::pratiche(const QStringList& varianti, const Periodo& p
             fallito(QStringLiteral("Lettura delle pratiche non riuscita"), q.lastError());
             return {};
         }
-        while (q.next())
+        while (q.next()) {
             elenco.append(praticaDa(q));
+            elenco.last().ripasso = q.value(13).toInt();
+        }
     }
     if (varianti.size() > 1)
         std::stable_sort(elenco.begin(), elenco.end(),

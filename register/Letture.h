@@ -8,6 +8,8 @@
 #include "register/ErroreRegistro.h"
 #include "register/PraticaRegistrata.h"
 
+#include "core/Fluenza.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -49,6 +51,7 @@ struct Pratica
     int risposte = 0, esatte = 0, voto = 0;
     QString giudizio;
     qint64 secondi = 0; // the four exercise times, summed
+    int ripasso = 0;    // operations brought back by the review of facts (read by pratiche() only)
 };
 
 struct Operazione
@@ -75,6 +78,47 @@ struct SommaSbagliata
     qint64 primo = 0, secondo = 0;
     int forma = 0;
     int chieste = 0, sbagliate = 0;
+};
+
+// Which pupils a map of facts reads: those of `chiavi` (chiaveAlunno of a name), every pupil of the register
+// when empty; only the tries of practices begun in `periodo`.
+struct SceltaFatti
+{
+    QStringList chiavi;
+    Periodo periodo;
+};
+
+// One pupil's fact: every try counted, the last three kept (oldest first), the median time of all.
+struct FattoDiAlunno
+{
+    QString chiave; // the pupil's key
+    Fatto fatto;
+    int tentativi = 0;
+    int esatte = 0;
+    qint64 millisecondiMediani = 0; // the median of all tries' times; the mean of the two middle ones, rounded
+    std::vector<Tentativo> ultime;  // the last three tries, oldest first
+
+    StoriaFatto storia() const;
+};
+
+// One fact over the class: how many pupils met it, and in which state each has it.
+struct FattoDiClasse
+{
+    Fatto fatto;
+    int alunni = 0; // pupils who met it
+    int fluenti = 0;
+    int daRipassare = 0;
+    int inCorso() const { return alunni - fluenti - daRipassare; }
+};
+
+// One try of a fact, for the list of a map's cell.
+struct TentativoDiFatto
+{
+    QString nome;   // the pupil's name as typed
+    QString inizio; // the practice's start, ISO 8601
+    QString data;   // the answer given
+    bool esatta = false;
+    qint64 millisecondi = 0;
 };
 
 // What waits to be sent to the server from this PC.
@@ -114,6 +158,19 @@ public:
     // Streams every practice of the period, in the order of their start, to `riga` (false stops).
     bool perOgniPratica(const Periodo& periodo, const std::function<bool(const Pratica&)>& riga);
 
+    // The map of facts (register/MappaFatti.cpp). Each pupil's facts, by pupil key and fact; an answer written
+    // before milliseconds were kept counts as its whole seconds plus 999.
+    std::optional<QVector<FattoDiAlunno>> fattiDiAlunni(const SceltaFatti& scelta);
+    // The same, one pupil at a time, by pupil key, each pupil's facts in their order (false from `alunno`
+    // stops): a whole register's facts are never all held at once. False when the read failed.
+    using FattiDiUnAlunno = std::function<bool(const QString& chiave, QVector<FattoDiAlunno>& fatti)>;
+    bool perOgniAlunno(const SceltaFatti& scelta, const FattiDiUnAlunno& alunno);
+    // The class's facts, by fact: each pupil's state from the last three tries, `secondiFluenza` the
+    // fluency time; gathered by the database.
+    std::optional<QVector<FattoDiClasse>> fattiDiClasse(const SceltaFatti& scelta, double secondiFluenza);
+    // Every try of one fact by the chosen pupils, the latest first.
+    std::optional<QVector<TentativoDiFatto>> tentativiDiFatto(const SceltaFatti& scelta, const Fatto& fatto);
+
 private:
     void pulisci();
     // Records a failure: `cosa` is the teacher's text, the engine's error (if any) its kind and detail.
@@ -124,6 +181,11 @@ private:
     QString colonnePratica() const;
     QString perAlunno() const;
     void legaAlunno(QSqlQuery& q, const QString& nome) const;
+    // perOgniAlunno on the PC's store: the chosen pupils' answers in their order, pupil by pupil
+    // (register/MappaFatti.cpp).
+    bool perOgniAlunnoSqlite(const SceltaFatti& scelta, const FattiDiUnAlunno& alunno);
+    // fattiDiClasse of the whole register from the counts kept by the store's triggers.
+    std::optional<QVector<FattoDiClasse>> fattiDiClasseContati(double secondiFluenza);
 
     QString m_percorso;
     ConfigurazioneServer m_configurazione;
@@ -132,6 +194,10 @@ private:
     // The PC's store has each practice's pupil key and the pupils' totals (from schema version 4; an older
     // file is read by the names, as the server is).
     bool m_perChiave = false;
+    // The store keeps each answer's milliseconds and whether it came from the review (schema version 7).
+    bool m_millisecondi = false;
+    // The store keeps each fact's counts by kind (fatto_conteggi, schema version 9).
+    bool m_conteggi = false;
 };
 
 } // namespace numerella::letture

@@ -77,6 +77,60 @@ bool esportaPratiche(Letture& archivio, const Periodo& periodo, QIODevice& uscit
     return true;
 }
 
+QStringList intestazioneFatti()
+{
+    return {QStringLiteral("alunno"),    QStringLiteral("primo"),
+            QStringLiteral("secondo"),   QStringLiteral("forma"),
+            QStringLiteral("tentativi"), QStringLiteral("esatte"),
+            QStringLiteral("ultime3"),   QStringLiteral("millisecondi_mediani"),
+            QStringLiteral("stato")};
+}
+
+QStringList campiFatto(const QString& alunno, const FattoDiAlunno& f, double secondiFluenza)
+{
+    return {alunno,
+            QString::number(f.fatto.primo),
+            QString::number(f.fatto.secondo),
+            QString::number(f.fatto.forma),
+            QString::number(f.tentativi),
+            QString::number(f.esatte),
+            QString::fromStdString(ultime3(f.ultime)),
+            QString::number(f.millisecondiMediani),
+            QString::fromStdString(parolaCsv(statoFatto(f.ultime, secondiFluenza)))};
+}
+
+bool esportaFatti(Letture& archivio, const Periodo& periodo, double secondiFluenza, QIODevice& uscita, QString* errore)
+{
+    auto fallito = [&](const QString& testo) {
+        if (errore)
+            *errore = testo;
+        return false;
+    };
+    // Each pupil by the name the lists show: the spelling of most practices.
+    const QVector<Alunno> alunni = archivio.alunni(periodo);
+    if (archivio.guasto())
+        return fallito(archivio.errore());
+    QHash<QString, QString> nomi;
+    for (const Alunno& a : alunni)
+        for (const QString& v : a.varianti)
+            nomi.insert(chiaveAlunno(v), a.nome);
+    // Written pupil by pupil as the register reads them: a year's facts (millions of rows) are never all
+    // held at once.
+    ScrittoreCsv csv(uscita);
+    csv.riga(intestazioneFatti());
+    const bool letto = archivio.perOgniAlunno({{}, periodo}, [&](const QString& chiave, QVector<FattoDiAlunno>& fatti) {
+        const QString nome = nomi.value(chiave, chiave);
+        for (const FattoDiAlunno& f : std::as_const(fatti))
+            csv.riga(campiFatto(nome, f, secondiFluenza));
+        return csv.riuscito();
+    });
+    if (!letto)
+        return fallito(archivio.errore());
+    if (!csv.riuscito())
+        return fallito(QStringLiteral("Scrittura del file non riuscita: ") + uscita.errorString());
+    return true;
+}
+
 bool esportaTabella(QAbstractItemModel& modello, QIODevice& uscita)
 {
     while (modello.canFetchMore({}))

@@ -33,6 +33,15 @@ QStringList campiPratica(const Pratica& p);
 // Every practice of the period. False, with errore set, when the store or the output failed.
 bool esportaPratiche(Letture& archivio, const Periodo& periodo, QIODevice& uscita, QString* errore);
 
+// The columns of the facts' export: alunno;primo;secondo;forma;tentativi;esatte;ultime3;millisecondi_mediani;stato.
+QStringList intestazioneFatti();
+QStringList campiFatto(const QString& alunno, const FattoDiAlunno& f, double secondiFluenza);
+
+// One row per pupil and fact met in the period (the tries of its practices), by pupil (its name without
+// case, its key) then fact; the state from the last three tries with `secondiFluenza` the fluency time.
+// False, with errore set, when the store or the output failed.
+bool esportaFatti(Letture& archivio, const Periodo& periodo, double secondiFluenza, QIODevice& uscita, QString* errore);
+
 // A table as it is shown: its header and every row (rows not yet fetched are fetched first).
 bool esportaTabella(QAbstractItemModel& modello, QIODevice& uscita);
 

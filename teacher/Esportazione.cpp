@@ -26,7 +26,7 @@ QDate leggiGiorno(const QString& testo)
     return giorno;
 }
 
-int esportaDaRigaDiComando(const QString& file, const Periodo& periodo, bool soloLocale)
+int esportaDaRigaDiComando(const QString& file, const Periodo& periodo, bool soloLocale, Esportato cosa)
 {
     const Impostazioni imp = leggiImpostazioni();
     const std::unique_ptr<Letture> registro =
@@ -39,13 +39,18 @@ int esportaDaRigaDiComando(const QString& file, const Periodo& periodo, bool sol
         return 1;
     }
     QString errore;
+    const double secondi = cosa == Esportato::Fatti ? secondiFluenza() : 0;
+    auto esporta = [&](QIODevice& uscita) {
+        return cosa == Esportato::Fatti ? esportaFatti(archivio, periodo, secondi, uscita, &errore)
+                                        : esportaPratiche(archivio, periodo, uscita, &errore);
+    };
     if (file == u"-") {
         QFile uscita;
         if (!uscita.open(stdout, QIODevice::WriteOnly)) {
             avvisa(QStringLiteral("Lo standard output non si può scrivere."));
             return 1;
         }
-        if (!esportaPratiche(archivio, periodo, uscita, &errore)) {
+        if (!esporta(uscita)) {
             avvisa(errore);
             return 1;
         }
@@ -57,7 +62,7 @@ int esportaDaRigaDiComando(const QString& file, const Periodo& periodo, bool sol
         avvisa(QStringLiteral("Il file %1 non si può scrivere: %2").arg(file, uscita.errorString()));
         return 1;
     }
-    if (!esportaPratiche(archivio, periodo, uscita, &errore)) {
+    if (!esporta(uscita)) {
         avvisa(errore);
         return 1;
     }

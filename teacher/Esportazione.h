@@ -8,7 +8,15 @@ namespace numerella::docente {
 // A day given on the command line: 2026-09-15 or 15/09/2026. Invalid when it is neither.
 QDate leggiGiorno(const QString& testo);
 
+// What is exported: the practices (--esporta) or each pupil's facts (--esporta-fatti).
+enum class Esportato
+{
+    Pratiche,
+    Fatti
+};
+
 // The program's exit status: 0 done, 1 the store or the file failed (told on standard error in Italian).
-int esportaDaRigaDiComando(const QString& file, const Periodo& periodo, bool soloLocale);
+int esportaDaRigaDiComando(const QString& file, const Periodo& periodo, bool soloLocale,
+                           Esportato cosa = Esportato::Pratiche);
 
 } // namespace numerella::docente

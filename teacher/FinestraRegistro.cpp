@@ -12,6 +12,7 @@
 #include "teacher/VistaAlunno.h"
 #include "teacher/VistaPratica.h"
 #include "teacher/VistaSbagliate.h"
+#include "teacher/VistaTabellina.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -147,7 +148,8 @@ FinestraRegistro::FinestraRegistro(ServiziRegistro servizi, QWidget* genitore)
     m_alunno = new VistaAlunno(m_pila);
     m_pratica = new VistaPratica(m_pila);
     m_sbagliate = new VistaSbagliate(m_pila);
-    m_viste = {m_alunni, m_alunno, m_pratica, m_sbagliate};
+    m_tabellina = new VistaTabellina(m_pila);
+    m_viste = {m_alunni, m_alunno, m_pratica, m_sbagliate, m_tabellina};
     for (Vista* v : std::as_const(m_viste)) {
         m_pila->addWidget(v);
         connect(v, &Vista::errore, this, &FinestraRegistro::errore);
@@ -198,6 +200,8 @@ void FinestraRegistro::creaAzioni()
                              QKeySequence(Qt::CTRL | Qt::Key_1), &FinestraRegistro::mostraAlunni);
     QAction* sbagliate = azione(QStringLiteral("Somme più &sbagliate"), QStringLiteral("AzioneSbagliate"),
                                 QKeySequence(Qt::CTRL | Qt::Key_2), &FinestraRegistro::mostraSbagliate);
+    QAction* tabellina = azione(QStringLiteral("&Tabellina"), QStringLiteral("AzioneTabellina"),
+                                QKeySequence(Qt::CTRL | Qt::Key_3), &FinestraRegistro::mostraTabellina);
     m_indietro = azione(QStringLiteral("&Indietro"), QStringLiteral("AzioneIndietro"), QKeySequence::Back,
                         &FinestraRegistro::indietro);
     QAction* aggiorna = azione(QStringLiteral("A&ggiorna"), QStringLiteral("AzioneAggiorna"), QKeySequence::Refresh,
@@ -224,7 +228,7 @@ void FinestraRegistro::creaAzioni()
     file->addSeparator();
     file->addAction(esci);
     QMenu* visualizza = menuBar()->addMenu(QStringLiteral("&Visualizza"));
-    visualizza->addActions({alunni, sbagliate, m_indietro, trova});
+    visualizza->addActions({alunni, sbagliate, tabellina, m_indietro, trova});
     visualizza->addSeparator();
     visualizza->addActions({aggiorna, locale});
     QMenu* registro = menuBar()->addMenu(QStringLiteral("&Registro"));
@@ -235,7 +239,7 @@ void FinestraRegistro::creaAzioni()
     QToolBar* barra = addToolBar(QStringLiteral("Strumenti"));
     barra->setObjectName(QStringLiteral("BarraStrumenti"));
     barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    barra->addActions({m_indietro, alunni, sbagliate, aggiorna});
+    barra->addActions({m_indietro, alunni, sbagliate, tabellina, aggiorna});
     barra->addSeparator();
     barra->addActions({esporta, m_stampa});
 }
@@ -287,6 +291,13 @@ void FinestraRegistro::mostraSbagliate()
     // For the pupil on screen or chosen in the list; for the class otherwise.
     m_sbagliate->mostra(vistaCorrente()->alunnoMostrato(), m_alunni->periodo());
     mostra(m_sbagliate);
+}
+
+void FinestraRegistro::mostraTabellina()
+{
+    // For the pupil on screen or chosen in the list; for the class otherwise.
+    m_tabellina->mostra(vistaCorrente()->alunnoMostrato(), m_alunni->periodo(), secondiFluenza());
+    mostra(m_tabellina);
 }
 
 void FinestraRegistro::aggiorna()

@@ -24,6 +24,7 @@ class VistaAlunni;
 class VistaAlunno;
 class VistaPratica;
 class VistaSbagliate;
+class VistaTabellina;
 
 // What the window asks of the outside world, behind seams that tests replace.
 struct ServiziRegistro
@@ -64,6 +65,8 @@ public:
                               std::function<void(int)> fatto);
     void mostraAlunni();
     void mostraSbagliate();
+    // The map of facts of the pupil on screen or chosen, or of the class.
+    void mostraTabellina();
     void indietro();
     void aggiorna();
 
@@ -71,6 +74,7 @@ public:
     VistaAlunno* alunno() const { return m_alunno; }
     VistaPratica* pratica() const { return m_pratica; }
     VistaSbagliate* sbagliate() const { return m_sbagliate; }
+    VistaTabellina* tabellina() const { return m_tabellina; }
     Vista* vistaCorrente() const;
     QString statoTesto() const;
 
@@ -102,6 +106,7 @@ private:
     VistaAlunno* m_alunno;
     VistaPratica* m_pratica;
     VistaSbagliate* m_sbagliate;
+    VistaTabellina* m_tabellina;
     QList<Vista*> m_viste;
     QList<Vista*> m_storia;
     QLabel* m_stato;

@@ -14,4 +14,9 @@ std::unique_ptr<Letture> registroServer(const ImpostazioniServer& server)
     return std::make_unique<Letture>(configurazioneServer(server));
 }
 
+double secondiFluenza()
+{
+    return leggiImpostazioni().fluenza.secondi;
+}
+
 } // namespace numerella::docente

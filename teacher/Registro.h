@@ -15,4 +15,7 @@ std::unique_ptr<Letture> registroLocale();
 // The reads of the school's server as the settings name it, not yet opened.
 std::unique_ptr<Letture> registroServer(const ImpostazioniServer& server);
 
+// The fluency time in seconds, [fluenza] secondi of the settings (platform/Impostazioni.h: 3 by default).
+double secondiFluenza();
+
 } // namespace numerella::docente

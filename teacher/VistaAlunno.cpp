@@ -36,6 +36,9 @@ QVector<Colonna<Pratica>> colonne()
             {QStringLiteral("Giudizio"), [](const Pratica& p) { return p.giudizio; }},
             {QStringLiteral("Secondi"), [](const Pratica& p) { return QString::number(p.secondi); },
              numero(&Pratica::secondi), true},
+            {QStringLiteral("Ripasso"),
+             [](const Pratica& p) { return p.ripasso > 0 ? QString::number(p.ripasso) : QString(); },
+             numero(&Pratica::ripasso), true},
             {QStringLiteral("Pratica"),
              [](const Pratica& p) { return p.completa ? QStringLiteral("completa") : QStringLiteral("incompiuta"); },
              [](const Pratica& p) { return QVariant(int(p.completa)); }, true}};

@@ -13,8 +13,8 @@ namespace numerella::docente {
 QString testoOperazione(qint64 primo, qint64 secondo, int forma)
 {
     switch (forma) {
-    case 2:
-        return QStringLiteral("? + %1 = %2").arg(secondo).arg(primo + secondo);
+    case 2: // the exercise window shows the first number after the box: "? + 7 = 12" for 7 and 5
+        return QStringLiteral("? + %1 = %2").arg(primo).arg(primo + secondo);
     case 3:
         return QStringLiteral("%1 + ? = %2").arg(primo).arg(primo + secondo);
     default:

@@ -13,7 +13,7 @@ namespace numerella::docente {
 
 class Lettore;
 
-// The operation as the pupil saw it: "7 + 5 = ?", "? + 5 = 12", "7 + ? = 12".
+// The operation as the pupil saw it: for 7 and 5, "7 + 5 = ?", "? + 7 = 12", "7 + ? = 12".
 QString testoOperazione(qint64 primo, qint64 secondo, int forma);
 
 // A row of the table: the sum and its place among the most missed (what the first column sorts by).

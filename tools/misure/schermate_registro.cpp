@@ -1,6 +1,7 @@
 // Pictures of the teacher's program (scripts/schermate): a sample class's register is written into a
-// temporary folder by the register's own writer, then the Pupils view, a pupil's chart and the sums most
-// often wrong are saved as pictures, and the class list is printed into a PDF file.
+// temporary folder by the register's own writer, then the Pupils view, a pupil's chart, the sums most
+// often wrong and the map of facts (the class's, a pupil's) are saved as pictures, and the class list is
+// printed into a PDF file.
 //   schermate_registro FOLDER
 #include "core/Valutazione.h"
 #include "platform/Impostazioni.h"
@@ -11,6 +12,7 @@
 #include "teacher/VistaAlunni.h"
 #include "teacher/VistaAlunno.h"
 #include "teacher/VistaSbagliate.h"
+#include "teacher/VistaTabellina.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -20,6 +22,7 @@
 #include <QTimeZone>
 #include <QTimer>
 #include <QUuid>
+#include <algorithm>
 #include <cstdio>
 
 using namespace numerella;
@@ -94,6 +97,10 @@ bool riempi(const QString& percorso)
                 o.esatta = int(caso.bounded(100)) < (riporto ? bravura - 25 : bravura + 15);
                 o.data = o.esatta ? o.attesa : QString::number(o.primo + o.secondo + (caso.bounded(2) ? 1 : -1));
                 o.secondi = 3 + caso.bounded(12);
+                // The time to the millisecond, quicker week by week; the review brings back the first few
+                // questions of the later weeks.
+                o.millisecondi = std::max<qint64>(700, 900 + (o.secondi - 3) * 450 - settimana * 60);
+                o.ripasso = settimana >= 8 && k <= 5;
                 o.riga = QStringLiteral(" %1 + %2 = %3   %4")
                              .arg(o.primo)
                              .arg(o.secondo)
@@ -149,5 +156,18 @@ int main(int argc, char** argv)
     finestra.mostraSbagliate();
     attendi(finestra.sbagliate(), &VistaSbagliate::caricata);
     tutto &= salva(&finestra, cartella + QStringLiteral("/registro-sbagliate.png"));
+
+    // The map of facts: the class's, then the first pupil's with the tries of 7 + 5.
+    finestra.resize(1180, 820);
+    finestra.mostraTabellina();
+    attendi(finestra.tabellina(), &VistaTabellina::caricata);
+    tutto &= salva(&finestra, cartella + QStringLiteral("/registro-tabellina-classe.png"));
+    finestra.mostraAlunni();
+    finestra.alunni()->tabella()->setCurrentIndex(alunni.index(0, 0));
+    finestra.mostraTabellina();
+    attendi(finestra.tabellina(), &VistaTabellina::caricata);
+    finestra.tabellina()->mostraTentativi({7, 5, 1});
+    attendi(finestra.tabellina(), &VistaTabellina::tentativiMostrati);
+    tutto &= salva(&finestra, cartella + QStringLiteral("/registro-tabellina-alunno.png"));
     return tutto ? 0 : 1;
 }
