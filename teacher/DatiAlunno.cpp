@@ -204,8 +204,8 @@ bool salvaDatiAlunnoPdf(const DatiIscritto& dati, const QString& file, const QDa
         QPdfWriter pdf(&uscita);
         pdf.setTitle(QStringLiteral("Dati di un alunno"));
         pdf.setCreator(QStringLiteral("numerella-registro"));
-        pdf.setPageLayout(
-            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                                      QPageLayout::Millimeter));
         QTextDocument documento;
         documento.setHtml(documentoHtml(dati, quando));
         documento.print(&pdf);
