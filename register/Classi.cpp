@@ -1,6 +1,7 @@
 #include "register/Classi.h"
 #include "register/PraticaRegistrata.h"
 
+#include <QCryptographicHash>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -543,6 +544,29 @@ std::optional<QStringList> chiaviDellAnno(QSqlDatabase& db, const QString& anno,
     if (!l.finita())
         return std::nullopt;
     return chiavi;
+}
+
+QString improntaChiave(const QString& chiave, const QString& anno)
+{
+    const QByteArray testo = (chiave + QStringLiteral("|%1b").arg(primoAnno(anno))).toUtf8();
+    return QString::fromLatin1(QCryptographicHash::hash(testo, QCryptographicHash::Md5).toHex());
+}
+
+std::optional<QSet<QString>> chiaviNascoste(QSqlDatabase& db, ErroreRegistro* errore)
+{
+    Lavoro l(db, errore);
+    QSet<QString> impronte;
+    if (l.postgres()) {
+        // The keys of the classes that are not the role's, as digests of the key and a part of a year.
+        auto q = l.esegui(QStringLiteral("SELECT h FROM chiavi_altrui(current_user) AS h"));
+        if (!q)
+            return std::nullopt;
+        while (q->next())
+            impronte.insert(q->value(0).toString());
+    }
+    if (!l.finita())
+        return std::nullopt;
+    return impronte;
 }
 
 } // namespace numerella

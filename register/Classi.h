@@ -143,5 +143,9 @@ std::optional<QList<qint64>> aggiungiIscritti(QSqlDatabase& db, const QString& a
                                               ErroreRegistro* errore);
 // The keys taken in a year (names to type and assigned spellings) that the role may see.
 std::optional<QStringList> chiaviDellAnno(QSqlDatabase& db, const QString& anno, ErroreRegistro* errore);
+// On the school's server, the keys taken in classes the role may not see (another teacher's), as the digests
+// that chiavi_altrui() gives (improntaChiave of a key and a year); empty on the PC, where every key is seen.
+std::optional<QSet<QString>> chiaviNascoste(QSqlDatabase& db, ErroreRegistro* errore);
+QString improntaChiave(const QString& chiave, const QString& anno);
 
 } // namespace numerella

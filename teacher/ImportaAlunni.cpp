@@ -32,15 +32,20 @@ QString chiavePersona(const QString& classe, const QString& cognome, const QStri
            nome.simplified().toCaseFolded();
 }
 
-// `nome`, or the first of "nome 2", "nome 3", ... (cut to the name box) whose key is not in `prese`.
-QString libero(const QString& nome, const QSet<QString>& prese)
+// `nome`, or the first of "nome 2", "nome 3", ... (cut to the name box) that is free: its key neither in
+// `prese` nor, as a digest of the year `anno`, in `nascoste`.
+QString libero(const QString& nome, const QSet<QString>& prese, const QSet<QString>& nascoste, const QString& anno)
 {
-    if (!prese.contains(chiaveAlunno(nome)))
+    const auto preso = [&](const QString& n) {
+        const QString chiave = chiaveAlunno(n);
+        return prese.contains(chiave) || (!nascoste.isEmpty() && nascoste.contains(improntaChiave(chiave, anno)));
+    };
+    if (!preso(nome))
         return nome;
     for (int n = 2;; ++n) {
         const QString coda = u' ' + QString::number(n);
         const QString candidato = nome.left(kCaratteriNome - coda.size()).trimmed() + coda;
-        if (!prese.contains(chiaveAlunno(candidato)))
+        if (!preso(candidato))
             return candidato;
     }
 }
@@ -70,7 +75,7 @@ QString motivoSenzaClasse(const AnteprimaAnagrafe& anteprima, const QString& cla
 
 PianoImportazione pianificaImportazione(const AnteprimaAnagrafe& anteprima, const QString& classe,
                                         const QList<Classe>& classi, const QList<Iscritto>& iscritti,
-                                        const QStringList& chiavi)
+                                        const QStringList& chiavi, const QSet<QString>& nascoste, const QString& anno)
 {
     PianoImportazione piano;
     piano.rifiutate = anteprima.rifiutate;
@@ -113,12 +118,12 @@ PianoImportazione pianificaImportazione(const AnteprimaAnagrafe& anteprima, cons
     piano.classiNuove.removeIf([&conAlunni](const QString& c) { return !conAlunni.contains(chiaveClasse(c)); });
 
     // One proposal over the whole year: the pupils already there, then the new ones.
-    QList<AlunnoDaNominare> anno;
+    QList<AlunnoDaNominare> dellAnno;
     for (const Iscritto& i : iscritti)
-        anno.append({i.cognome, i.nome, i.nomeDaDigitare});
+        dellAnno.append({i.cognome, i.nome, i.nomeDaDigitare});
     for (const AlunnoLetto& a : daAggiungere)
-        anno.append({a.cognome, a.nome, QString()});
-    const QList<NomeProposto> proposte = proponiNomiDaDigitare(anno);
+        dellAnno.append({a.cognome, a.nome, QString()});
+    const QList<NomeProposto> proposte = proponiNomiDaDigitare(dellAnno);
     QSet<QString> prese(chiavi.cbegin(), chiavi.cend());
     for (const Iscritto& i : iscritti)
         prese.insert(chiaveAlunno(i.nomeDaDigitare));
@@ -131,7 +136,7 @@ PianoImportazione pianificaImportazione(const AnteprimaAnagrafe& anteprima, cons
         const AlunnoLetto& a = daAggiungere[k];
         // A stored name keeps its pupil: a proposal that meets one (a name kept unchanged, an assigned
         // spelling) gets a number.
-        const QString nome = libero(proposte[iscritti.size() + k].nome, prese);
+        const QString nome = libero(proposte[iscritti.size() + k].nome, prese, nascoste, anno);
         prese.insert(chiaveAlunno(nome));
         piano.nuovi.append({a.classe, a.cognome, a.nome, nome, a.riga});
     }
@@ -164,19 +169,27 @@ EsitoImportazione importaAlunni(QSqlDatabase& db, const AnteprimaAnagrafe& antep
     const auto chiavi = chiaviDellAnno(db, anno, &errore);
     if (!chiavi)
         return fallito(QStringLiteral("I nomi dell'anno %1 non si possono leggere").arg(anno));
-    esito.piano = pianificaImportazione(anteprima, classe, *classi, iscritti, *chiavi);
+    const auto nascoste = chiaviNascoste(db, &errore);
+    if (!nascoste)
+        return fallito(QStringLiteral("I nomi dell'anno %1 non si possono leggere").arg(anno));
+    esito.piano = pianificaImportazione(anteprima, classe, *classi, iscritti, *chiavi, *nascoste, anno);
     if (esito.piano.nuovi.isEmpty())
         return esito;
     QList<NuovoIscritto> nuovi;
     for (const AlunnoAggiunto& a : esito.piano.nuovi)
         nuovi.append({a.classe, a.cognome, a.nome, a.nomeDaDigitare});
     if (!aggiungiIscritti(db, anno, nuovi, &errore)) {
-        const QString cosa = errore.tipo == ErroreRegistro::Tipo::Permesso
-                                 ? QStringLiteral("Il registro non permette a questo utente di aggiungere alunni")
-                                 : QStringLiteral("Gli alunni non sono stati aggiunti");
         esito.piano.nuovi.clear();
         esito.piano.classiNuove.clear();
-        return fallito(cosa);
+        if (errore.tipo == ErroreRegistro::Tipo::Duplicato) {
+            // Someone added a pupil or a class of the same name meanwhile: a new try plans again.
+            esito.errore = QStringLiteral("Nessun alunno aggiunto: nel frattempo un nome da digitare o una classe "
+                                          "sono stati presi nel registro. Riprovare.");
+            return esito;
+        }
+        return fallito(errore.tipo == ErroreRegistro::Tipo::Permesso
+                           ? QStringLiteral("Il registro non permette a questo utente di aggiungere alunni")
+                           : QStringLiteral("Nessun alunno aggiunto"));
     }
     return esito;
 }

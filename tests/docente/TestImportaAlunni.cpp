@@ -4,10 +4,12 @@
 // Then a pupil's data for a parent's request: the CSV read back by Python's csv module, the PDF's text, and
 // the question asked before the erasure.
 #include "../registro/PraticheDiProva.h"
+#include "../registro/ServerPostgres.h"
 #include "../reports/LetturaPdf.h"
 
 #include "platform/Impostazioni.h"
 #include "register/ArchivioLocale.h"
+#include "register/ArchivioServer.h"
 #include "register/Classi.h"
 #include "teacher/DatiAlunno.h"
 #include "teacher/ImportaAlunni.h"
@@ -80,6 +82,7 @@ private slots:
     void rigaDiComando_data();
     void rigaDiComando();
     void secondaImportazioneNonAggiungeNulla();
+    void sulServerDellaScuola();
     void nomiUniciNellAnno_data();
     void nomiUniciNellAnno();
     void datiDellAlunnoInCsvEPdf();
@@ -207,6 +210,53 @@ void TestImportaAlunni::secondaImportazioneNonAggiungeNulla()
     QVERIFY(archivio.apri(percorsoArchivioPredefinito()));
     QCOMPARE(iscrittiDellAnno(archivio.connessione()),
              (QStringList{"2A|Bianchi|Luca|Luca B.", "2A|Rossi|Luca|Luca R."}));
+}
+
+// The same command on the private server set up by registro-postgresql.sql: the office's role imports the
+// school; a teacher's role imports into its own class, and is told when it may not make another.
+void TestImportaAlunni::sulServerDellaScuola()
+{
+    prova::ServerPostgres server;
+    QVERIFY2(server.avvia(), qPrintable(server.errore()));
+    QVERIFY2(server.psqlFile(QStringLiteral(NUMERELLA_SCRIPT_SQL)), qPrintable(server.errore()));
+    bool ok = false;
+    server.psql(QStringLiteral("CREATE ROLE maria LOGIN IN ROLE numerella_insegnante;"
+                               " CREATE ROLE ufficio LOGIN IN ROLE numerella_segreteria"),
+                QStringLiteral("postgres"), &ok);
+    QVERIFY2(ok, qPrintable(server.errore()));
+    const auto come = [&](const QString& ruolo) {
+        const ConfigurazioneServer c = server.configurazione(ruolo);
+        Impostazioni imp;
+        imp.server.host = c.host;
+        imp.server.porta = c.porta;
+        imp.server.database = c.database;
+        imp.server.utente = c.utente;
+        return scriviImpostazioniUtente(imp);
+    };
+    const QStringList argomenti{"--importa-alunni", "FILE", "--anno", kAnno};
+    QVERIFY(come(QStringLiteral("ufficio")));
+    const auto [u1, o1, e1] = esegui(argomenti, "Cognome;Nome;Classe\nRossi;Luca;2A\nNeri;Bruno;4B\n");
+    QVERIFY2(u1 == 0 && o1.contains(QStringLiteral("Classi nuove: 2A, 4B.")), qPrintable(o1 + e1));
+    server.psql(QStringLiteral("INSERT INTO docente_classe SELECT 'maria', id FROM classe WHERE nome = '2A'"),
+                QStringLiteral("postgres"), &ok);
+    QVERIFY(ok);
+
+    QVERIFY(come(QStringLiteral("maria")));
+    const auto [u2, o2, e2] = esegui(argomenti, "Cognome;Nome;Classe\nRossi;Luca;2A\nBianchi;Luca;2A\n");
+    QVERIFY2(u2 == 0 && o2.contains(QStringLiteral("1 alunni aggiunti, 0 righe rifiutate, 1 alunni già presenti")) &&
+                 o2.contains(QStringLiteral("2A\tBianchi\tLuca\tLuca B.")) &&
+                 o2.contains(QStringLiteral("Da rivedere: Rossi Luca (2A) scrive «Luca»")),
+             qPrintable(o2 + e2));
+    // Bruno of 4B is not Maria's to see, yet his name to type is taken.
+    const auto [u4, o4, e4] = esegui(argomenti, "Cognome;Nome;Classe\nVerdi;Bruno;2A\n");
+    QVERIFY2(u4 == 0 && o4.contains(QStringLiteral("2A\tVerdi\tBruno\tBruno 2")), qPrintable(o4 + e4));
+    const auto [u3, o3, e3] = esegui(argomenti, "Cognome;Nome;Classe\nBlu;Ada;5C\n");
+    QVERIFY2(u3 == 1 && e3.contains(QStringLiteral("non permette a questo utente di aggiungere alunni")),
+             qPrintable(o3 + e3));
+    QCOMPARE(
+        server.psql(QStringLiteral("SELECT string_agg(c.nome || ' ' || i.cognome || ' ' || i.nome_da_digitare, ', '"
+                                   " ORDER BY i.id) FROM iscritto i JOIN classe c ON c.id = i.classe")),
+        QStringLiteral("2A Rossi Luca, 4B Neri Bruno, 2A Bianchi Luca B., 2A Verdi Bruno 2"));
 }
 
 void TestImportaAlunni::nomiUniciNellAnno_data()
