@@ -197,11 +197,13 @@ EsitoImportazione importaAlunni(QSqlDatabase& db, const AnteprimaAnagrafe& antep
 QStringList resocontoImportazione(const PianoImportazione& piano, const QString& anno)
 {
     QStringList righe;
-    righe << QStringLiteral("Anno scolastico %1: %2 alunni aggiunti, %3 righe rifiutate, %4 alunni già presenti.")
-                 .arg(anno)
-                 .arg(piano.nuovi.size())
-                 .arg(piano.rifiutate.size())
-                 .arg(piano.presenti.size());
+    const auto quanti = [](qsizetype n, const char* uno, const char* tanti) {
+        return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? uno : tanti));
+    };
+    righe << QStringLiteral("Anno scolastico %1: %2, %3, %4.")
+                 .arg(anno, quanti(piano.nuovi.size(), "alunno aggiunto", "alunni aggiunti"),
+                      quanti(piano.rifiutate.size(), "riga rifiutata", "righe rifiutate"),
+                      quanti(piano.presenti.size(), "alunno già presente", "alunni già presenti"));
     if (!piano.classiNuove.isEmpty())
         righe << QStringLiteral("Classi nuove: %1.").arg(piano.classiNuove.join(QStringLiteral(", ")));
     if (piano.altreClassi > 0)

@@ -60,8 +60,8 @@ struct EsitoImportazione
 EsitoImportazione importaAlunni(QSqlDatabase& db, const AnteprimaAnagrafe& anteprima, const QString& anno,
                                 const QString& classe);
 
-// Why a file's pupils cannot go anywhere (no Classe column and no class given), or a class name given is no
-// class's; empty when the import can go on.
+// Why a file's pupils cannot go anywhere (no Classe column and no class given: the text names the command
+// line's --classe), or why a class name given cannot be one; empty when the import can go on.
 QString motivoSenzaClasse(const AnteprimaAnagrafe& anteprima, const QString& classe);
 
 // The report of an import done, in Italian, one line each: what was added, what refused, what was there.

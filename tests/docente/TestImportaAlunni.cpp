@@ -148,7 +148,8 @@ void TestImportaAlunni::rigaDiComando_data()
                        "2A\tBianchi\tLuca\tLuca B.",           "riga 5: manca il nome", "riga 6: ripete la riga 2"}
         << dueClassi;
     QTest::addRow("solo la classe 4B") << imp + QStringList{"--classe", "4b"} << classi << false << 0
-                                       << QStringList{"1 alunni aggiunti", "Alunni di altre classi lasciati fuori: 2."}
+                                       << QStringList{"1 alunno aggiunto, 0 righe rifiutate, 0 alunni già presenti",
+                                                      "Alunni di altre classi lasciati fuori: 2."}
                                        << QStringList{"4B|Verdi|Anna|Anna"};
     const QByteArray nomi("Nome\nGiulia\nMarco\n");
     QTest::addRow("senza la colonna Classe")
@@ -243,7 +244,7 @@ void TestImportaAlunni::sulServerDellaScuola()
 
     QVERIFY(come(QStringLiteral("maria")));
     const auto [u2, o2, e2] = esegui(argomenti, "Cognome;Nome;Classe\nRossi;Luca;2A\nBianchi;Luca;2A\n");
-    QVERIFY2(u2 == 0 && o2.contains(QStringLiteral("1 alunni aggiunti, 0 righe rifiutate, 1 alunni già presenti")) &&
+    QVERIFY2(u2 == 0 && o2.contains(QStringLiteral("1 alunno aggiunto, 0 righe rifiutate, 1 alunno già presente")) &&
                  o2.contains(QStringLiteral("2A\tBianchi\tLuca\tLuca B.")) &&
                  o2.contains(QStringLiteral("Da rivedere: Rossi Luca (2A) scrive «Luca»")),
              qPrintable(o2 + e2));
