@@ -148,7 +148,7 @@ void TestImportaAlunni::rigaDiComando_data()
                        "2A\tBianchi\tLuca\tLuca B.",           "riga 5: manca il nome", "riga 6: ripete la riga 2"}
         << dueClassi;
     QTest::addRow("solo la classe 4B") << imp + QStringList{"--classe", "4b"} << classi << false << 0
-                                       << QStringList{"1 alunno aggiunto, 0 righe rifiutate, 0 alunni già presenti",
+                                       << QStringList{"1 alunno aggiunto, 2 righe rifiutate, 0 alunni già presenti",
                                                       "Alunni di altre classi lasciati fuori: 2."}
                                        << QStringList{"4B|Verdi|Anna|Anna"};
     const QByteArray nomi("Nome\nGiulia\nMarco\n");
