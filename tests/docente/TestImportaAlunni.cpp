@@ -83,6 +83,7 @@ private slots:
     void rigaDiComando();
     void secondaImportazioneNonAggiungeNulla();
     void sulServerDellaScuola();
+    void tuttoONiente();
     void nomiUniciNellAnno_data();
     void nomiUniciNellAnno();
     void datiDellAlunnoInCsvEPdf();
@@ -258,6 +259,29 @@ void TestImportaAlunni::sulServerDellaScuola()
         server.psql(QStringLiteral("SELECT string_agg(c.nome || ' ' || i.cognome || ' ' || i.nome_da_digitare, ', '"
                                    " ORDER BY i.id) FROM iscritto i JOIN classe c ON c.id = i.classe")),
         QStringLiteral("2A Rossi Luca, 4B Neri Bruno, 2A Bianchi Luca B., 2A Verdi Bruno 2"));
+}
+
+// A batch that meets a name taken (another program added it meanwhile) leaves nothing of itself: neither
+// the pupils before it nor the class it made.
+void TestImportaAlunni::tuttoONiente()
+{
+    ArchivioLocale archivio;
+    QVERIFY2(archivio.apri(percorsoArchivioPredefinito()), qPrintable(archivio.errore()));
+    QSqlDatabase& db = archivio.connessione();
+    const auto classe = aggiungiClasse(db, kAnno, QStringLiteral("2A"), nullptr);
+    QVERIFY(classe);
+    QVERIFY(aggiungiIscritto(db, *classe, QStringLiteral("Rossi"), QStringLiteral("Luca"), QStringLiteral("Luca"),
+                             nullptr));
+    ErroreRegistro errore;
+    const auto ids = aggiungiIscritti(
+        db, kAnno,
+        {{QStringLiteral("3B"), QStringLiteral("Verdi"), QStringLiteral("Anna"), QStringLiteral("Anna")},
+         {QStringLiteral("3B"), QStringLiteral("Bianchi"), QStringLiteral("Luca"), QStringLiteral(" LUCA ")}},
+        &errore);
+    QVERIFY(!ids);
+    QCOMPARE(errore.tipo, ErroreRegistro::Tipo::Duplicato);
+    QCOMPARE(iscrittiDellAnno(db), QStringList{QStringLiteral("2A|Rossi|Luca|Luca")});
+    QCOMPARE(classiDellAnno(db, kAnno, nullptr).value_or(QList<Classe>{}).size(), 1);
 }
 
 void TestImportaAlunni::nomiUniciNellAnno_data()
