@@ -84,6 +84,8 @@ private slots:
     void secondaImportazioneNonAggiungeNulla();
     void sulServerDellaScuola();
     void tuttoONiente();
+    void annoDelGiorno_data();
+    void annoDelGiorno();
     void nomiUniciNellAnno_data();
     void nomiUniciNellAnno();
     void datiDellAlunnoInCsvEPdf();
@@ -282,6 +284,33 @@ void TestImportaAlunni::tuttoONiente()
     QCOMPARE(errore.tipo, ErroreRegistro::Tipo::Duplicato);
     QCOMPARE(iscrittiDellAnno(db), QStringList{QStringLiteral("2A|Rossi|Luca|Luca")});
     QCOMPARE(classiDellAnno(db, kAnno, nullptr).value_or(QList<Classe>{}).size(), 1);
+}
+
+void TestImportaAlunni::annoDelGiorno_data()
+{
+    QTest::addColumn<QDate>("oggi");
+    QTest::addColumn<QString>("anno");
+    QTest::addRow("marzo") << QDate(2027, 3, 1) << "2026/2027";
+    QTest::addRow("il primo settembre") << QDate(2026, 9, 1) << "2026/2027";
+    QTest::addRow("il 31 agosto") << QDate(2026, 8, 31) << "2025/2026";
+}
+
+// Without --anno the import goes into the school year of the day.
+void TestImportaAlunni::annoDelGiorno()
+{
+    QFETCH(QDate, oggi);
+    QFETCH(QString, anno);
+    const QString file = m_cartella->filePath(QStringLiteral("classe.csv"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("Nome;Classe\nGiulia;1A\n");
+    f.close();
+    QCOMPARE(importaDaRigaDiComando(file, QString(), QString(), true, oggi), 0);
+    ArchivioLocale archivio;
+    QVERIFY(archivio.apri(percorsoArchivioPredefinito()));
+    const auto classi = classiDellAnno(archivio.connessione(), anno, nullptr);
+    QVERIFY(classi && classi->size() == 1);
+    QCOMPARE(classi->constFirst().nome, QStringLiteral("1A"));
 }
 
 void TestImportaAlunni::nomiUniciNellAnno_data()
