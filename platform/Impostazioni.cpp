@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <cmath>
 #include <cstdio>
 
 namespace numerella {
@@ -71,14 +72,14 @@ public:
             malformato(f, chiave);
     }
 
-    // A number of seconds such as 3, 2.5 or 2,5 (as an Italian teacher writes it).
-    void decimale(QSettings& f, const QString& chiave, double& valore, double minimo, double massimo)
+    // A number of seconds such as 3, 2.5 or 2,5 (as an Italian teacher writes it), a whole number of `passo`.
+    void decimale(QSettings& f, const QString& chiave, double& valore, double minimo, double massimo, double passo)
     {
         if (!f.contains(chiave))
             return;
         bool ok = false;
         const double v = comeScritto(f, chiave).trimmed().replace(u',', u'.').toDouble(&ok);
-        if (ok && v >= minimo && v <= massimo)
+        if (ok && v >= minimo && v <= massimo && std::abs(v / passo - std::round(v / passo)) < 1e-9)
             valore = v;
         else
             malformato(f, chiave);
@@ -139,7 +140,7 @@ Impostazioni leggiImpostazioni(QStringList* avvisi)
         l.testo(f, QStringLiteral("server/sslmode"), imp.server.sslmode);
         l.booleano(f, QStringLiteral("voce/attiva"), imp.voce.attiva);
         l.intero(f, QStringLiteral("voce/velocita"), imp.voce.velocita, -1, 1);
-        l.decimale(f, QStringLiteral("fluenza/secondi"), imp.fluenza.secondi, 0.5, 60);
+        l.decimale(f, QStringLiteral("fluenza/secondi"), imp.fluenza.secondi, 0.5, 10, 0.5);
         l.booleano(f, QStringLiteral("ripasso/attivo"), imp.ripasso.attivo);
         l.intero(f, QStringLiteral("ripasso/quota"), imp.ripasso.quota, 0, 100);
     }

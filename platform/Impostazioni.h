@@ -39,7 +39,9 @@ struct ImpostazioniVoce
 
 struct ImpostazioniFluenza
 {
-    double secondi = 3; // [fluenza] secondi: a fact is known when answered right within this time
+    // [fluenza] secondi: a fact is known when answered right within this time; halves of a second from 0.5 to
+    // 10 (the register counts the class's fluent pupils by half seconds).
+    double secondi = 3;
 };
 
 struct ImpostazioniRipasso

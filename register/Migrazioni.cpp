@@ -170,6 +170,175 @@ const QString kChiaveUnica = QStringLiteral(
     " RAISE EXCEPTION 'nome già usato nell''anno %: %', NEW.anno, NEW.chiave USING ERRCODE = '23505'; END IF;"
     " RETURN NEW; END $corpo$");
 
+// Each pupil's facts, kept by triggers: one row per key (pratica.alunno) and fact, with the count of its tries
+// and of the right ones, and its last three tries (1 the latest: the practice's start, the operation's
+// number, right or wrong, the milliseconds) in the order of the practices' starts and the operations'
+// numbers. A map of the facts reads these rows, or their counts by fact, instead of every answer.
+const QString kFattoAlunno = QStringLiteral(
+    "CREATE TABLE fatto_alunno (alunno text NOT NULL, primo bigint NOT NULL, secondo bigint NOT NULL,"
+    " forma integer NOT NULL, tentativi integer NOT NULL, esatte integer NOT NULL, i1 text, n1 integer, e1 integer,"
+    " m1 bigint, i2 text, n2 integer, e2 integer, m2 bigint, i3 text, n3 integer, e3 integer, m3 bigint,"
+    " PRIMARY KEY (alunno, primo, secondo, forma))");
+// An answer without milliseconds counts as its whole seconds plus 999, as everywhere.
+const QString kMs = QStringLiteral("coalesce(o.millisecondi, o.secondi * 1000 + 999)");
+QString ultimeTre(int k)
+{
+    return QStringLiteral("max(CASE WHEN n = %1 THEN inizio END), max(CASE WHEN n = %1 THEN numero END),"
+                          " max(CASE WHEN n = %1 THEN esatta END), max(CASE WHEN n = %1 THEN ms END)")
+        .arg(k);
+}
+const QString kRiempiFattoAlunno =
+    QStringLiteral("INSERT INTO fatto_alunno SELECT alunno, primo, secondo, forma, count(*), sum(esatta), ") +
+    ultimeTre(1) + QStringLiteral(", ") + ultimeTre(2) + QStringLiteral(", ") + ultimeTre(3) +
+    QStringLiteral(" FROM (SELECT p.alunno, o.primo, o.secondo, o.forma, o.esatta, ") + kMs +
+    QStringLiteral(" AS ms, p.inizio, o.numero, row_number() OVER (PARTITION BY p.alunno, o.primo, o.secondo,"
+                   " o.forma ORDER BY p.inizio DESC, o.numero DESC) AS n FROM pratica p JOIN operazione o"
+                   " ON o.pratica = p.id) AS t GROUP BY alunno, primo, secondo, forma");
+
+// The answer NEW added to its pupil's fact: counted, and put among the last three where its place is (an
+// answer of an older practice, sent late, may have none).
+QString aggiungiAlFatto(bool postgres)
+{
+    const QString t = postgres ? QStringLiteral("t.") : QString();
+    const QString dopo =
+        QStringLiteral("(T.iK IS NULL OR excluded.i1 > T.iK OR (excluded.i1 = T.iK AND excluded.n1 > T.nK))");
+    const auto d = [&](int k) { return QString(dopo).replace(QStringLiteral("K"), QString::number(k)); };
+    QString sql = QStringLiteral(
+        "INSERT INTO fatto_alunno ALIAS (alunno, primo, secondo, forma, tentativi, esatte, i1, n1, e1, m1) VALUES"
+        " ((SELECT alunno FROM pratica WHERE id = NEW.pratica), NEW.primo, NEW.secondo, NEW.forma, 1, NEW.esatta,"
+        " (SELECT inizio FROM pratica WHERE id = NEW.pratica), NEW.numero, NEW.esatta,"
+        " coalesce(NEW.millisecondi, NEW.secondi * 1000 + 999)) ON CONFLICT (alunno, primo, secondo, forma)"
+        " DO UPDATE SET tentativi = T.tentativi + 1, esatte = T.esatte + excluded.esatte");
+    for (const char* c : {"i", "n", "e", "m"}) {
+        const QString x = QString::fromLatin1(c);
+        sql += QStringLiteral(", %1 = CASE WHEN D1 THEN excluded.%2 ELSE T.%1 END").arg(x + u'1', x + u'1');
+        sql += QStringLiteral(", %1 = CASE WHEN D1 THEN T.%2 WHEN D2 THEN excluded.%3 ELSE T.%1 END")
+                   .arg(x + u'2', x + u'1', x + u'1');
+        sql += QStringLiteral(", %1 = CASE WHEN D1 OR D2 THEN T.%2 WHEN D3 THEN excluded.%3 ELSE T.%1 END")
+                   .arg(x + u'3', x + u'2', x + u'1');
+    }
+    return sql.replace(QStringLiteral("D1"), d(1))
+               .replace(QStringLiteral("D2"), d(2))
+               .replace(QStringLiteral("D3"), d(3))
+               .replace(QStringLiteral("T."), t)
+               .replace(QStringLiteral(" ALIAS"), postgres ? QStringLiteral(" AS t") : QString()) +
+           u';';
+}
+
+// The practice OLD about to be deleted (its operations still there): its answers taken from its pupil's
+// facts; a fact left with no try goes; one whose last three held an answer of it has them read again from
+// the pupil's other practices (index pratica_alunno, newest first).
+QString togliDaiFatti()
+{
+    QString sql = QStringLiteral(
+        "UPDATE fatto_alunno SET tentativi = tentativi - x.quanti, esatte = esatte - x.giuste FROM (SELECT primo AS"
+        " xp, secondo AS xs, forma AS xf, count(*) AS quanti, sum(esatta) AS giuste FROM operazione WHERE pratica ="
+        " OLD.id GROUP BY primo, secondo, forma) AS x WHERE alunno = OLD.alunno AND primo = x.xp AND secondo = x.xs"
+        " AND forma = x.xf; DELETE FROM fatto_alunno WHERE alunno = OLD.alunno AND tentativi <= 0;"
+        " UPDATE fatto_alunno SET ");
+    for (int k = 1; k <= 3; ++k)
+        sql += QStringLiteral("%1(i%2, n%2, e%2, m%2) = (SELECT p.inizio, o.numero, o.esatta, ")
+                   .arg(k > 1 ? QStringLiteral(", ") : QString())
+                   .arg(k) +
+               kMs +
+               QStringLiteral(" FROM pratica p JOIN operazione o ON o.pratica = p.id WHERE p.alunno ="
+                              " fatto_alunno.alunno AND p.id <> OLD.id AND o.primo = fatto_alunno.primo AND"
+                              " o.secondo = fatto_alunno.secondo AND o.forma = fatto_alunno.forma"
+                              " ORDER BY p.inizio DESC, o.numero DESC LIMIT 1 OFFSET %1)")
+                   .arg(k - 1);
+    return sql + QStringLiteral(" WHERE alunno = OLD.alunno AND (i1 = OLD.inizio OR i2 = OLD.inizio OR"
+                                " i3 = OLD.inizio);");
+}
+
+// How many pupils have each fact in each kind, one row a fact, so that a map of the whole register reads a
+// row a fact: `alunni` who met it; `ripassare`, to review (the last try wrong, or two of the last three);
+// of the others, `pochi` with fewer than two right among the last three, `lenti` whose second quickest right
+// answer of the three took more than ten seconds, and `entroK` whose second quickest took more than K - 1
+// and at most K half seconds. A fact is fluent for a fluency time of S seconds (halves from 0.5 to 10) for
+// the pupils counted in entro1 to entro(2S).
+constexpr int kMezziSecondi = 20;
+QString colonneEntro(const QString& formato)
+{
+    QStringList c;
+    for (int k = 1; k <= kMezziSecondi; ++k)
+        c << QString(formato).replace(QStringLiteral("%K"), QString::number(k));
+    return c.join(QStringLiteral(", "));
+}
+const QString kFattoConteggi =
+    QStringLiteral("CREATE TABLE fatto_conteggi (primo bigint NOT NULL, secondo bigint NOT NULL, forma integer NOT"
+                   " NULL, alunni integer NOT NULL, ripassare integer NOT NULL, pochi integer NOT NULL, lenti integer"
+                   " NOT NULL, ") +
+    colonneEntro(QStringLiteral("entro%K integer NOT NULL")) + QStringLiteral(", PRIMARY KEY (primo, secondo, forma))");
+QString ripassare(const QString& r)
+{
+    return QStringLiteral("CASE WHEN R.e1 = 0 OR (CASE WHEN R.e2 = 0 THEN 1 ELSE 0 END + CASE WHEN R.e3 = 0"
+                          " THEN 1 ELSE 0 END) >= 2 THEN 1 ELSE 0 END")
+        .replace(QStringLiteral("R."), r);
+}
+// The half seconds of the second quickest right answer among the last three, rounded up (at least 1); -1
+// with fewer than two right; 0 for a fact to review.
+QString mezzi(const QString& r, bool postgres)
+{
+    const QString piu = postgres ? QStringLiteral("greatest") : QStringLiteral("max");
+    const QString meno = postgres ? QStringLiteral("least") : QStringLiteral("min");
+    QStringList giuste, contate, oMeno;
+    for (int k = 1; k <= 3; ++k) {
+        giuste << QStringLiteral("CASE WHEN R.e%1 = 1 THEN R.m%1 END").arg(k);
+        contate << QStringLiteral("CASE WHEN R.e%1 = 1 THEN 1 ELSE 0 END").arg(k);
+        oMeno << QStringLiteral("coalesce(CASE WHEN R.e%1 = 1 THEN R.m%1 END, -1)").arg(k);
+    }
+    const QString g = giuste.join(QStringLiteral(", "));
+    const QString seconda = QStringLiteral("CASE %1 WHEN 3 THEN %2 - %3(%4) - %5(%4) WHEN 2 THEN %5(%6) END")
+                                .arg(contate.join(QStringLiteral(" + ")), giuste.join(QStringLiteral(" + ")), meno, g,
+                                     piu, oMeno.join(QStringLiteral(", ")));
+    return QStringLiteral("CASE WHEN %1 = 1 THEN 0 ELSE coalesce((%2 - 1) / 500 + 1, -1) END")
+        .arg(ripassare(r), seconda)
+        .replace(QStringLiteral("R."), r);
+}
+// The counts of the fact as the pupil's row r (its r and b from the subquery x) adds to them, times q.
+QString contributo(const QString& q)
+{
+    return QStringLiteral("%1, %1 * x.r, CASE WHEN x.b = -1 THEN %1 ELSE 0 END, CASE WHEN x.b > %2 THEN %1 ELSE 0"
+                          " END, ")
+               .arg(q)
+               .arg(kMezziSecondi) +
+           colonneEntro(QStringLiteral("CASE WHEN x.b = %K THEN Q ELSE 0 END")).replace(QStringLiteral("Q"), q);
+}
+QString contaFatto(const QString& r, int quanti, bool postgres)
+{
+    const QString t = postgres ? QStringLiteral("t.") : QString();
+    QString somme = QStringLiteral("alunni = T.alunni + excluded.alunni, ripassare = T.ripassare + excluded.ripassare,"
+                                   " pochi = T.pochi + excluded.pochi, lenti = T.lenti + excluded.lenti, ") +
+                    colonneEntro(QStringLiteral("entro%K = T.entro%K + excluded.entro%K"));
+    return QString(QStringLiteral("INSERT INTO fatto_conteggi ALIAS SELECT R.primo, R.secondo, R.forma, ") +
+            contributo(QString::number(quanti)) + QStringLiteral(" FROM (SELECT ") + ripassare(r + u'.') +
+            QStringLiteral(" AS r, ") + mezzi(r + u'.', postgres) +
+            QStringLiteral(" AS b) AS x WHERE true ON CONFLICT (primo, secondo, forma) DO UPDATE SET ") + somme +
+            QStringLiteral("; DELETE FROM fatto_conteggi WHERE primo = R.primo AND secondo = R.secondo AND forma ="
+                           " R.forma AND alunni <= 0;"))
+        .replace(QStringLiteral("R."), r + u'.')
+        .replace(QStringLiteral("T."), t)
+        .replace(QStringLiteral(" ALIAS"), postgres ? QStringLiteral(" AS t") : QString());
+}
+QString riempiConteggi(bool postgres)
+{
+    return QStringLiteral("INSERT INTO fatto_conteggi SELECT primo, secondo, forma, count(*), sum(x.r), sum(CASE WHEN"
+                          " x.b = -1 THEN 1 ELSE 0 END), sum(CASE WHEN x.b > %1 THEN 1 ELSE 0 END), ")
+               .arg(kMezziSecondi) +
+           colonneEntro(QStringLiteral("sum(CASE WHEN x.b = %K THEN 1 ELSE 0 END)")) +
+           QStringLiteral(" FROM (SELECT f.primo, f.secondo, f.forma, ") + ripassare(QStringLiteral("f.")) +
+           QStringLiteral(" AS r, ") + mezzi(QStringLiteral("f."), postgres) +
+           QStringLiteral(" AS b FROM fatto_alunno AS f) AS x GROUP BY primo, secondo, forma");
+}
+// On the server the functions run as the tables' owner: the PCs' role adds answers, the teacher's deletes
+// practices, and neither needs a right on these tables.
+QString funzioneServer(const QString& nome, const QString& corpo, const QString& ritorno = QStringLiteral("NULL"))
+{
+    return QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER"
+                          " SET search_path = public, pg_temp AS $corpo$ BEGIN %2 RETURN %3; END $corpo$")
+        .arg(nome, corpo, ritorno);
+}
+
 } // namespace
 
 const QList<Migrazione>& migrazioni()
@@ -407,6 +576,44 @@ const QList<Migrazione>& migrazioni()
                                                " USING (true) WITH CHECK (true)")),
           seEsiste(kSegreteria, QStringLiteral("CREATE POLICY segreteria ON docente_classe"
                                                " TO numerella_segreteria USING (true) WITH CHECK (true)"))}},
+        // 9: each pupil's facts (fatto_alunno) and how many pupils have each fact in each kind
+        // (fatto_conteggi), kept by triggers as answers are added and practices deleted; the maps of facts
+        // read them. On the server a teacher sees the facts of the pupils it sees, and the counts, which name
+        // nobody.
+        {{kFattoAlunno, kRiempiFattoAlunno, kFattoConteggi},
+         {riempiConteggi(false),
+          QStringLiteral("CREATE TRIGGER fatto_aggiungi AFTER INSERT ON operazione BEGIN ") + aggiungiAlFatto(false) +
+              QStringLiteral(" END"),
+          QStringLiteral("CREATE TRIGGER fatto_togli BEFORE DELETE ON pratica BEGIN ") + togliDaiFatti() +
+              QStringLiteral(" END"),
+          QStringLiteral("CREATE TRIGGER conteggi_aggiungi AFTER INSERT ON fatto_alunno BEGIN ") +
+              contaFatto(QStringLiteral("NEW"), 1, false) + QStringLiteral(" END"),
+          QStringLiteral("CREATE TRIGGER conteggi_cambia AFTER UPDATE ON fatto_alunno BEGIN ") +
+              contaFatto(QStringLiteral("OLD"), -1, false) + contaFatto(QStringLiteral("NEW"), 1, false) +
+              QStringLiteral(" END"),
+          QStringLiteral("CREATE TRIGGER conteggi_togli AFTER DELETE ON fatto_alunno BEGIN ") +
+              contaFatto(QStringLiteral("OLD"), -1, false) + QStringLiteral(" END")},
+         {riempiConteggi(true), funzioneServer(QStringLiteral("fatto_aggiungi"), aggiungiAlFatto(true)),
+          QStringLiteral("CREATE TRIGGER fatto_aggiungi AFTER INSERT ON operazione FOR EACH ROW"
+                         " EXECUTE FUNCTION fatto_aggiungi()"),
+          funzioneServer(QStringLiteral("fatto_togli"), togliDaiFatti(), QStringLiteral("OLD")),
+          QStringLiteral("CREATE TRIGGER fatto_togli BEFORE DELETE ON pratica FOR EACH ROW"
+                         " EXECUTE FUNCTION fatto_togli()"),
+          funzioneServer(QStringLiteral("fatto_conta"),
+                         QStringLiteral("IF TG_OP IN ('DELETE', 'UPDATE') THEN ") +
+                             contaFatto(QStringLiteral("OLD"), -1, true) +
+                             QStringLiteral(" END IF; IF TG_OP IN ('INSERT', 'UPDATE') THEN ") +
+                             contaFatto(QStringLiteral("NEW"), 1, true) + QStringLiteral(" END IF;")),
+          QStringLiteral("CREATE TRIGGER fatto_conta AFTER INSERT OR UPDATE OR DELETE ON fatto_alunno FOR EACH ROW"
+                         " EXECUTE FUNCTION fatto_conta()"),
+          QStringLiteral("REVOKE ALL ON fatto_alunno, fatto_conteggi FROM PUBLIC"),
+          QStringLiteral("ALTER TABLE fatto_alunno ENABLE ROW LEVEL SECURITY"),
+          QStringLiteral("CREATE POLICY legge ON fatto_alunno FOR SELECT TO PUBLIC USING (md5(alunno || '|')"
+                         " NOT IN (SELECT h FROM chiavi_altrui(current_user) AS h))"),
+          concedi(kInsegnante, QStringLiteral("GRANT SELECT ON fatto_alunno, fatto_conteggi")),
+          concedi(kSegreteria, QStringLiteral("GRANT SELECT ON fatto_alunno, fatto_conteggi")),
+          seEsiste(kSegreteria, QStringLiteral("CREATE POLICY segreteria ON fatto_alunno TO numerella_segreteria"
+                                               " USING (true)"))}},
     };
     return tutte;
 }

@@ -15,6 +15,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <map>
+#include <numeric>
+#include <random>
+
 using namespace numerella;
 
 namespace {
@@ -75,6 +79,8 @@ private slots:
     void ruoloDelPc();
     void risposteDiPrima_data();
     void risposteDiPrima();
+    void fattiTenuti_data();
+    void fattiTenuti();
 
 private:
     prova::ServerPostgres m_server;
@@ -250,6 +256,159 @@ void TestFatti::risposteDiPrima()
     QCOMPARE(storie->at(0).ultime.at(1).secondi, 3.999);
     QCOMPARE(storie->at(0).stato(), StatoFatto::InCorso);
     QCOMPARE(storie->at(0).stato(4.0), StatoFatto::Fluente);
+}
+
+void TestFatti::fattiTenuti_data()
+{
+    QTest::addColumn<bool>("server");
+    QTest::addRow("file") << false;
+    QTest::addRow("server") << true;
+}
+
+namespace {
+
+// What the kept facts must say, from the answers themselves: each pupil's facts as leggiFatti reads them
+// (their last three tries and the count of all), and how many pupils have each fact in each kind.
+QStringList confrontaTenuti(QSqlDatabase& db, const QStringList& alunni)
+{
+    QStringList errori;
+    // Each fact's counts: pupils, to review, fewer than two right, slower than ten seconds, then by half
+    // seconds of the second quickest right answer of the last three.
+    std::map<Fatto, std::vector<int>> attesi;
+    for (const QString& alunno : alunni) {
+        const auto storie = leggiFatti(db, alunno);
+        if (!storie)
+            return {QStringLiteral("facts of %1 not read").arg(alunno)};
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT primo, secondo, forma, tentativi, e3, m3, e2, m2, e1, m1 FROM fatto_alunno"
+                                 " WHERE alunno = ? ORDER BY primo, secondo, forma"));
+        q.addBindValue(alunno);
+        if (!q.exec())
+            return {q.lastError().text()};
+        std::size_t i = 0;
+        for (; q.next(); ++i) {
+            if (i >= storie->size()) {
+                errori << QStringLiteral("%1: a kept fact too many").arg(alunno);
+                break;
+            }
+            const StoriaFatto& s = storie->at(i);
+            QStringList tenuti, letti;
+            for (int k = 4; k < 10; k += 2)
+                if (!q.value(k).isNull())
+                    tenuti << QStringLiteral("%1:%2").arg(q.value(k).toInt()).arg(q.value(k + 1).toLongLong());
+            for (const Tentativo& t : s.ultime)
+                letti << QStringLiteral("%1:%2").arg(t.esatta ? 1 : 0).arg(qRound64(t.secondi * 1000));
+            const Fatto f{long(q.value(0).toLongLong()), long(q.value(1).toLongLong()), q.value(2).toInt()};
+            if (!(f == s.fatto) || q.value(3).toInt() != s.tentativi || tenuti != letti)
+                errori << QStringLiteral("%1, %2: kept %3 tries [%4], from the answers %5 [%6]")
+                              .arg(alunno, QString::fromStdString(testoFatto(f)))
+                              .arg(q.value(3).toInt())
+                              .arg(tenuti.join(u' '))
+                              .arg(s.tentativi)
+                              .arg(letti.join(u' '));
+            // Its kind: to review, or the half seconds of its second quickest right answer among the three.
+            std::vector<long long> giuste;
+            for (const Tentativo& t : s.ultime)
+                if (t.esatta)
+                    giuste.push_back(qRound64(t.secondi * 1000));
+            std::sort(giuste.begin(), giuste.end());
+            std::vector<int>& conti = attesi[s.fatto];
+            conti.resize(24);
+            ++conti[0];
+            if (s.stato() == StatoFatto::DaRipassare)
+                ++conti[1];
+            else if (giuste.size() < 2)
+                ++conti[2];
+            else if (const long long mezzi = (giuste[1] - 1) / 500 + 1; mezzi > 20)
+                ++conti[3];
+            else
+                ++conti[std::size_t(3 + mezzi)];
+        }
+        if (i < storie->size())
+            errori << QStringLiteral("%1: %2 facts kept, %3 from the answers").arg(alunno).arg(i).arg(storie->size());
+    }
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT * FROM fatto_conteggi")))
+        return errori << q.lastError().text();
+    std::map<Fatto, std::vector<int>> contati;
+    while (q.next()) {
+        std::vector<int>& conti =
+            contati[{long(q.value(0).toLongLong()), long(q.value(1).toLongLong()), q.value(2).toInt()}];
+        for (int c = 3; c < q.record().count(); ++c)
+            conti.push_back(q.value(c).toInt());
+    }
+    if (contati != attesi)
+        errori << QStringLiteral("the counts by fact differ: %1 rows kept, %2 expected")
+                      .arg(contati.size())
+                      .arg(attesi.size());
+    return errori;
+}
+
+} // namespace
+
+// The facts kept by the triggers are at every step what the answers say: practices added in any order of
+// their starts (a PC sending late), and deleted one by one, newest or oldest, and many at once.
+void TestFatti::fattiTenuti()
+{
+    QFETCH(bool, server);
+    QTemporaryDir cartella;
+    ArchivioLocale locale;
+    ArchivioServer remoto;
+    QVERIFY2(server ? remoto.apri(m_server.configurazione())
+                    : locale.apri(cartella.filePath(QStringLiteral("r.sqlite"))),
+             qPrintable(server ? remoto.errore() : locale.errore()));
+    QSqlDatabase& db = server ? remoto.connessione() : locale.connessione();
+    const QStringList alunni{QStringLiteral("anna"), QStringLiteral("bruno"), QStringLiteral("carla")};
+    std::mt19937 caso(11);
+    std::uniform_int_distribution<int> numero(1, 3), forma(1, 2), quante(1, 6), ms(500, 6000), esatta(0, 3), chi(0, 2);
+    QStringList ids, inizi;
+    // Each practice its own minute, handed over in a shuffled order.
+    std::vector<int> minuti(60);
+    std::iota(minuti.begin(), minuti.end(), 0);
+    std::shuffle(minuti.begin(), minuti.end(), caso);
+    for (int i = 0; i < 60; ++i) {
+        QList<prova::Risposta> risposte;
+        for (int k = quante(caso); k > 0; --k)
+            risposte << prova::Risposta{numero(caso), numero(caso), forma(caso), esatta(caso) > 0, ms(caso)};
+        const QString inizio = QStringLiteral("2026-03-%1T%2:%3:00+01:00")
+                                   .arg(2 + minuti[i] / 30, 2, 10, QLatin1Char('0'))
+                                   .arg(9 + minuti[i] % 30 / 10)
+                                   .arg(minuti[i] % 10 * 5, 2, 10, QLatin1Char('0'));
+        const PraticaRegistrata p = praticaCon(alunni.at(chi(caso)), inizio, risposte);
+        QVERIFY2(server ? remoto.invia(p) : locale.scrivi(p), qPrintable(server ? remoto.errore() : locale.errore()));
+        ids << p.id;
+        inizi << inizio;
+        if (i % 10 == 9) {
+            const QStringList errori = confrontaTenuti(db, alunni);
+            QVERIFY2(errori.isEmpty(), qPrintable(errori.join(u'\n')));
+        }
+    }
+    QSqlQuery q(db);
+    const QString uuid = server ? QStringLiteral("CAST(? AS uuid)") : QStringLiteral("?");
+    // The newest and the oldest of each pupil's, then some in between, one at a time.
+    for (int i = 0; i < 20; ++i) {
+        const int dove =
+            i % 2 == 0 ? int(std::max_element(inizi.begin(), inizi.end()) - inizi.begin()) : int(caso() % ids.size());
+        q.prepare(QStringLiteral("DELETE FROM pratica WHERE id = ") + uuid);
+        q.addBindValue(ids.takeAt(dove));
+        inizi.removeAt(dove);
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        const QStringList errori = confrontaTenuti(db, alunni);
+        QVERIFY2(errori.isEmpty(), qPrintable(QStringLiteral("after deletion %1:\n").arg(i) + errori.join(u'\n')));
+    }
+    // Many at once, as the retention and the teacher do it.
+    QVERIFY2(q.exec(QStringLiteral("DELETE FROM pratica WHERE inizio < '2026-03-02T09:40'")),
+             qPrintable(q.lastError().text()));
+    QStringList errori = confrontaTenuti(db, alunni);
+    QVERIFY2(errori.isEmpty(), qPrintable(errori.join(u'\n')));
+    QVERIFY2(q.exec(QStringLiteral("DELETE FROM pratica WHERE alunno = 'bruno'")), qPrintable(q.lastError().text()));
+    errori = confrontaTenuti(db, alunni);
+    QVERIFY2(errori.isEmpty(), qPrintable(errori.join(u'\n')));
+    QVERIFY(q.exec(QStringLiteral("DELETE FROM pratica")));
+    QVERIFY(
+        q.exec(QStringLiteral("SELECT (SELECT count(*) FROM fatto_alunno) + (SELECT count(*) FROM fatto_conteggi)")) &&
+        q.next());
+    QCOMPARE(q.value(0).toInt(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestFatti)

@@ -318,9 +318,10 @@ private slots:
         QStringList nomi;
         while (q.next())
             nomi << q.value(0).toString();
-        const int inviate = g == Guasto::Muto ? 0 : 1;
-        QCOMPARE(nomi, (QStringList{QStringLiteral("Lasciata")} + QStringList(1 + inviate, QStringLiteral("Prima"))));
-        QCOMPARE(a.inAttesa().size(), nomi.size() - inviate);
+        // What the server took before it hung is no longer on the PC (no copy is kept by default); the rest
+        // waits for it.
+        QCOMPARE(nomi, (QStringList{QStringLiteral("Lasciata"), QStringLiteral("Prima")}));
+        QCOMPARE(a.inAttesa().size(), nomi.size());
     }
 
     // The server stopped in the middle of a session and started again: the worker's connection is dead.
