@@ -9,7 +9,9 @@
 // name included when the school keeps it) and operazioni (each practice's operations). The first field of
 // every row names its section: a section starts with its title row, whose first field is "tabella" and whose
 // other fields are the store's column names; its rows follow, with the section's name first; an empty line
-// ends it. A section without rows has its title row alone.
+// ends it. A section without rows has its title row alone. The totals and facts the register keeps by name
+// (riepilogo_alunno, fatto_alunno) are not exported: they are worked out from the operations exported, and a
+// name's row may also count another pupil who typed the same name in another year.
 #include "register/Classi.h"
 
 #include <QDateTime>
