@@ -1,5 +1,5 @@
 // numerella-registro, the teacher's program: the register's window, or with --esporta a CSV file of the
-// practices without a window.
+// practices, or with --importa-alunni a roster imported, without a window.
 #include "app/CartellaDati.h"
 #include "platform/ServiziQt.h"
 #include "platform/StampanteQt.h"
@@ -7,6 +7,7 @@
 #include "platform/VoceDaModulo.h"
 #include "teacher/Esportazione.h"
 #include "teacher/FinestraRegistro.h"
+#include "teacher/ImportaAlunni.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -16,14 +17,13 @@
 
 namespace {
 
-// True when the command line needs no window (--esporta, --esporta-fatti, --help, --version).
+// True when the command line needs no window (--esporta, --esporta-fatti, --importa-alunni, --help, --version).
 bool senzaFinestra(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i)
         for (const char* opzione :
-             {"-h", "--help", "--help-all", "-?", "-v", "--version", "--esporta", "--esporta-fatti"})
-            if (qstrcmp(argv[i], opzione) == 0 || QByteArray(argv[i]).startsWith("--esporta=") ||
-                QByteArray(argv[i]).startsWith("--esporta-fatti="))
+             {"-h", "--help", "--help-all", "-?", "-v", "--version", "--esporta", "--esporta-fatti", "--importa-alunni"})
+            if (qstrcmp(argv[i], opzione) == 0 || QByteArray(argv[i]).startsWith(QByteArray(opzione) + '='))
                 return true;
     return false;
 }
@@ -62,7 +62,20 @@ int main(int argc, char** argv)
         QStringLiteral("Esporta in CSV i fatti di ogni alunno (una riga per alunno e somma) nel file (- per lo "
                        "standard output)."),
         QStringLiteral("file"));
-    riga.addOptions({esporta, esportaFatti, da, a, locale});
+    const QCommandLineOption importa(QStringLiteral("importa-alunni"),
+                                     QStringLiteral("Importa gli alunni di un file CSV (Cognome, Nome, Classe) "
+                                                    "nell'anno scolastico."),
+                                     QStringLiteral("file"));
+    const QCommandLineOption anno(QStringLiteral("anno"),
+                                  QStringLiteral("Con --importa-alunni: l'anno scolastico (2026/2027); "
+                                                 "quello in corso se manca."),
+                                  QStringLiteral("anno"));
+    const QCommandLineOption classe(QStringLiteral("classe"),
+                                    QStringLiteral("Con --importa-alunni: la classe di tutti gli alunni di un file "
+                                                   "senza la colonna Classe, o la sola classe presa da un file che "
+                                                   "ce l'ha."),
+                                    QStringLiteral("nome"));
+    riga.addOptions({esporta, esportaFatti, da, a, locale, importa, anno, classe});
     riga.process(*app);
     if (!riga.positionalArguments().isEmpty()) {
         std::fprintf(stderr, "numerella-registro: argomento inatteso: %s\n",
@@ -80,6 +93,13 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    // An option given empty is given: null only when it is missing.
+    const auto dato = [&riga](const QCommandLineOption& o) {
+        return riga.isSet(o) ? QStringLiteral("%1").arg(riga.value(o)) : QString();
+    };
+    if (riga.isSet(importa))
+        return numerella::docente::importaDaRigaDiComando(riga.value(importa), dato(anno), dato(classe),
+                                                          riga.isSet(locale), QDate::currentDate());
     if (riga.isSet(esportaFatti))
         return numerella::docente::esportaDaRigaDiComando(riga.value(esportaFatti), periodo, riga.isSet(locale),
                                                           numerella::docente::Esportato::Fatti);

@@ -1,6 +1,8 @@
 #include "register/Classi.h"
 #include "register/PraticaRegistrata.h"
 
+#include <QCryptographicHash>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -488,6 +490,83 @@ std::optional<QList<qint64>> passaAllAnnoSeguente(QSqlDatabase& db, const QList<
     if (!l.finita())
         return std::nullopt;
     return nuove;
+}
+
+std::optional<QList<qint64>> aggiungiIscritti(QSqlDatabase& db, const QString& anno, const QList<NuovoIscritto>& nuovi,
+                                              ErroreRegistro* errore)
+{
+    Lavoro l(db, errore);
+    if (!assicuraAnno(l, anno))
+        return std::nullopt;
+    QHash<QString, qint64> classi;
+    QList<qint64> ids;
+    for (const NuovoIscritto& n : nuovi) {
+        const QString nomeClasse = n.classe.simplified();
+        const QString daDigitare = n.nomeDaDigitare.trimmed();
+        if (nomeClasse.isEmpty() || daDigitare.isEmpty() || n.nome.trimmed().isEmpty()) {
+            l.rifiuta(ErroreRegistro::Tipo::Altro, QStringLiteral("nome o classe vuoti"));
+            return std::nullopt;
+        }
+        if (!classi.contains(nomeClasse)) {
+            auto id = l.valore(QStringLiteral("SELECT id FROM classe WHERE anno = ? AND nome = ?"), {anno, nomeClasse});
+            if (id && id->isNull())
+                id = l.valore(QStringLiteral("INSERT INTO classe (anno, nome) VALUES (?, ?) RETURNING id"),
+                              {anno, nomeClasse});
+            if (!id)
+                return std::nullopt;
+            classi.insert(nomeClasse, id->toLongLong());
+        }
+        const QString chiave = chiaveAlunno(daDigitare);
+        if (!chiaveLibera(l, anno, chiave))
+            return std::nullopt;
+        const auto id = l.valore(QStringLiteral("INSERT INTO iscritto (classe, anno, cognome, nome, nome_da_digitare,"
+                                                " chiave, persona) VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING id"),
+                                 {classi.value(nomeClasse), anno, testo(n.cognome.simplified()), n.nome.simplified(),
+                                  daDigitare, chiave, QUuid::createUuid().toString(QUuid::WithoutBraces)});
+        if (!id)
+            return std::nullopt;
+        ids << id->toLongLong();
+    }
+    if (!l.finita())
+        return std::nullopt;
+    return ids;
+}
+
+std::optional<QStringList> chiaviDellAnno(QSqlDatabase& db, const QString& anno, ErroreRegistro* errore)
+{
+    Lavoro l(db, errore);
+    auto q = l.esegui(QStringLiteral("SELECT chiave FROM iscritto_chiave WHERE anno = ? ORDER BY chiave"), {anno});
+    if (!q)
+        return std::nullopt;
+    QStringList chiavi;
+    while (q->next())
+        chiavi << q->value(0).toString();
+    if (!l.finita())
+        return std::nullopt;
+    return chiavi;
+}
+
+QString improntaChiave(const QString& chiave, const QString& anno)
+{
+    const QByteArray testo = (chiave + QStringLiteral("|%1b").arg(primoAnno(anno))).toUtf8();
+    return QString::fromLatin1(QCryptographicHash::hash(testo, QCryptographicHash::Md5).toHex());
+}
+
+std::optional<QSet<QString>> chiaviNascoste(QSqlDatabase& db, ErroreRegistro* errore)
+{
+    Lavoro l(db, errore);
+    QSet<QString> impronte;
+    if (l.postgres()) {
+        // The keys of the classes that are not the role's, as digests of the key and a part of a year.
+        auto q = l.esegui(QStringLiteral("SELECT h FROM chiavi_altrui(current_user) AS h"));
+        if (!q)
+            return std::nullopt;
+        while (q->next())
+            impronte.insert(q->value(0).toString());
+    }
+    if (!l.finita())
+        return std::nullopt;
+    return impronte;
 }
 
 } // namespace numerella

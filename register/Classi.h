@@ -127,4 +127,25 @@ std::optional<qint64> cancellaPraticheDellAnno(QSqlDatabase& db, const QString& 
 std::optional<QList<qint64>> passaAllAnnoSeguente(QSqlDatabase& db, const QList<Passaggio>& passaggi,
                                                   const QSet<qint64>& esclusi, ErroreRegistro* errore);
 
+// A pupil to add by the name of the class in the year (the class is made when the year has none of that name).
+struct NuovoIscritto
+{
+    QString classe;
+    QString cognome;
+    QString nome;
+    QString nomeDaDigitare;
+};
+
+// Adds pupils to a school year in one transaction (a roster's import): the year's row and the classes missing
+// are made, each pupil is added as aggiungiIscritto adds one. The new pupils' ids in order; on any failure
+// (a name to type already taken is Duplicato) nothing of it stays.
+std::optional<QList<qint64>> aggiungiIscritti(QSqlDatabase& db, const QString& anno, const QList<NuovoIscritto>& nuovi,
+                                              ErroreRegistro* errore);
+// The keys taken in a year (names to type and assigned spellings) that the role may see.
+std::optional<QStringList> chiaviDellAnno(QSqlDatabase& db, const QString& anno, ErroreRegistro* errore);
+// On the school's server, the keys taken in classes the role may not see (another teacher's), as the digests
+// that chiavi_altrui() gives (improntaChiave of a key and a year); empty on the PC, where every key is seen.
+std::optional<QSet<QString>> chiaviNascoste(QSqlDatabase& db, ErroreRegistro* errore);
+QString improntaChiave(const QString& chiave, const QString& anno);
+
 } // namespace numerella

@@ -230,16 +230,20 @@ std::optional<QVector<FattoDiClasse>> Letture::fattiDiClasse(const SceltaFatti& 
 
 std::optional<QVector<FattoDiClasse>> Letture::fattiDiClasseContati(double secondiFluenza)
 {
-    // The whole register from the counts its triggers keep, a few rows a fact: fluent a fact not to review
-    // whose second quickest right answer among the last three took at most the fluency time (in tenths,
-    // rounded up as they are kept).
+    // The whole register from the counts its triggers keep, one row a fact: fluent a fact not to review whose
+    // second quickest right answer among the last three took at most the fluency time, counted by half
+    // seconds (entroK: more than K - 1 and at most K half seconds).
+    constexpr int kMezzi = 20;
+    QString entro;
+    for (int k = 1; k <= kMezzi; ++k)
+        entro += QStringLiteral(" + CASE WHEN ? >= %1 THEN entro%1 ELSE 0 END").arg(k);
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT primo, secondo, forma, sum(alunni),"
-                             " sum(CASE WHEN ripassare = 0 AND decimi >= 0 AND decimi <= ? THEN alunni ELSE 0 END),"
-                             " sum(CASE WHEN ripassare = 1 THEN alunni ELSE 0 END) FROM fatto_conteggi"
-                             " GROUP BY primo, secondo, forma HAVING sum(alunni) > 0 ORDER BY primo, secondo, forma"));
-    q.addBindValue(int(std::floor(secondiFluenza * 10.0 + 1e-6)));
+    q.prepare(QStringLiteral("SELECT primo, secondo, forma, alunni, 0") + entro +
+              QStringLiteral(", ripassare FROM fatto_conteggi WHERE alunni > 0 ORDER BY primo, secondo, forma"));
+    const int mezzi = int(std::floor(secondiFluenza * 2.0 + 1e-6));
+    for (int k = 1; k <= kMezzi; ++k)
+        q.addBindValue(mezzi);
     if (!q.exec()) {
         fallito(QStringLiteral("Lettura dei fatti della classe non riuscita"), q.lastError());
         return std::nullopt;

@@ -1,0 +1,309 @@
+#include "teacher/ImportaAlunni.h"
+
+#include "core/Regole.h"
+#include "platform/Impostazioni.h"
+#include "platform/RegistroRisultati.h"
+#include "register/ArchivioLocale.h"
+#include "register/Letture.h"
+#include "register/NomiDaDigitare.h"
+#include "register/PraticaRegistrata.h"
+#include "register/Schema.h"
+
+#include <QHash>
+#include <QSet>
+#include <cstdio>
+#include <memory>
+
+namespace numerella::docente {
+
+namespace {
+
+// The store's version from which it has classes and pupils.
+constexpr int kVersioneClassi = 8;
+
+QString chiaveClasse(const QString& classe)
+{
+    return classe.simplified().toCaseFolded();
+}
+
+QString chiavePersona(const QString& classe, const QString& cognome, const QString& nome)
+{
+    return chiaveClasse(classe) + u'\n' + cognome.simplified().toCaseFolded() + u'\n' +
+           nome.simplified().toCaseFolded();
+}
+
+// `nome`, or the first of "nome 2", "nome 3", ... (cut to the name box) that is free: its key neither in
+// `prese` nor, as a digest of the year `anno`, in `nascoste`.
+QString libero(const QString& nome, const QSet<QString>& prese, const QSet<QString>& nascoste, const QString& anno)
+{
+    const auto preso = [&](const QString& n) {
+        const QString chiave = chiaveAlunno(n);
+        return prese.contains(chiave) || (!nascoste.isEmpty() && nascoste.contains(improntaChiave(chiave, anno)));
+    };
+    if (!preso(nome))
+        return nome;
+    for (int n = 2;; ++n) {
+        const QString coda = u' ' + QString::number(n);
+        const QString candidato = nome.left(kCaratteriNome - coda.size()).trimmed() + coda;
+        if (!preso(candidato))
+            return candidato;
+    }
+}
+
+QString nomeCompleto(const QString& cognome, const QString& nome)
+{
+    return cognome.isEmpty() ? nome : cognome + u' ' + nome;
+}
+
+} // namespace
+
+QString motivoSenzaClasse(const AnteprimaAnagrafe& anteprima, const QString& classe)
+{
+    if (!classe.isNull()) {
+        const QString c = classe.simplified();
+        if (c.isEmpty())
+            return QStringLiteral("Il nome della classe è vuoto.");
+        if (c.size() > kCaratteriClasse)
+            return QStringLiteral("Il nome della classe è troppo lungo (più di %1 caratteri).").arg(kCaratteriClasse);
+        return {};
+    }
+    if (!anteprima.haClasse)
+        return QStringLiteral("Il file non ha la colonna Classe: con --classe NOME tutti i suoi alunni vanno in quella "
+                              "classe.");
+    return {};
+}
+
+PianoImportazione pianificaImportazione(const AnteprimaAnagrafe& anteprima, const QString& classe,
+                                        const QList<Classe>& classi, const QList<Iscritto>& iscritti,
+                                        const QStringList& chiavi, const QSet<QString>& nascoste, const QString& anno)
+{
+    PianoImportazione piano;
+    piano.rifiutate = anteprima.rifiutate;
+    // The classes by their key, with the spelling the store (or the file, for a new one) has.
+    QHash<QString, QString> nomiClassi;
+    QHash<qint64, QString> classeDi;
+    for (const Classe& c : classi) {
+        nomiClassi.insert(chiaveClasse(c.nome), c.nome);
+        classeDi.insert(c.id, c.nome);
+    }
+    QSet<QString> presenti;
+    for (const Iscritto& i : iscritti)
+        presenti.insert(chiavePersona(classeDi.value(i.classe), i.cognome, i.nome));
+
+    QList<AlunnoLetto> daAggiungere;
+    for (AlunnoLetto a : anteprima.alunni) {
+        if (!classe.isNull()) {
+            if (!anteprima.haClasse)
+                a.classe = classe.simplified();
+            else if (chiaveClasse(a.classe) != chiaveClasse(classe)) {
+                ++piano.altreClassi;
+                continue;
+            }
+        }
+        const QString kc = chiaveClasse(a.classe);
+        if (!nomiClassi.contains(kc)) {
+            nomiClassi.insert(kc, a.classe.simplified());
+            piano.classiNuove << a.classe.simplified();
+        }
+        a.classe = nomiClassi.value(kc);
+        if (presenti.contains(chiavePersona(a.classe, a.cognome, a.nome)))
+            piano.presenti << a;
+        else
+            daAggiungere << a;
+    }
+    // The classes that get nobody are not made.
+    QSet<QString> conAlunni;
+    for (const AlunnoLetto& a : daAggiungere)
+        conAlunni.insert(chiaveClasse(a.classe));
+    piano.classiNuove.removeIf([&conAlunni](const QString& c) { return !conAlunni.contains(chiaveClasse(c)); });
+
+    // One proposal over the whole year: the pupils already there, then the new ones.
+    QList<AlunnoDaNominare> dellAnno;
+    for (const Iscritto& i : iscritti)
+        dellAnno.append({i.cognome, i.nome, i.nomeDaDigitare});
+    for (const AlunnoLetto& a : daAggiungere)
+        dellAnno.append({a.cognome, a.nome, QString()});
+    const QList<NomeProposto> proposte = proponiNomiDaDigitare(dellAnno);
+    QSet<QString> prese(chiavi.cbegin(), chiavi.cend());
+    for (const Iscritto& i : iscritti)
+        prese.insert(chiaveAlunno(i.nomeDaDigitare));
+    for (qsizetype k = 0; k < iscritti.size(); ++k)
+        if (proposte[k].cambiato) {
+            const Iscritto& i = iscritti[k];
+            piano.daRivedere.append({classeDi.value(i.classe), i.cognome, i.nome, i.nomeDaDigitare, proposte[k].nome});
+        }
+    for (qsizetype k = 0; k < daAggiungere.size(); ++k) {
+        const AlunnoLetto& a = daAggiungere[k];
+        // A stored name keeps its pupil: a proposal that meets one (a name kept unchanged, an assigned
+        // spelling) gets a number.
+        const QString nome = libero(proposte[iscritti.size() + k].nome, prese, nascoste, anno);
+        prese.insert(chiaveAlunno(nome));
+        piano.nuovi.append({a.classe, a.cognome, a.nome, nome, a.riga});
+    }
+    return piano;
+}
+
+EsitoImportazione importaAlunni(QSqlDatabase& db, const AnteprimaAnagrafe& anteprima, const QString& anno,
+                                const QString& classe)
+{
+    EsitoImportazione esito;
+    if (const QString motivo = motivoSenzaClasse(anteprima, classe); !motivo.isEmpty()) {
+        esito.errore = motivo;
+        return esito;
+    }
+    ErroreRegistro errore;
+    const auto fallito = [&esito, &errore](const QString& cosa) {
+        esito.errore = cosa + QStringLiteral(": ") + errore.testo;
+        return esito;
+    };
+    const auto classi = classiDellAnno(db, anno, &errore);
+    if (!classi)
+        return fallito(QStringLiteral("Le classi dell'anno %1 non si possono leggere").arg(anno));
+    QList<Iscritto> iscritti;
+    for (const Classe& c : *classi) {
+        const auto suoi = iscrittiDellaClasse(db, c.id, &errore);
+        if (!suoi)
+            return fallito(QStringLiteral("Gli alunni della classe %1 non si possono leggere").arg(c.nome));
+        iscritti += *suoi;
+    }
+    const auto chiavi = chiaviDellAnno(db, anno, &errore);
+    if (!chiavi)
+        return fallito(QStringLiteral("I nomi dell'anno %1 non si possono leggere").arg(anno));
+    const auto nascoste = chiaviNascoste(db, &errore);
+    if (!nascoste)
+        return fallito(QStringLiteral("I nomi dell'anno %1 non si possono leggere").arg(anno));
+    esito.piano = pianificaImportazione(anteprima, classe, *classi, iscritti, *chiavi, *nascoste, anno);
+    if (esito.piano.nuovi.isEmpty())
+        return esito;
+    QList<NuovoIscritto> nuovi;
+    for (const AlunnoAggiunto& a : esito.piano.nuovi)
+        nuovi.append({a.classe, a.cognome, a.nome, a.nomeDaDigitare});
+    if (!aggiungiIscritti(db, anno, nuovi, &errore)) {
+        esito.piano.nuovi.clear();
+        esito.piano.classiNuove.clear();
+        if (errore.tipo == ErroreRegistro::Tipo::Duplicato) {
+            // Someone added a pupil or a class of the same name meanwhile: a new try plans again.
+            esito.errore = QStringLiteral("Nessun alunno aggiunto: nel frattempo un nome da digitare o una classe "
+                                          "sono stati presi nel registro. Riprovare.");
+            return esito;
+        }
+        return fallito(errore.tipo == ErroreRegistro::Tipo::Permesso
+                           ? QStringLiteral("Il registro non permette a questo utente di aggiungere alunni")
+                           : QStringLiteral("Nessun alunno aggiunto"));
+    }
+    return esito;
+}
+
+QStringList resocontoImportazione(const PianoImportazione& piano, const QString& anno)
+{
+    QStringList righe;
+    const auto quanti = [](qsizetype n, const char* uno, const char* tanti) {
+        return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? uno : tanti));
+    };
+    righe << QStringLiteral("Anno scolastico %1: %2, %3, %4.")
+                 .arg(anno, quanti(piano.nuovi.size(), "alunno aggiunto", "alunni aggiunti"),
+                      quanti(piano.rifiutate.size(), "riga rifiutata", "righe rifiutate"),
+                      quanti(piano.presenti.size(), "alunno già presente", "alunni già presenti"));
+    if (!piano.classiNuove.isEmpty())
+        righe << QStringLiteral("Classi nuove: %1.").arg(piano.classiNuove.join(QStringLiteral(", ")));
+    if (piano.altreClassi > 0)
+        righe << QStringLiteral("Alunni di altre classi lasciati fuori: %1.").arg(piano.altreClassi);
+    if (!piano.nuovi.isEmpty())
+        righe << QStringLiteral("Aggiunti (classe, cognome, nome, nome da digitare):");
+    for (const AlunnoAggiunto& a : piano.nuovi)
+        righe << QStringLiteral("  %1\t%2\t%3\t%4").arg(a.classe, a.cognome, a.nome, a.nomeDaDigitare);
+    if (!piano.rifiutate.isEmpty())
+        righe << QStringLiteral("Righe rifiutate:");
+    for (const RigaRifiutata& r : piano.rifiutate)
+        righe << QStringLiteral("  riga %1: %2 (%3)").arg(r.riga).arg(r.motivo, r.testo);
+    for (const NomeDaRivedere& d : piano.daRivedere)
+        righe << QStringLiteral("Da rivedere: %1 (%2) scrive «%3», che ora è anche il nome di un alunno nuovo; "
+                                "si propone «%4».")
+                     .arg(nomeCompleto(d.cognome, d.nome), d.classe, d.nomeDaDigitare, d.proposto);
+    return righe;
+}
+
+namespace {
+
+void avvisa(const QString& testo)
+{
+    std::fprintf(stderr, "numerella-registro: %s\n", qPrintable(testo));
+}
+
+// The store the import writes to: this PC's file (made and brought up to date when needed) or the school's
+// server (whose schema its owner keeps).
+class RegistroDaScrivere
+{
+public:
+    bool apri(bool soloLocale)
+    {
+        const Impostazioni imp = leggiImpostazioni();
+        if (imp.server.attivo() && !soloLocale) {
+            m_server = std::make_unique<letture::Letture>(configurazioneServer(imp.server));
+            if (!m_server->apri()) {
+                m_errore = m_server->errore() + QStringLiteral(". Con --locale si usa il registro di questo computer.");
+                return false;
+            }
+            if (const int v = versionePostgres(m_server->connessione()); v < kVersioneClassi) {
+                m_errore = QStringLiteral("Il registro del server della scuola non ha ancora le classi (versione %1): "
+                                          "va aggiornato con registro-postgresql.sql.")
+                               .arg(v);
+                return false;
+            }
+            return true;
+        }
+        m_locale = std::make_unique<ArchivioLocale>();
+        if (!m_locale->apri(percorsoArchivioPredefinito())) {
+            m_errore = m_locale->errore();
+            return false;
+        }
+        if (!m_locale->fileSpostato().isEmpty())
+            avvisa(QStringLiteral("Il registro di questo computer era danneggiato: spostato in %1.")
+                       .arg(m_locale->fileSpostato()));
+        return true;
+    }
+    QSqlDatabase& db() { return m_server ? m_server->connessione() : m_locale->connessione(); }
+    QString errore() const { return m_errore; }
+
+private:
+    std::unique_ptr<letture::Letture> m_server;
+    std::unique_ptr<ArchivioLocale> m_locale;
+    QString m_errore;
+};
+
+} // namespace
+
+int importaDaRigaDiComando(const QString& file, const QString& anno, const QString& classe, bool soloLocale,
+                           const QDate& oggi)
+{
+    const QString annoScelto = anno.isNull() ? annoScolastico(oggi) : anno.trimmed();
+    if (annoSeguente(annoScelto).isEmpty()) {
+        avvisa(QStringLiteral("anno scolastico non valido: %1 (si scrive 2026/2027)").arg(anno));
+        return 2;
+    }
+    const AnteprimaAnagrafe anteprima = leggiAnagrafe(file);
+    if (!anteprima.valida()) {
+        avvisa(anteprima.errore);
+        return 1;
+    }
+    if (const QString motivo = motivoSenzaClasse(anteprima, classe); !motivo.isEmpty()) {
+        avvisa(motivo);
+        return classe.isNull() ? 1 : 2;
+    }
+    RegistroDaScrivere destinazione;
+    if (!destinazione.apri(soloLocale)) {
+        avvisa(destinazione.errore());
+        return 1;
+    }
+    const EsitoImportazione esito = importaAlunni(destinazione.db(), anteprima, annoScelto, classe);
+    if (!esito.errore.isEmpty()) {
+        avvisa(esito.errore);
+        return 1;
+    }
+    for (const QString& riga : resocontoImportazione(esito.piano, annoScelto))
+        std::printf("%s\n", riga.toUtf8().constData());
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace numerella::docente
