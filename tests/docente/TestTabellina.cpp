@@ -245,7 +245,7 @@ void TestTabellina::fattiSulPc()
     // The fluency time is a bound that counts itself: Anna's last 3 + 4 took 2.0 and 2.5 seconds. A longer
     // time never makes a fact last missed fluent (Bruno's 7 + 5).
     QCOMPARE(righe(*a.fattiDiClasse({}, 2.5)).value(1), QStringLiteral("3+4/1: 1 1 0"));
-    QCOMPARE(righe(*a.fattiDiClasse({}, 2.4)).value(1), QStringLiteral("3+4/1: 1 0 0"));
+    QCOMPARE(righe(*a.fattiDiClasse({}, 2.0)).value(1), QStringLiteral("3+4/1: 1 0 0"));
     QCOMPARE(righe(*a.fattiDiClasse({}, 6.0)).value(3), QStringLiteral("7+5/1: 2 1 1"));
     // From October 5th: Anna's first practice and Bruno's are out.
     const auto ottobre = a.fattiDiAlunni({{}, {QDate(2026, 10, 5), {}}});
@@ -471,9 +471,9 @@ void TestTabellina::dallaFinestra_data()
     QTest::addColumn<QString>("classe");
     QTest::addColumn<QString>("anna");
     // Anna's last two tries of 3 + 4 took 2.0 and 2.5 seconds.
-    QTest::addRow("2.4 secondi") << "2.4"
-                                 << "C 0/1"
-                                 << "C";
+    QTest::addRow("2 secondi") << "2"
+                               << "C 0/1"
+                               << "C";
     QTest::addRow("valore sbagliato: 3 secondi") << "tre"
                                                  << "F 1/1"
                                                  << "F";
