@@ -226,16 +226,38 @@ QString aggiungiAlFatto(bool postgres)
 }
 
 // The practice OLD about to be deleted (its operations still there): its answers taken from its pupil's
-// facts; a fact left with no try goes; one whose last three held an answer of it has them read again from
-// the pupil's other practices (index pratica_alunno, newest first).
+// facts. A try of it among a fact's last three leaves its place to the ones after it; a fact left with no
+// try goes; one left with fewer of its last three than it has tries (a practice deleted before older ones
+// of the same fact) has them read again from the pupil's other practices, newest first. Practices deleted
+// oldest first, as by age or a whole pupil, need no reading again.
 QString togliDaiFatti()
 {
-    QString sql = QStringLiteral(
-        "UPDATE fatto_alunno SET tentativi = tentativi - x.quanti, esatte = esatte - x.giuste FROM (SELECT primo AS"
-        " xp, secondo AS xs, forma AS xf, count(*) AS quanti, sum(esatta) AS giuste FROM operazione WHERE pratica ="
-        " OLD.id GROUP BY primo, secondo, forma) AS x WHERE alunno = OLD.alunno AND primo = x.xp AND secondo = x.xs"
-        " AND forma = x.xf; DELETE FROM fatto_alunno WHERE alunno = OLD.alunno AND tentativi <= 0;"
-        " UPDATE fatto_alunno SET ");
+    // Slot k is kept when it holds a try of another practice.
+    const auto tiene = [](int k) { return QStringLiteral("(i%1 IS NOT NULL AND i%1 <> OLD.inizio)").arg(k); };
+    // The old slot that goes to place 1, 2, 3: the first, second, third kept.
+    const QString posto1 =
+        QStringLiteral("CASE WHEN %1 THEN 1 WHEN %2 THEN 2 WHEN %3 THEN 3 END").arg(tiene(1), tiene(2), tiene(3));
+    const QString posto2 = QStringLiteral("CASE WHEN %1 THEN CASE WHEN %2 THEN 2 WHEN %3 THEN 3 END WHEN %2 THEN"
+                                          " CASE WHEN %3 THEN 3 END END")
+                               .arg(tiene(1), tiene(2), tiene(3));
+    const QString posto3 = QStringLiteral("CASE WHEN %1 AND %2 AND %3 THEN 3 END").arg(tiene(1), tiene(2), tiene(3));
+    QString sql =
+        QStringLiteral("UPDATE fatto_alunno SET tentativi = tentativi - x.quanti, esatte = esatte - x.giuste");
+    for (const char* c : {"i", "n", "e", "m"})
+        for (const auto& [k, posto] : {std::pair{1, posto1}, std::pair{2, posto2}, std::pair{3, posto3}}) {
+            const QString x = QLatin1String(c);
+            sql += QStringLiteral(", ") + x + QString::number(k) + QStringLiteral(" = CASE ") + posto +
+                   QStringLiteral(" WHEN 1 THEN ") + x + QStringLiteral("1 WHEN 2 THEN ") + x +
+                   QStringLiteral("2 WHEN 3 THEN ") + x + QStringLiteral("3 END");
+        }
+    // The facts of this practice, by the table's key.
+    const QString suoi = QStringLiteral(" alunno = OLD.alunno AND (primo, secondo, forma) IN (SELECT primo, secondo,"
+                                        " forma FROM operazione WHERE pratica = OLD.id)");
+    sql += QStringLiteral(" FROM (SELECT primo AS xp, secondo AS xs, forma AS xf, count(*) AS quanti, sum(esatta) AS"
+                          " giuste FROM operazione WHERE pratica = OLD.id GROUP BY primo, secondo, forma) AS x"
+                          " WHERE alunno = OLD.alunno AND primo = x.xp AND secondo = x.xs AND forma = x.xf;"
+                          " DELETE FROM fatto_alunno WHERE") +
+           suoi + QStringLiteral(" AND tentativi <= 0; UPDATE fatto_alunno SET ");
     for (int k = 1; k <= 3; ++k)
         sql += QStringLiteral("%1(i%2, n%2, e%2, m%2) = (SELECT p.inizio, o.numero, o.esatta, ")
                    .arg(k > 1 ? QStringLiteral(", ") : QString())
@@ -246,8 +268,10 @@ QString togliDaiFatti()
                               " o.secondo = fatto_alunno.secondo AND o.forma = fatto_alunno.forma"
                               " ORDER BY p.inizio DESC, o.numero DESC LIMIT 1 OFFSET %1)")
                    .arg(k - 1);
-    return sql + QStringLiteral(" WHERE alunno = OLD.alunno AND (i1 = OLD.inizio OR i2 = OLD.inizio OR"
-                                " i3 = OLD.inizio);");
+    return sql + QStringLiteral(" WHERE") + suoi +
+           QStringLiteral(" AND CASE WHEN i1 IS NULL THEN 0 ELSE 1 END + CASE WHEN i2 IS NULL THEN 0 ELSE 1 END +"
+                          " CASE WHEN i3 IS NULL THEN 0 ELSE 1 END < CASE WHEN tentativi < 3 THEN tentativi ELSE 3"
+                          " END;");
 }
 
 // How many pupils have each fact in each kind, one row a fact, so that a map of the whole register reads a
@@ -310,12 +334,13 @@ QString contaFatto(const QString& r, int quanti, bool postgres)
     QString somme = QStringLiteral("alunni = T.alunni + excluded.alunni, ripassare = T.ripassare + excluded.ripassare,"
                                    " pochi = T.pochi + excluded.pochi, lenti = T.lenti + excluded.lenti, ") +
                     colonneEntro(QStringLiteral("entro%K = T.entro%K + excluded.entro%K"));
-    return QString(QStringLiteral("INSERT INTO fatto_conteggi ALIAS SELECT R.primo, R.secondo, R.forma, ") +
-            contributo(QString::number(quanti)) + QStringLiteral(" FROM (SELECT ") + ripassare(r + u'.') +
-            QStringLiteral(" AS r, ") + mezzi(r + u'.', postgres) +
-            QStringLiteral(" AS b) AS x WHERE true ON CONFLICT (primo, secondo, forma) DO UPDATE SET ") + somme +
-            QStringLiteral("; DELETE FROM fatto_conteggi WHERE primo = R.primo AND secondo = R.secondo AND forma ="
-                           " R.forma AND alunni <= 0;"))
+    return QString(
+               QStringLiteral("INSERT INTO fatto_conteggi ALIAS SELECT R.primo, R.secondo, R.forma, ") +
+               contributo(QString::number(quanti)) + QStringLiteral(" FROM (SELECT ") + ripassare(r + u'.') +
+               QStringLiteral(" AS r, ") + mezzi(r + u'.', postgres) +
+               QStringLiteral(" AS b) AS x WHERE true ON CONFLICT (primo, secondo, forma) DO UPDATE SET ") + somme +
+               QStringLiteral("; DELETE FROM fatto_conteggi WHERE primo = R.primo AND secondo = R.secondo AND forma ="
+                              " R.forma AND alunni <= 0;"))
         .replace(QStringLiteral("R."), r + u'.')
         .replace(QStringLiteral("T."), t)
         .replace(QStringLiteral(" ALIAS"), postgres ? QStringLiteral(" AS t") : QString());
