@@ -345,6 +345,13 @@ QString contaFatto(const QString& r, int quanti, bool postgres)
         .replace(QStringLiteral("T."), t)
         .replace(QStringLiteral(" ALIAS"), postgres ? QStringLiteral(" AS t") : QString());
 }
+// A pupil's fact changed without changing its kind (its counts the same): most of the changes of a deletion.
+QString stessoGenere(bool postgres)
+{
+    return ripassare(QStringLiteral("OLD.")) + QStringLiteral(" = ") + ripassare(QStringLiteral("NEW.")) +
+           QStringLiteral(" AND ") + mezzi(QStringLiteral("OLD."), postgres) + QStringLiteral(" = ") +
+           mezzi(QStringLiteral("NEW."), postgres);
+}
 QString riempiConteggi(bool postgres)
 {
     return QStringLiteral("INSERT INTO fatto_conteggi SELECT primo, secondo, forma, count(*), sum(x.r), sum(CASE WHEN"
@@ -613,9 +620,9 @@ const QList<Migrazione>& migrazioni()
               QStringLiteral(" END"),
           QStringLiteral("CREATE TRIGGER conteggi_aggiungi AFTER INSERT ON fatto_alunno BEGIN ") +
               contaFatto(QStringLiteral("NEW"), 1, false) + QStringLiteral(" END"),
-          QStringLiteral("CREATE TRIGGER conteggi_cambia AFTER UPDATE ON fatto_alunno BEGIN ") +
-              contaFatto(QStringLiteral("OLD"), -1, false) + contaFatto(QStringLiteral("NEW"), 1, false) +
-              QStringLiteral(" END"),
+          QStringLiteral("CREATE TRIGGER conteggi_cambia AFTER UPDATE ON fatto_alunno WHEN NOT (") +
+              stessoGenere(false) + QStringLiteral(") BEGIN ") + contaFatto(QStringLiteral("OLD"), -1, false) +
+              contaFatto(QStringLiteral("NEW"), 1, false) + QStringLiteral(" END"),
           QStringLiteral("CREATE TRIGGER conteggi_togli AFTER DELETE ON fatto_alunno BEGIN ") +
               contaFatto(QStringLiteral("OLD"), -1, false) + QStringLiteral(" END")},
          {riempiConteggi(true), funzioneServer(QStringLiteral("fatto_aggiungi"), aggiungiAlFatto(true)),
@@ -625,7 +632,8 @@ const QList<Migrazione>& migrazioni()
           QStringLiteral("CREATE TRIGGER fatto_togli BEFORE DELETE ON pratica FOR EACH ROW"
                          " EXECUTE FUNCTION fatto_togli()"),
           funzioneServer(QStringLiteral("fatto_conta"),
-                         QStringLiteral("IF TG_OP IN ('DELETE', 'UPDATE') THEN ") +
+                         QStringLiteral("IF TG_OP = 'UPDATE' AND (") + stessoGenere(true) +
+                             QStringLiteral(") THEN RETURN NULL; END IF; IF TG_OP IN ('DELETE', 'UPDATE') THEN ") +
                              contaFatto(QStringLiteral("OLD"), -1, true) +
                              QStringLiteral(" END IF; IF TG_OP IN ('INSERT', 'UPDATE') THEN ") +
                              contaFatto(QStringLiteral("NEW"), 1, true) + QStringLiteral(" END IF;")),
