@@ -178,7 +178,12 @@ const QString kFattoAlunno = QStringLiteral(
     "CREATE TABLE fatto_alunno (alunno text NOT NULL, primo bigint NOT NULL, secondo bigint NOT NULL,"
     " forma integer NOT NULL, tentativi integer NOT NULL, esatte integer NOT NULL, i1 text, n1 integer, e1 integer,"
     " m1 bigint, i2 text, n2 integer, e2 integer, m2 bigint, i3 text, n3 integer, e3 integer, m3 bigint,"
-    " PRIMARY KEY (alunno, primo, secondo, forma))");
+    " rileggere integer NOT NULL DEFAULT 0, PRIMARY KEY (alunno, primo, secondo, forma))");
+// A deletion's work: the facts left with no try, and those whose last three are to be read again.
+const QString kFattiVuoti =
+    QStringLiteral("CREATE INDEX fatto_alunno_vuoto ON fatto_alunno (alunno) WHERE tentativi <= 0");
+const QString kFattiDaRileggere =
+    QStringLiteral("CREATE INDEX fatto_alunno_da_rileggere ON fatto_alunno (alunno) WHERE rileggere = 1");
 // An answer without milliseconds counts as its whole seconds plus 999, as everywhere.
 const QString kMs = QStringLiteral("coalesce(o.millisecondi, o.secondi * 1000 + 999)");
 QString ultimeTre(int k)
@@ -188,7 +193,8 @@ QString ultimeTre(int k)
         .arg(k);
 }
 const QString kRiempiFattoAlunno =
-    QStringLiteral("INSERT INTO fatto_alunno SELECT alunno, primo, secondo, forma, count(*), sum(esatta), ") +
+    QStringLiteral("INSERT INTO fatto_alunno (alunno, primo, secondo, forma, tentativi, esatte, i1, n1, e1, m1, i2,"
+                   " n2, e2, m2, i3, n3, e3, m3) SELECT alunno, primo, secondo, forma, count(*), sum(esatta), ") +
     ultimeTre(1) + QStringLiteral(", ") + ultimeTre(2) + QStringLiteral(", ") + ultimeTre(3) +
     QStringLiteral(" FROM (SELECT p.alunno, o.primo, o.secondo, o.forma, o.esatta, ") + kMs +
     QStringLiteral(" AS ms, p.inizio, o.numero, row_number() OVER (PARTITION BY p.alunno, o.primo, o.secondo,"
@@ -250,14 +256,16 @@ QString togliDaiFatti()
                    QStringLiteral(" WHEN 1 THEN ") + x + QStringLiteral("1 WHEN 2 THEN ") + x +
                    QStringLiteral("2 WHEN 3 THEN ") + x + QStringLiteral("3 END");
         }
-    // The facts of this practice, by the table's key.
-    const QString suoi = QStringLiteral(" alunno = OLD.alunno AND (primo, secondo, forma) IN (SELECT primo, secondo,"
-                                        " forma FROM operazione WHERE pratica = OLD.id)");
+    // Read again when fewer of the last three are left than the tries.
+    sql += QStringLiteral(", rileggere = CASE WHEN CASE WHEN %1 IS NULL THEN 0 ELSE 1 END + CASE WHEN %2 IS NULL THEN 0"
+                          " ELSE 1 END + CASE WHEN %3 IS NULL THEN 0 ELSE 1 END < CASE WHEN tentativi - x.quanti < 3"
+                          " THEN tentativi - x.quanti ELSE 3 END THEN 1 ELSE 0 END")
+               .arg(posto1, posto2, posto3);
     sql += QStringLiteral(" FROM (SELECT primo AS xp, secondo AS xs, forma AS xf, count(*) AS quanti, sum(esatta) AS"
                           " giuste FROM operazione WHERE pratica = OLD.id GROUP BY primo, secondo, forma) AS x"
                           " WHERE alunno = OLD.alunno AND primo = x.xp AND secondo = x.xs AND forma = x.xf;"
-                          " DELETE FROM fatto_alunno WHERE") +
-           suoi + QStringLiteral(" AND tentativi <= 0; UPDATE fatto_alunno SET ");
+                          " DELETE FROM fatto_alunno WHERE alunno = OLD.alunno AND tentativi <= 0;"
+                          " UPDATE fatto_alunno SET rileggere = 0, ");
     for (int k = 1; k <= 3; ++k)
         sql += QStringLiteral("%1(i%2, n%2, e%2, m%2) = (SELECT p.inizio, o.numero, o.esatta, ")
                    .arg(k > 1 ? QStringLiteral(", ") : QString())
@@ -268,10 +276,7 @@ QString togliDaiFatti()
                               " o.secondo = fatto_alunno.secondo AND o.forma = fatto_alunno.forma"
                               " ORDER BY p.inizio DESC, o.numero DESC LIMIT 1 OFFSET %1)")
                    .arg(k - 1);
-    return sql + QStringLiteral(" WHERE") + suoi +
-           QStringLiteral(" AND CASE WHEN i1 IS NULL THEN 0 ELSE 1 END + CASE WHEN i2 IS NULL THEN 0 ELSE 1 END +"
-                          " CASE WHEN i3 IS NULL THEN 0 ELSE 1 END < CASE WHEN tentativi < 3 THEN tentativi ELSE 3"
-                          " END;");
+    return sql + QStringLiteral(" WHERE alunno = OLD.alunno AND rileggere = 1;");
 }
 
 // How many pupils have each fact in each kind, one row a fact, so that a map of the whole register reads a
@@ -612,7 +617,7 @@ const QList<Migrazione>& migrazioni()
         // (fatto_conteggi), kept by triggers as answers are added and practices deleted; the maps of facts
         // read them. On the server a teacher sees the facts of the pupils it sees, and the counts, which name
         // nobody.
-        {{kFattoAlunno, kRiempiFattoAlunno, kFattoConteggi},
+        {{kFattoAlunno, kRiempiFattoAlunno, kFattiVuoti, kFattiDaRileggere, kFattoConteggi},
          {riempiConteggi(false),
           QStringLiteral("CREATE TRIGGER fatto_aggiungi AFTER INSERT ON operazione BEGIN ") + aggiungiAlFatto(false) +
               QStringLiteral(" END"),
