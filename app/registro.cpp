@@ -21,8 +21,8 @@ namespace {
 bool senzaFinestra(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i)
-        for (const char* opzione :
-             {"-h", "--help", "--help-all", "-?", "-v", "--version", "--esporta", "--esporta-fatti", "--importa-alunni"})
+        for (const char* opzione : {"-h", "--help", "--help-all", "-?", "-v", "--version", "--esporta",
+                                    "--esporta-fatti", "--importa-alunni"})
             if (qstrcmp(argv[i], opzione) == 0 || QByteArray(argv[i]).startsWith(QByteArray(opzione) + '='))
                 return true;
     return false;

@@ -130,8 +130,10 @@ private slots:
         QTest::addRow("secondi non numerici")
             << QByteArray("[fluenza]\nsecondi=tre\n") << QStringLiteral("fluenza/secondi");
         QTest::addRow("secondi nulli") << QByteArray("[fluenza]\nsecondi=0\n") << QStringLiteral("fluenza/secondi");
-        QTest::addRow("secondi non a mezzi") << QByteArray("[fluenza]\nsecondi=3.2\n") << QStringLiteral("fluenza/secondi");
-        QTest::addRow("secondi oltre dieci") << QByteArray("[fluenza]\nsecondi=12\n") << QStringLiteral("fluenza/secondi");
+        QTest::addRow("secondi non a mezzi")
+            << QByteArray("[fluenza]\nsecondi=3.2\n") << QStringLiteral("fluenza/secondi");
+        QTest::addRow("secondi oltre dieci")
+            << QByteArray("[fluenza]\nsecondi=12\n") << QStringLiteral("fluenza/secondi");
         QTest::addRow("ripasso") << QByteArray("[ripasso]\nattivo=spesso\n") << QStringLiteral("ripasso/attivo");
         QTest::addRow("quota oltre il tutto")
             << QByteArray("[ripasso]\nquota=150\n") << QStringLiteral("ripasso/quota");
