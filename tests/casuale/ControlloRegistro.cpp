@@ -101,13 +101,20 @@ QStringList ControlloRegistro::controlla()
         const Resoconto& r = *m_dette.at(std::size_t(i));
         const Fascia* fascia = fasciaDi(r.fascia);
         const auto modo = std::find_if(kModi.begin(), kModi.end(), [&](const Modo& m) { return r.modo == m.voce; });
+        const auto puoDisegnare = [&](const OperazioneSvolta& o) {
+            return fascia && modo != kModi.end() &&
+                   producibile({o.primo, o.secondo, o.forma}, fascia->ricetta, modo->formaMin, modo->formaMax);
+        };
+        // A practice whose range or mode changed on the way is told with the last ones: only one drawn by a
+        // single range and mode throughout says what the review could bring back.
+        const bool unaFascia = std::all_of(r.operazioni.begin(), r.operazioni.end(),
+                                           [&](const OperazioneSvolta& o) { return o.ripasso || puoDisegnare(o); });
         for (const OperazioneSvolta& o : r.operazioni) {
             if (!o.ripasso)
                 continue;
             ++m_daRipasso;
             // What the review brings back is what the range and the mode could have drawn.
-            if (!fascia || modo == kModi.end() ||
-                !producibile({o.primo, o.secondo, o.forma}, fascia->ricetta, modo->formaMin, modo->formaMax))
+            if (unaFascia && !puoDisegnare(o))
                 errori.append(QStringLiteral("practice %1: the review brought back %2 (range %3, %4), which the"
                                              " practice could not draw")
                                   .arg(i + 1)
