@@ -76,8 +76,26 @@ int ControlloRegistro::righe()
                : -1;
 }
 
+// What the review brings back is what the range and the mode on screen could have drawn.
+void ControlloRegistro::domandaMostrata(const Modulo1& r)
+{
+    if (!m_programma || !m_programma->pratica.domandaDaRipasso())
+        return;
+    const Fascia* fascia = fasciaDi(r.Fascia);
+    if (!fascia || !producibile({long(r.Addendo1), long(r.Addendo2), r.Forma}, fascia->ricetta, r.FormaMin, r.FormaMax))
+        m_erroriRipasso.append(QStringLiteral("the review brought back %1 + %2 (shape %3) on range %4, shapes %5 to %6,"
+                                              " which the practice could not draw")
+                                   .arg(long(r.Addendo1))
+                                   .arg(long(r.Addendo2))
+                                   .arg(r.Forma)
+                                   .arg(long(r.Fascia))
+                                   .arg(long(r.FormaMin))
+                                   .arg(long(r.FormaMax)));
+}
+
 QStringList ControlloRegistro::controlla()
 {
+    const QStringList ripasso = std::exchange(m_erroriRipasso, {});
     const int attese = int(m_dette.size());
     int trovate = righe();
     // The worker writes meanwhile; it is woken as the event loop turns.
@@ -86,10 +104,11 @@ QStringList ControlloRegistro::controlla()
         QThread::msleep(1);
     }
     if (trovate != attese)
-        return {QStringLiteral("the store has %1 practices, %2 were told").arg(trovate).arg(attese)};
+        return ripasso +
+               QStringList{QStringLiteral("the store has %1 practices, %2 were told").arg(trovate).arg(attese)};
     if (m_verificate == attese)
-        return {};
-    QStringList errori;
+        return ripasso;
+    QStringList errori = ripasso;
     QSqlQuery q(m_lettura.connessione());
     q.prepare(QStringLiteral("SELECT id FROM pratica WHERE id NOT IN (SELECT pratica FROM pratica_aperta) ORDER BY"
                              " rowid LIMIT -1 OFFSET ?"));
@@ -98,28 +117,8 @@ QStringList ControlloRegistro::controlla()
         return {QStringLiteral("the store cannot be read")};
     for (int i = m_verificate; q.next(); ++i) {
         errori += confronta(i, q.value(0).toString());
-        const Resoconto& r = *m_dette.at(std::size_t(i));
-        const Fascia* fascia = fasciaDi(r.fascia);
-        const auto modo = std::find_if(kModi.begin(), kModi.end(), [&](const Modo& m) { return r.modo == m.voce; });
-        const auto puoDisegnare = [&](const OperazioneSvolta& o) {
-            return fascia && modo != kModi.end() &&
-                   producibile({o.primo, o.secondo, o.forma}, fascia->ricetta, modo->formaMin, modo->formaMax);
-        };
-        // A practice whose range or mode changed on the way is told with the last ones: only one drawn by a
-        // single range and mode throughout says what the review could bring back.
-        const bool unaFascia = std::all_of(r.operazioni.begin(), r.operazioni.end(),
-                                           [&](const OperazioneSvolta& o) { return o.ripasso || puoDisegnare(o); });
-        for (const OperazioneSvolta& o : r.operazioni) {
-            if (!o.ripasso)
-                continue;
-            ++m_daRipasso;
-            // What the review brings back is what the range and the mode could have drawn.
-            if (unaFascia && !puoDisegnare(o))
-                errori.append(QStringLiteral("practice %1: the review brought back %2 (range %3, %4), which the"
-                                             " practice could not draw")
-                                  .arg(i + 1)
-                                  .arg(daStd(o.riga), QString::number(r.fascia), daStd(r.modo)));
-        }
+        for (const OperazioneSvolta& o : m_dette.at(std::size_t(i))->operazioni)
+            m_daRipasso += o.ripasso ? 1 : 0;
     }
     m_verificate = attese;
     return errori;

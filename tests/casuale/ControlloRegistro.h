@@ -33,6 +33,7 @@ public:
     int daRipasso() const { return m_daRipasso; }
     int piani() const { return m_piani; }
 
+    void domandaMostrata(const Modulo1& r) override;
     void praticaFinita(const ResocontoCondiviso& c) override { m_dette.push_back(c); }
     void praticaIncompiuta(const ResocontoCondiviso& c) override { m_dette.push_back(c); }
 
@@ -47,6 +48,7 @@ private:
     std::unique_ptr<RipassoDalRegistro> m_ripasso;
     int m_daRipasso = 0;
     int m_piani = 0;
+    QStringList m_erroriRipasso; // told at the next check
     Programma* m_programma = nullptr;
     ArchivioLocale m_lettura;
     std::vector<ResocontoCondiviso> m_dette;
