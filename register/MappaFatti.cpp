@@ -82,6 +82,18 @@ qint64 mediana(std::vector<qint64>& tempi)
     return std::llround((double(basso) + double(alto)) / 2.0);
 }
 
+// The class's rows as both of its reads give them: the fact, the pupils who met it, the fluent, those to review.
+QVector<FattoDiClasse> righeDiClasse(QSqlQuery& q)
+{
+    QVector<FattoDiClasse> fatti;
+    while (q.next())
+        fatti.append({{long(q.value(0).toLongLong()), long(q.value(1).toLongLong()), q.value(2).toInt()},
+                      q.value(3).toInt(),
+                      q.value(4).toInt(),
+                      q.value(5).toInt()});
+    return fatti;
+}
+
 } // namespace
 
 StoriaFatto FattoDiAlunno::storia() const
@@ -215,12 +227,7 @@ std::optional<QVector<FattoDiClasse>> Letture::fattiDiClasse(const SceltaFatti& 
         fallito(QStringLiteral("Lettura dei fatti della classe non riuscita"), q.lastError());
         return std::nullopt;
     }
-    QVector<FattoDiClasse> fatti;
-    while (q.next())
-        fatti.append({{long(q.value(0).toLongLong()), long(q.value(1).toLongLong()), q.value(2).toInt()},
-                      q.value(3).toInt(),
-                      q.value(4).toInt(),
-                      q.value(5).toInt()});
+    const QVector<FattoDiClasse> fatti = righeDiClasse(q);
     if (q.lastError().isValid()) {
         fallito(QStringLiteral("Lettura dei fatti della classe non riuscita"), q.lastError());
         return std::nullopt;
@@ -248,12 +255,7 @@ std::optional<QVector<FattoDiClasse>> Letture::fattiDiClasseContati(double secon
         fallito(QStringLiteral("Lettura dei fatti della classe non riuscita"), q.lastError());
         return std::nullopt;
     }
-    QVector<FattoDiClasse> fatti;
-    while (q.next())
-        fatti.append({{long(q.value(0).toLongLong()), long(q.value(1).toLongLong()), q.value(2).toInt()},
-                      q.value(3).toInt(),
-                      q.value(4).toInt(),
-                      q.value(5).toInt()});
+    const QVector<FattoDiClasse> fatti = righeDiClasse(q);
     if (q.lastError().isValid()) {
         fallito(QStringLiteral("Lettura dei fatti della classe non riuscita"), q.lastError());
         return std::nullopt;
