@@ -20,10 +20,13 @@
 
 namespace numerella::letture {
 
-// A range of days, both included; an invalid date leaves that end open.
+// Which practices a read takes: a range of days, both included (an invalid date leaves that end open), and
+// a class of the roster (register/Classi.h).
 struct Periodo
 {
     QDate da, a;
+    // Only the practices of the class's pupils (Classe::id), under every spelling they own; 0: every practice.
+    qint64 classe = 0;
 };
 
 // One pupil: the names that differ only by case and outer blanks are one pupil.
