@@ -3,9 +3,11 @@
 #include "platform/Impostazioni.h"
 #include "platform/Interfacce.h"
 #include "register/PraticaRegistrata.h"
+#include "teacher/AzioniDati.h"
 #include "teacher/Csv.h"
 #include "teacher/DialogoImpostazioni.h"
 #include "teacher/Lettore.h"
+#include "teacher/Ruolo.h"
 #include "teacher/Stampe.h"
 #include "teacher/Vista.h"
 #include "teacher/VistaAlunni.h"
@@ -75,6 +77,7 @@ struct Apertura
     QString errore, descrizione;
     qint64 pratiche = 0;
     StatoInvio invio;
+    std::optional<Ruolo> ruolo; // on the school's server
 };
 
 Apertura apriEConta(Letture& a)
@@ -89,6 +92,8 @@ Apertura apriEConta(Letture& a)
     r.aperto = true;
     r.pratiche = a.contaPratiche();
     r.invio = a.statoInvio();
+    if (r.suServer)
+        r.ruolo = leggiRuolo(a.connessione(), nullptr);
     return r;
 }
 
@@ -106,7 +111,7 @@ QString testoStato(const Apertura& r)
 {
     QString testo = QStringLiteral("Registro: %1. Pratiche: %2.").arg(r.descrizione).arg(r.pratiche);
     if (r.suServer)
-        return testo;
+        return r.ruolo ? testo + u' ' + testoRuolo(*r.ruolo) : testo;
     if (r.invio.inAttesa > 0 || !r.invio.ultimoErrore.isEmpty())
         testo += QStringLiteral(" In attesa di invio al server: %1.").arg(r.invio.inAttesa);
     if (!r.invio.ultimoErrore.isEmpty())
@@ -242,6 +247,12 @@ void FinestraRegistro::creaAzioni()
     barra->addActions({m_indietro, alunni, sbagliate, tabellina, aggiorna});
     barra->addSeparator();
     barra->addActions({esporta, m_stampa});
+
+    m_azioniDati = new AzioniDati(
+        *this, m_servizi.messaggi, [this] { return m_aperto ? m_lettore.get() : nullptr; },
+        [this] { FinestraRegistro::aggiorna(); });
+    registro->insertActions(impostazioni, m_azioniDati->azioni());
+    registro->insertSeparator(impostazioni);
 }
 
 Vista* FinestraRegistro::vistaCorrente() const
@@ -359,6 +370,7 @@ void FinestraRegistro::apriArchivio(std::function<std::unique_ptr<Letture>()> fa
     // and what was asked of it is dropped.
     m_turnoConta.annulla();
     m_turnoCancella.annulla();
+    m_azioniDati->annulla();
     m_lettore = std::make_unique<Lettore>(std::move(fabbrica));
     m_lettore->chiedi<Apertura>(m_turnoRegistro, &apriEConta, [this](Apertura r, const ErroreRegistro&) {
         m_suServer = r.suServer;
@@ -374,6 +386,7 @@ void FinestraRegistro::apriArchivio(std::function<std::unique_ptr<Letture>()> fa
         }
         m_aperto = true;
         m_stato->setText(testoStato(r));
+        m_azioniDati->impostaRuolo(r.ruolo);
         for (Vista* v : std::as_const(m_viste))
             v->usaLettore(m_lettore.get());
         m_alunni->ricarica();
@@ -515,6 +528,10 @@ void FinestraRegistro::cancellaDopoConferma(const QString& domanda, std::functio
         Messaggi::Si)
         return;
     m_lettore->chiedi<int>(m_turnoCancella, cancella, [this, fatto](int cancellate, const ErroreRegistro& guasto) {
+        if (guasto.tipo == ErroreRegistro::Tipo::Permesso && m_azioniDati->ruolo()) {
+            errore(testoPermesso(m_azioniDati->ruolo()->nome, QStringLiteral("cancellare queste pratiche"), guasto));
+            return;
+        }
         if (guasto || cancellate < 0) {
             errore(guasto.testo + u'.');
             return;
@@ -537,6 +554,7 @@ void FinestraRegistro::closeEvent(QCloseEvent* evento)
     m_turnoRegistro.annulla();
     m_turnoConta.annulla();
     m_turnoCancella.annulla();
+    m_azioniDati->annulla();
     m_lettore.reset();
     m_aperto = false;
     Lettore::attendiTutti(QDeadlineTimer(2000));

@@ -19,6 +19,7 @@ class Messaggi;
 
 namespace numerella::docente {
 
+class AzioniDati;
 class Vista;
 class VistaAlunni;
 class VistaAlunno;
@@ -77,6 +78,8 @@ public:
     VistaTabellina* tabellina() const { return m_tabellina; }
     Vista* vistaCorrente() const;
     QString statoTesto() const;
+    // A pupil's data and the end of the school year (menu Registro).
+    AzioniDati* azioniDati() const { return m_azioniDati; }
 
 signals:
     // The register is open (or could not be) and its figures are in the status bar.
@@ -113,6 +116,7 @@ private:
     QAction* m_indietro = nullptr;
     QAction* m_stampa = nullptr;
     QAction* m_cancellaAlunno = nullptr;
+    AzioniDati* m_azioniDati = nullptr;
 };
 
 } // namespace numerella::docente

@@ -1,0 +1,69 @@
+#include "teacher/Ruolo.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace numerella::docente {
+
+std::optional<Ruolo> leggiRuolo(QSqlDatabase& db, ErroreRegistro* errore)
+{
+    auto fallito = [&](const QSqlQuery& q) -> std::optional<Ruolo> {
+        if (errore)
+            *errore = ErroreRegistro::daPostgres(q.lastError());
+        return std::nullopt;
+    };
+    Ruolo r;
+    QSqlQuery q(db);
+    // The owner of the tables (or a superuser, or a role past row-level security) and the office see every row.
+    if (!q.exec(QStringLiteral(
+            "SELECT current_user, (SELECT rolsuper OR rolbypassrls FROM pg_roles WHERE rolname = current_user)"
+            " OR pg_has_role(current_user, (SELECT relowner FROM pg_class WHERE oid = 'pratica'::regclass), 'MEMBER')"
+            " OR EXISTS (SELECT FROM pg_roles AS s WHERE s.rolname = 'numerella_segreteria'"
+            " AND pg_has_role(current_user, s.oid, 'MEMBER'))")) ||
+        !q.next())
+        return fallito(q);
+    r.nome = q.value(0).toString();
+    r.tutteLeClassi = q.value(1).toBool();
+    if (r.tutteLeClassi)
+        return r;
+    if (!q.exec(QStringLiteral("SELECT c.anno, c.nome FROM docente_classe AS d JOIN classe AS c ON c.id = d.classe"
+                               " WHERE d.ruolo = current_user ORDER BY c.anno, c.nome")))
+        return fallito(q);
+    QList<std::pair<QString, QString>> righe;
+    while (q.next())
+        righe.append({q.value(0).toString(), q.value(1).toString()});
+    // The year is named only when the classes span more than one.
+    const bool piuAnni = !righe.isEmpty() && righe.constFirst().first != righe.constLast().first;
+    for (const auto& [anno, nome] : righe)
+        r.classi << (piuAnni ? QStringLiteral("%1 (%2)").arg(nome, anno) : nome);
+    return r;
+}
+
+QString testoRuolo(const Ruolo& r)
+{
+    if (r.tutteLeClassi)
+        return QStringLiteral("Il ruolo %1 può vedere tutte le classi.").arg(r.nome);
+    if (r.classi.isEmpty())
+        return QStringLiteral("Il ruolo %1 non ha classi: può vedere solo i nomi non ancora assegnati.").arg(r.nome);
+    return QStringLiteral("Il ruolo %1 può vedere %2 %3 e i nomi non ancora assegnati.")
+        .arg(r.nome, r.classi.size() == 1 ? QStringLiteral("la classe") : QStringLiteral("le classi"),
+             r.classi.join(QStringLiteral(", ")));
+}
+
+QString testoPermesso(const QString& ruolo, const QString& cosa, const ErroreRegistro& errore)
+{
+    return QStringLiteral("Il server della scuola non permette al ruolo %1 di %2.").arg(ruolo, cosa) + QChar(13) +
+           errore.testo;
+}
+
+QString testoLimitato(const QString& ruolo, qint64 chieste, qint64 cancellate)
+{
+    return QStringLiteral("Il server della scuola ha cancellato %1 delle %2 pratiche chieste: al ruolo %3 le sue "
+                          "regole di accesso lasciano cancellare solo le pratiche delle sue classi e dei nomi non "
+                          "ancora assegnati.")
+        .arg(cancellate)
+        .arg(chieste)
+        .arg(ruolo);
+}
+
+} // namespace numerella::docente

@@ -1,0 +1,34 @@
+#pragma once
+// What the login role of the school's server may see, and the words the window uses when the server refuses
+// something for that role. On the server a teacher's role reads and deletes only its classes (and the names
+// no pupil has yet); the office and the tables' owner see every class. On this PC's store there is no role.
+#include "register/ErroreRegistro.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace numerella::docente {
+
+struct Ruolo
+{
+    QString nome;               // the login role (current_user)
+    bool tutteLeClassi = false; // the office or the tables' owner
+    QStringList classi;         // a teacher's classes (docente_classe), by year then name: "2A", or "2A (2025/2026)"
+};
+
+// The role of the connection to the school's server; std::nullopt, with `errore` set, when it cannot be read.
+std::optional<Ruolo> leggiRuolo(QSqlDatabase& db, ErroreRegistro* errore);
+
+// "Il ruolo maria può vedere le classi 2A, 4B e i nomi non ancora assegnati."
+QString testoRuolo(const Ruolo& ruolo);
+
+// The window's words for a refusal: "Il server della scuola non permette al ruolo maria di <cosa>." then the
+// server's own text.
+QString testoPermesso(const QString& ruolo, const QString& cosa, const ErroreRegistro& errore);
+
+// After a deletion that the role's rights limited: what it could not delete.
+QString testoLimitato(const QString& ruolo, qint64 chieste, qint64 cancellate);
+
+} // namespace numerella::docente
