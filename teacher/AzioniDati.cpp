@@ -173,14 +173,16 @@ void AzioniDati::esportaAlunno()
                 const QString csv = fileNuovo(cartella, base, QStringLiteral(".csv"));
                 const QString pdf = fileNuovo(cartella, base, QStringLiteral(".pdf"));
                 QString errore;
-                if (!salvaDatiAlunnoCsv(*d.first, csv, &errore) ||
-                    !salvaDatiAlunnoPdf(*d.first, pdf, adesso, &errore)) {
+                if (!QDir().mkpath(cartella))
+                    errore = QStringLiteral("La cartella %1 non si può creare").arg(QDir::toNativeSeparators(cartella));
+                else if (salvaDatiAlunnoCsv(*d.first, csv, &errore))
+                    salvaDatiAlunnoPdf(*d.first, pdf, adesso, &errore);
+                if (!errore.isEmpty())
                     m_messaggi.mostra(errore + u'.');
-                } else {
+                else
                     stato(QStringLiteral("Dati di %1 esportati in %2: %3 e %4.")
                               .arg(alunno.chi(), QDir::toNativeSeparators(cartella), QFileInfo(csv).fileName(),
                                    QFileInfo(pdf).fileName()));
-                }
                 emit finita();
             });
     });

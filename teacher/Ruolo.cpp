@@ -27,8 +27,15 @@ std::optional<Ruolo> leggiRuolo(QSqlDatabase& db, ErroreRegistro* errore)
     if (r.tutteLeClassi)
         return r;
     if (!q.exec(QStringLiteral("SELECT c.anno, c.nome FROM docente_classe AS d JOIN classe AS c ON c.id = d.classe"
-                               " WHERE d.ruolo = current_user ORDER BY c.anno, c.nome")))
-        return fallito(q);
+                               " WHERE d.ruolo = current_user ORDER BY c.anno, c.nome"))) {
+        // A store without classes has no row-level security: every role sees every row. A role that may not
+        // read the classes sees what a teacher of no class sees.
+        QSqlQuery senza(db);
+        if (!senza.exec(QStringLiteral("SELECT to_regclass('docente_classe') IS NULL")) || !senza.next())
+            return fallito(q);
+        r.tutteLeClassi = senza.value(0).toBool();
+        return r;
+    }
     QList<std::pair<QString, QString>> righe;
     while (q.next())
         righe.append({q.value(0).toString(), q.value(1).toString()});

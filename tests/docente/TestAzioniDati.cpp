@@ -1,0 +1,482 @@
+// The teacher's window on a pupil's data and the end of a school year, on a real SQLite store in a temporary
+// folder with a roster of two classes: the pupil's data exported and read back, erased (Yes: no row of the
+// pupil left anywhere; No: nothing changed), the year exported class by class and then deleted, its classes
+// moved up without the pupil unticked; an export that fails deleting nothing. On the private PostgreSQL
+// server: what a teacher's role and the office's may see, and a refusal told with the role's name.
+#include "../registro/PraticheDiProva.h"
+#include "../registro/ServerPostgres.h"
+#include "../reports/LetturaPdf.h"
+
+#include "platform/Impostazioni.h"
+#include "register/ArchivioLocale.h"
+#include "register/ArchivioServer.h"
+#include "register/Classi.h"
+#include "teacher/AzioniDati.h"
+#include "teacher/DatiAlunno.h"
+#include "teacher/DialogoAlunno.h"
+#include "teacher/DialogoFineAnno.h"
+#include "teacher/FinestraRegistro.h"
+#include "teacher/Lettore.h"
+#include "teacher/VistaAlunni.h"
+
+#include "FakePlatform.h"
+#include "FakePrinter.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace numerella;
+using namespace numerella::docente;
+
+namespace {
+
+const QString kAnno = QStringLiteral("2025/2026");
+
+// Every row of every table of the store, as "table: values".
+QStringList tutteLeRighe(QSqlDatabase& db)
+{
+    QStringList righe;
+    for (const QString& tabella : db.tables(QSql::Tables)) {
+        if (tabella.startsWith(QStringLiteral("sqlite_")))
+            continue;
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT * FROM \"%1\"").arg(tabella)))
+            continue;
+        while (q.next()) {
+            QStringList valori;
+            for (int c = 0; c < q.record().count(); ++c)
+                valori << q.value(c).toString();
+            righe << tabella + QStringLiteral(": ") + valori.join(u'|');
+        }
+    }
+    righe.sort();
+    return righe;
+}
+
+// The ids of the practices of a section "pratiche" of a CSV file of practices or of a pupil's data: the field
+// `colonna` of each row but the header.
+QStringList idDelCsv(const QString& file, int colonna, const QString& sezione = {})
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {QStringLiteral("(no file)")};
+    QStringList ids;
+    const QStringList righe = QString::fromUtf8(f.readAll()).remove(QChar(0xfeff)).split(QStringLiteral("\r\n"));
+    for (int r = 1; r < righe.size(); ++r) {
+        const QStringList campi = righe[r].split(u';');
+        if (!righe[r].isEmpty() && campi.size() > colonna && (sezione.isEmpty() || campi[0] == sezione))
+            ids << campi[colonna];
+    }
+    ids.sort();
+    return ids;
+}
+
+} // namespace
+
+class TestAzioniDati : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void esportaIDatiDiUnAlunno();
+    void cancellaIDatiDiUnAlunno_data();
+    void cancellaIDatiDiUnAlunno();
+    void chiudiLAnno_data();
+    void chiudiLAnno();
+    void esportazioneFallitaNonCancella();
+    void ruoloSulServer();
+
+private:
+    void passatoAllAnnoSeguente();
+    void apri(std::function<std::unique_ptr<Letture>()> fabbrica = {});
+    // Runs an action of the data actions and waits for its end.
+    void esegui(const QString& azione);
+    QString scrivi(const QString& nome, const QString& inizio);
+
+    std::unique_ptr<QTemporaryDir> m_cartella;
+    std::unique_ptr<ArchivioLocale> m_archivio;
+    std::unique_ptr<prova::MessaggiFinti> m_messaggi;
+    std::unique_ptr<prova::FabbricaStampanteFinta> m_stampanti;
+    std::unique_ptr<FinestraRegistro> m_finestra;
+    QHash<QString, QStringList> m_id; // practices' ids by pupil ("anna", "luca", "bruno", "ciro", "anna dopo")
+    QList<qint64> m_iscritti;         // Anna, Luca R. (2A), Bruno (4B)
+    QString m_uscita;                 // the folder the seams choose
+};
+
+QString TestAzioniDati::scrivi(const QString& nome, const QString& inizio)
+{
+    PraticaRegistrata p = prova::pratica(nome);
+    p.inizio = inizio;
+    p.fine = inizio;
+    if (!m_archivio->scrivi(p))
+        qWarning() << m_archivio->errore();
+    return p.id;
+}
+
+// The year 2025/2026: Anna and Luca R. (who also typed "lcua") in 2A, Bruno in 4B, and Ciro, whom no pupil
+// has; Anna again in October 2026.
+void TestAzioniDati::init()
+{
+    m_cartella = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_cartella->isValid());
+    qputenv("XDG_DATA_HOME", m_cartella->filePath(QStringLiteral("dati")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", m_cartella->filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_CONFIG_DIRS", m_cartella->filePath(QStringLiteral("sistema")).toLocal8Bit());
+    Impostazioni imp;
+    imp.registro.attivo = true;
+    QVERIFY(scriviImpostazioniUtente(imp));
+    m_archivio = std::make_unique<ArchivioLocale>();
+    QVERIFY2(m_archivio->apri(percorsoArchivioPredefinito()), qPrintable(m_archivio->errore()));
+    QSqlDatabase& db = m_archivio->connessione();
+    ErroreRegistro e;
+    const auto ids = aggiungiIscritti(
+        db, kAnno,
+        {{QStringLiteral("2A"), QStringLiteral("Rossi"), QStringLiteral("Anna"), QStringLiteral("Anna")},
+         {QStringLiteral("2A"), QStringLiteral("Rossi"), QStringLiteral("Luca"), QStringLiteral("Luca R.")},
+         {QStringLiteral("4B"), QStringLiteral("Neri"), QStringLiteral("Bruno"), QStringLiteral("Bruno")}},
+        &e);
+    QVERIFY2(ids && ids->size() == 3, qPrintable(e.testo));
+    m_iscritti = *ids;
+    QVERIFY(assegnaGrafia(db, QStringLiteral("Lcua"), m_iscritti[1], &e));
+    m_id.clear();
+    m_id[QStringLiteral("anna")] << scrivi(QStringLiteral("Anna"), QStringLiteral("2025-10-01T09:00:00+02:00"))
+                                 << scrivi(QStringLiteral(" anna"), QStringLiteral("2026-02-03T09:00:00+01:00"));
+    m_id[QStringLiteral("luca")] << scrivi(QStringLiteral("Luca R."), QStringLiteral("2025-10-02T09:00:00+02:00"))
+                                 << scrivi(QStringLiteral("lcua"), QStringLiteral("2025-11-04T10:00:00+01:00"));
+    m_id[QStringLiteral("bruno")] << scrivi(QStringLiteral("Bruno"), QStringLiteral("2026-03-02T09:00:00+01:00"));
+    m_id[QStringLiteral("ciro")] << scrivi(QStringLiteral("Ciro"), QStringLiteral("2026-01-10T09:00:00+01:00"));
+    m_id[QStringLiteral("anna dopo")] << scrivi(QStringLiteral("Anna"), QStringLiteral("2026-10-05T09:00:00+02:00"));
+    for (auto& ids : m_id)
+        ids.sort();
+
+    m_uscita = m_cartella->filePath(QStringLiteral("uscita"));
+    m_messaggi = std::make_unique<prova::MessaggiFinti>();
+    m_stampanti = std::make_unique<prova::FabbricaStampanteFinta>();
+    m_finestra = std::make_unique<FinestraRegistro>(
+        ServiziRegistro{*m_messaggi, *m_stampanti, {}, {}, {}, [](QWidget*) { return false; }});
+    ServiziDati& s = m_finestra->azioniDati()->servizi();
+    s.sceltaAlunno = [](const QList<AlunnoDelRegistro>&, const QString&) { return std::nullopt; };
+    s.cartella = [this](const QString&, const QString&) { return m_uscita; };
+    s.sceltaAnno = [](const QStringList&, const QString&) { return QString(); };
+    s.passaggio = [](const QString&, const QList<ClasseDaPassare>&) { return std::nullopt; };
+    s.adesso = [] { return QDateTime(QDate(2026, 6, 20), QTime(10, 30)); };
+}
+
+void TestAzioniDati::cleanup()
+{
+    m_finestra.reset();
+    QVERIFY(Lettore::attendiTutti(QDeadlineTimer(30000)));
+    QVERIFY2(m_messaggi->problemi().isEmpty(), qPrintable(m_messaggi->problemi()));
+    m_messaggi.reset();
+    m_stampanti.reset();
+    m_archivio.reset();
+    m_cartella.reset();
+}
+
+void TestAzioniDati::apri(std::function<std::unique_ptr<Letture>()> fabbrica)
+{
+    QSignalSpy pronto(m_finestra.get(), &FinestraRegistro::archivioPronto);
+    m_finestra->show();
+    if (fabbrica)
+        m_finestra->apriArchivio(std::move(fabbrica));
+    else
+        m_finestra->avvia();
+    QTRY_COMPARE_WITH_TIMEOUT(pronto.size(), 1, 20000);
+    QCOMPARE(pronto.first().first().toBool(), true);
+}
+
+void TestAzioniDati::esegui(const QString& azione)
+{
+    auto* a = m_finestra->findChild<QAction*>(azione);
+    QVERIFY2(a, qPrintable(azione));
+    QSignalSpy finita(m_finestra->azioniDati(), &AzioniDati::finita);
+    a->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(finita.size(), 1, 30000);
+}
+
+// Luca R. chosen through the dialog's filter: his CSV holds his practices under both spellings and nobody
+// else's, his PDF names him, and the status bar says where they went.
+void TestAzioniDati::esportaIDatiDiUnAlunno()
+{
+    apri();
+    QStringList elencati;
+    m_finestra->azioniDati()->servizi().sceltaAlunno = [&](const QList<AlunnoDelRegistro>& alunni,
+                                                           const QString& titolo) {
+        for (const AlunnoDelRegistro& a : alunni)
+            elencati << a.classe + u' ' + a.nomeDaDigitare;
+        DialogoAlunno dialogo(alunni, titolo);
+        QTest::keyClicks(dialogo.filtro(), QStringLiteral("luca"));
+        return dialogo.tabella()->model()->rowCount() == 1 ? dialogo.scelto() : std::optional<AlunnoDelRegistro>();
+    };
+    esegui(QStringLiteral("AzioneEsportaDatiAlunno"));
+    QCOMPARE(elencati, (QStringList{"2A Anna", "2A Luca R.", "4B Bruno"}));
+
+    const QString base = QDir(m_uscita).filePath(QStringLiteral("Dati di Rossi Luca 2A 2026-06-20"));
+    const QString stato = m_finestra->statusBar()->currentMessage();
+    QVERIFY2(stato.startsWith(QStringLiteral("Dati di Luca R. (2A) esportati in ")), qPrintable(stato));
+    QVERIFY2(stato.contains(QStringLiteral("Dati di Rossi Luca 2A 2026-06-20.pdf")), qPrintable(stato));
+    QCOMPARE(idDelCsv(base + QStringLiteral(".csv"), 1, QStringLiteral("pratiche")), m_id[QStringLiteral("luca")]);
+    QVERIFY(QFileInfo(base + QStringLiteral(".pdf")).size() > 0);
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("poppler-utils (pdftotext) is not installed");
+    const QString testo =
+        prova::esegui(QStringLiteral("pdftotext"), {base + QStringLiteral(".pdf"), QStringLiteral("-")}).simplified();
+    QVERIFY2(testo.contains(QStringLiteral("Dati di Rossi Luca")) && testo.contains(QStringLiteral("Pratiche: 2")) &&
+                 !testo.contains(QStringLiteral("Bruno")),
+             qPrintable(testo.left(2000)));
+}
+
+void TestAzioniDati::cancellaIDatiDiUnAlunno_data()
+{
+    QTest::addColumn<int>("risposta");
+    QTest::addRow("sì") << int(Messaggi::Si);
+    QTest::addRow("no") << int(Messaggi::No);
+}
+
+// Yes leaves no row anywhere in the store that holds Luca R.'s practices, spellings or enrolment; No leaves
+// every row as it was.
+void TestAzioniDati::cancellaIDatiDiUnAlunno()
+{
+    QFETCH(int, risposta);
+    apri();
+    QSqlDatabase& db = m_archivio->connessione();
+    const QStringList prima = tutteLeRighe(db);
+    m_finestra->azioniDati()->servizi().sceltaAlunno = [](const QList<AlunnoDelRegistro>& alunni, const QString&) {
+        for (const AlunnoDelRegistro& a : alunni)
+            if (a.nomeDaDigitare == u"Luca R.")
+                return std::optional(a);
+        return std::optional<AlunnoDelRegistro>();
+    };
+    m_messaggi->aspetta(domandaCancellazione(QStringLiteral("Luca R."), QStringLiteral("2A"), Cancellati{2, 80, 1, 1}),
+                        Messaggi::SiNoInformazione, QStringLiteral("Cancella i dati dell'alunno"), risposta);
+    esegui(QStringLiteral("AzioneCancellaDatiAlunno"));
+    const QStringList dopo = tutteLeRighe(db);
+    if (risposta == Messaggi::No) {
+        QCOMPARE(dopo, prima);
+        return;
+    }
+    QCOMPARE(m_finestra->statusBar()->currentMessage(),
+             QStringLiteral("Cancellati i dati di Luca R. (2A): 2 pratiche, 80 operazioni, 1 grafie, 1 iscrizioni."));
+    QStringList rimaste;
+    for (const QString& riga : dopo)
+        for (const QString& segno : m_id[QStringLiteral("luca")] + QStringList{"luca r", "lcua", "Luca"})
+            if (riga.contains(segno, Qt::CaseInsensitive))
+                rimaste << riga.left(200);
+    QVERIFY2(rimaste.isEmpty(), qPrintable(rimaste.join(u'\n')));
+    // Everybody else's rows are all there.
+    for (const QString& id : m_id[QStringLiteral("anna")] + m_id[QStringLiteral("bruno")])
+        QVERIFY(dopo.filter(id).size() > 1);
+}
+
+void TestAzioniDati::chiudiLAnno_data()
+{
+    QTest::addColumn<int>("risposta");
+    QTest::addRow("sì") << int(Messaggi::Si);
+    QTest::addRow("no") << int(Messaggi::No);
+}
+
+// The year is exported (a CSV per class holding that class's practices only, one of the whole year, the class
+// lists as PDF with the class in the heading); Yes deletes the year's practices and keeps the next year's, and
+// the classes move up to 3A and 5B without Anna, unticked. No keeps every practice, and no class moves.
+void TestAzioniDati::chiudiLAnno()
+{
+    QFETCH(int, risposta);
+    apri();
+    QSqlDatabase& db = m_archivio->connessione();
+    ServiziDati& s = m_finestra->azioniDati()->servizi();
+    QStringList anni;
+    QString proposto;
+    s.sceltaAnno = [&](const QStringList& tutti, const QString& p) {
+        anni = tutti;
+        proposto = p;
+        return kAnno;
+    };
+    QStringList albero;
+    s.passaggio = [&](const QString& anno, const QList<ClasseDaPassare>& classi) -> std::optional<SceltaPassaggio> {
+        DialogoFineAnno dialogo(anno, classi);
+        QTreeWidget* t = dialogo.albero();
+        for (int c = 0; c < t->topLevelItemCount(); ++c) {
+            QTreeWidgetItem* classe = t->topLevelItem(c);
+            albero << classe->text(0) + QStringLiteral(" -> ") + classe->text(1);
+            for (int i = 0; i < classe->childCount(); ++i) {
+                QTreeWidgetItem* alunno = classe->child(i);
+                albero << QStringLiteral("  ") + alunno->text(0) + (alunno->checkState(0) == Qt::Checked ? " [x]" : "");
+                if (alunno->text(0).contains(QStringLiteral("Anna")))
+                    alunno->setCheckState(0, Qt::Unchecked);
+            }
+        }
+        if (risposta == Messaggi::No)
+            return std::nullopt;
+        return dialogo.scelta();
+    };
+    m_messaggi->aspetta(QStringLiteral("Le pratiche dell'anno scolastico 2025/2026 sono state esportate. Vuoi "
+                                       "cancellare dal registro le sue 6 pratiche?") +
+                            QChar(13) + QStringLiteral("Le pratiche cancellate non si possono recuperare."),
+                        Messaggi::SiNoInformazione, QStringLiteral("Chiudi l'anno scolastico"), risposta);
+    const QStringList prima = tutteLeRighe(db);
+    esegui(QStringLiteral("AzioneChiudiAnno"));
+    QCOMPARE(proposto, kAnno);
+    QCOMPARE(anni, QStringList{kAnno});
+    QCOMPARE(albero, (QStringList{"2A -> 3A", "  Rossi Anna (Anna) [x]", "  Rossi Luca (Luca R.) [x]", "4B -> 5B",
+                                  "  Neri Bruno (Bruno) [x]"}));
+
+    const QDir uscita(m_uscita);
+    QStringList tutte = m_id["anna"] + m_id["luca"] + m_id["bruno"] + m_id["ciro"];
+    tutte.sort();
+    QCOMPARE(idDelCsv(uscita.filePath(QStringLiteral("Pratiche 2025-2026 tutte.csv")), 0), tutte);
+    if (risposta == Messaggi::No)
+        QCOMPARE(tutteLeRighe(db), prima);
+    else
+        passatoAllAnnoSeguente();
+    if (QTest::currentTestFailed())
+        return;
+
+    // Each class's files hold that class only.
+    QStringList della2A = m_id["anna"] + m_id["luca"];
+    della2A.sort();
+    QCOMPARE(idDelCsv(uscita.filePath(QStringLiteral("Pratiche 2025-2026 classe 2A.csv")), 0), della2A);
+    QCOMPARE(idDelCsv(uscita.filePath(QStringLiteral("Pratiche 2025-2026 classe 4B.csv")), 0), m_id["bruno"]);
+    for (const char* classe : {"2A", "4B"}) {
+        const QString pdf = uscita.filePath(QStringLiteral("Elenco 2025-2026 classe %1.pdf").arg(classe));
+        QVERIFY2(QFileInfo(pdf).size() > 0, qPrintable(pdf));
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            continue;
+        const QString testo = prova::esegui(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).simplified();
+        QVERIFY2(testo.contains(QStringLiteral("ANNO SCOLASTICO 2025/2026")) &&
+                     testo.contains(QStringLiteral("classe %1").arg(classe)),
+                 qPrintable(testo));
+        // Each list holds its own class's pupils only.
+        QCOMPARE(testo.contains(QStringLiteral("Bruno")), classe == QLatin1String("4B"));
+        QCOMPARE(testo.contains(QStringLiteral("Anna")), classe == QLatin1String("2A"));
+    }
+}
+
+// After the year closed with Yes: the next year's practice is all that is left, and the classes moved up
+// without Anna.
+void TestAzioniDati::passatoAllAnnoSeguente()
+{
+    QSqlDatabase& db = m_archivio->connessione();
+    QSqlQuery q(db);
+    QVERIFY(q.exec(QStringLiteral("SELECT id FROM pratica ORDER BY id")));
+    QStringList rimaste;
+    while (q.next())
+        rimaste << q.value(0).toString();
+    QCOMPARE(rimaste, m_id["anna dopo"]);
+    QStringList classi;
+    for (const Classe& c : classiDellAnno(db, QStringLiteral("2026/2027"), nullptr).value_or(QList<Classe>{}))
+        for (const Iscritto& i : iscrittiDellaClasse(db, c.id, nullptr).value_or(QList<Iscritto>{}))
+            classi << c.nome + u' ' + i.nomeDaDigitare;
+    QCOMPARE(classi, (QStringList{"3A Luca R.", "5B Bruno"}));
+    QCOMPARE(m_finestra->statusBar()->currentMessage(),
+             QStringLiteral("Classi dell'anno scolastico 2026/2027: 3A, 5B."));
+}
+
+// A folder that cannot be made: the teacher is told, and nothing is asked nor deleted.
+void TestAzioniDati::esportazioneFallitaNonCancella()
+{
+    apri();
+    QFile ostacolo(m_cartella->filePath(QStringLiteral("un file")));
+    QVERIFY(ostacolo.open(QIODevice::WriteOnly));
+    ostacolo.close();
+    m_uscita = QDir(ostacolo.fileName()).filePath(QStringLiteral("anno"));
+    m_finestra->azioniDati()->servizi().sceltaAnno = [](const QStringList&, const QString&) { return kAnno; };
+    m_messaggi->aspetta(QStringLiteral("L'anno scolastico 2025/2026 non si è potuto esportare: La cartella %1 non si "
+                                       "può creare.")
+                                .arg(QDir::toNativeSeparators(m_uscita)) +
+                            QChar(13) + QStringLiteral("Non è stato cancellato nulla."),
+                        Messaggi::SoloOk, QString(), Messaggi::Ok);
+    const QStringList prima = tutteLeRighe(m_archivio->connessione());
+    esegui(QStringLiteral("AzioneChiudiAnno"));
+    QCOMPARE(tutteLeRighe(m_archivio->connessione()), prima);
+}
+
+// The status bar says what the login role may see; a move up that the server refuses to a teacher is told with
+// the role's name, and the teacher's deletion of the year leaves the other class's practices.
+void TestAzioniDati::ruoloSulServer()
+{
+    prova::ServerPostgres server;
+    if (!server.avvia())
+        QSKIP(qPrintable(QStringLiteral("PostgreSQL: ") + server.errore()));
+    QVERIFY2(server.psqlFile(QStringLiteral(NUMERELLA_SCRIPT_SQL)), qPrintable(server.errore()));
+    bool ok = false;
+    server.psql(QStringLiteral("CREATE ROLE maria LOGIN IN ROLE numerella_insegnante;"
+                               " CREATE ROLE ugo LOGIN IN ROLE numerella_insegnante;"
+                               " CREATE ROLE ufficio LOGIN IN ROLE numerella_segreteria"),
+                QStringLiteral("postgres"), &ok);
+    QVERIFY2(ok, qPrintable(server.errore()));
+    ArchivioServer ufficio;
+    QVERIFY2(ufficio.apri(server.configurazione(QStringLiteral("ufficio"))), qPrintable(ufficio.errore()));
+    ErroreRegistro e;
+    const auto ids = aggiungiIscritti(ufficio.connessione(), kAnno,
+                                      {{QStringLiteral("2A"), {}, QStringLiteral("Anna"), QStringLiteral("Anna")},
+                                       {QStringLiteral("4B"), {}, QStringLiteral("Bruno"), QStringLiteral("Bruno")},
+                                       {QStringLiteral("5C"), {}, QStringLiteral("Carla"), QStringLiteral("Carla")}},
+                                      &e);
+    QVERIFY2(ids, qPrintable(e.testo));
+    server.psql(QStringLiteral("INSERT INTO docente_classe SELECT 'maria', id FROM classe WHERE nome IN ('2A', '5C')"),
+                QStringLiteral("postgres"), &ok);
+    QVERIFY(ok);
+    ArchivioServer pc;
+    QVERIFY2(pc.apri(server.configurazione(QStringLiteral("numerella_pc"))), qPrintable(pc.errore()));
+    for (const char* nome : {"Anna", "Bruno", "Ciro"}) {
+        PraticaRegistrata p = prova::pratica(QLatin1String(nome));
+        p.inizio = QStringLiteral("2026-03-02T09:15:07+01:00");
+        QVERIFY2(pc.invia(p), qPrintable(pc.errore()));
+    }
+
+    const auto come = [&](const QString& ruolo) {
+        const ConfigurazioneServer c = server.configurazione(ruolo);
+        apri([c] { return std::make_unique<Letture>(c); });
+    };
+    come(QStringLiteral("ufficio"));
+    QVERIFY2(m_finestra->statoTesto().endsWith(QStringLiteral("Il ruolo ufficio può vedere tutte le classi.")),
+             qPrintable(m_finestra->statoTesto()));
+    come(QStringLiteral("ugo"));
+    QVERIFY2(m_finestra->statoTesto().endsWith(
+                 QStringLiteral("Il ruolo ugo non ha classi: può vedere solo i nomi non ancora assegnati.")),
+             qPrintable(m_finestra->statoTesto()));
+    come(QStringLiteral("maria"));
+    QVERIFY2(m_finestra->statoTesto().endsWith(
+                 QStringLiteral("Il ruolo maria può vedere le classi 2A, 5C e i nomi non ancora assegnati.")),
+             qPrintable(m_finestra->statoTesto()));
+
+    // Maria closes the year: her practices (Anna's, and Ciro's, whom no pupil has) are exported and deleted,
+    // Bruno's stay; the server does not let her make the next year's classes.
+    ServiziDati& s = m_finestra->azioniDati()->servizi();
+    s.sceltaAnno = [](const QStringList&, const QString&) { return kAnno; };
+    s.passaggio = [](const QString&, const QList<ClasseDaPassare>& classi) {
+        SceltaPassaggio scelta;
+        for (const ClasseDaPassare& c : classi)
+            scelta.passaggi.append({c.classe.id, nomeSeguente(c.classe.nome)});
+        return std::optional(scelta);
+    };
+    m_messaggi->aspetta(QStringLiteral("Le pratiche dell'anno scolastico 2025/2026 sono state esportate. Vuoi "
+                                       "cancellare dal registro le sue 2 pratiche?") +
+                            QChar(13) + QStringLiteral("Le pratiche cancellate non si possono recuperare."),
+                        Messaggi::SiNoInformazione, QStringLiteral("Chiudi l'anno scolastico"), Messaggi::Si);
+    esegui(QStringLiteral("AzioneChiudiAnno"));
+    QCOMPARE(server.psql(QStringLiteral("SELECT string_agg(trim(nome), ',' ORDER BY nome) FROM pratica")),
+             QStringLiteral("Bruno"));
+    QCOMPARE(server.psql(QStringLiteral("SELECT count(*) FROM classe WHERE anno = '2026/2027'")), QStringLiteral("0"));
+    const QString prefisso = QStringLiteral("Il server della scuola non permette al ruolo maria di passare le classi "
+                                            "all'anno seguente.") +
+                             QChar(13);
+    QVERIFY2(m_messaggi->mostrati.size() == 2 && m_messaggi->mostrati.last().startsWith(prefisso),
+             qPrintable(m_messaggi->mostrati.join(u'\n')));
+    // The refusal was the one box not scripted.
+    QCOMPARE(m_messaggi->errori.size(), 1);
+    m_messaggi->errori.clear();
+}
+
+QTEST_MAIN(TestAzioniDati)
+#include "TestAzioniDati.moc"
