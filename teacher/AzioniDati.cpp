@@ -335,7 +335,9 @@ void AzioniDati::cancellaAnno(const QString& anno, qint64 pratiche, const QList<
                 emit finita();
                 return;
             }
-            stato(QStringLiteral("Cancellate %1 pratiche dell'anno scolastico %2.").arg(*f.first).arg(anno));
+            stato((QStringLiteral("Cancellate %1 pratiche dell'anno scolastico %2. ").arg(*f.first).arg(anno) +
+                   (m_ruolo ? testoSoloProprie(*m_ruolo) : QString()))
+                      .trimmed());
             if (*f.first < pratiche)
                 m_messaggi.mostra(testoLimitato(nomeRuolo(), pratiche, *f.first));
             m_aggiorna();

@@ -507,15 +507,19 @@ void FinestraRegistro::cancellaVecchie()
         },
         [this, giorno](qint64 quante, const ErroreRegistro&) {
             const QString data = giorno.toString(QStringLiteral("dd/MM/yyyy"));
+            // A role that does not see every class is told that the others' practices are not its to delete.
+            const QString soloProprie = m_azioniDati->ruolo() ? testoSoloProprie(*m_azioniDati->ruolo()) : QString();
             if (quante <= 0) {
-                m_servizi.messaggi.mostra(QStringLiteral("Non ci sono pratiche iniziate prima del %1.").arg(data));
+                m_servizi.messaggi.mostra(
+                    (QStringLiteral("Non ci sono pratiche iniziate prima del %1. ").arg(data) + soloProprie).trimmed());
                 return;
             }
             cancellaDopoConferma(
                 QStringLiteral("Vuoi cancellare le %1 pratiche iniziate prima del %2?").arg(quante).arg(data),
                 [giorno](Letture& a) { return a.cancellaPrimaDi(giorno); },
-                [this](int cancellate) {
-                    statusBar()->showMessage(QStringLiteral("Cancellate %1 pratiche.").arg(cancellate), 8000);
+                [this, soloProprie](int cancellate) {
+                    statusBar()->showMessage(
+                        (QStringLiteral("Cancellate %1 pratiche. ").arg(cancellate) + soloProprie).trimmed(), 8000);
                 });
         });
 }

@@ -73,4 +73,13 @@ QString testoLimitato(const QString& ruolo, qint64 chieste, qint64 cancellate)
         .arg(ruolo);
 }
 
+QString testoSoloProprie(const Ruolo& r)
+{
+    if (r.tutteLeClassi)
+        return {};
+    return QStringLiteral("Il ruolo %1 cancella solo le pratiche delle sue classi e dei nomi non ancora assegnati: "
+                          "quelle delle altre classi restano nel registro.")
+        .arg(r.nome);
+}
+
 } // namespace numerella::docente

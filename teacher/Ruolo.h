@@ -30,5 +30,8 @@ QString testoPermesso(const QString& ruolo, const QString& cosa, const ErroreReg
 
 // After a deletion that the role's rights limited: what it could not delete.
 QString testoLimitato(const QString& ruolo, qint64 chieste, qint64 cancellate);
+// Before or after a deletion of many practices (a year's, those before a day) by a role that does not see every
+// class: that the other classes' practices stay. Empty for a role that sees every class.
+QString testoSoloProprie(const Ruolo& ruolo);
 
 } // namespace numerella::docente

@@ -162,8 +162,8 @@ void TestAzioniDati::init()
     m_uscita = m_cartella->filePath(QStringLiteral("uscita"));
     m_messaggi = std::make_unique<prova::MessaggiFinti>();
     m_stampanti = std::make_unique<prova::FabbricaStampanteFinta>();
-    m_finestra = std::make_unique<FinestraRegistro>(
-        ServiziRegistro{*m_messaggi, *m_stampanti, {}, {}, {}, [](QWidget*) { return false; }});
+    m_finestra = std::make_unique<FinestraRegistro>(ServiziRegistro{
+        *m_messaggi, *m_stampanti, {}, [] { return QDate(2026, 9, 1); }, {}, [](QWidget*) { return false; }});
     ServiziDati& s = m_finestra->azioniDati()->servizi();
     s.sceltaAlunno = [](const QList<AlunnoDelRegistro>&, const QString&) { return std::nullopt; };
     s.cartella = [this](const QString&, const QString&) { return m_uscita; };
@@ -294,6 +294,8 @@ void TestAzioniDati::chiudiLAnno()
     apri();
     QSqlDatabase& db = m_archivio->connessione();
     ServiziDati& s = m_finestra->azioniDati()->servizi();
+    // The year is closed after its end: its lists are still headed with it.
+    s.adesso = [] { return QDateTime(QDate(2026, 9, 15), QTime(8, 0)); };
     QStringList anni;
     QString proposto;
     s.sceltaAnno = [&](const QStringList& tutti, const QString& p) {
@@ -325,8 +327,8 @@ void TestAzioniDati::chiudiLAnno()
                         Messaggi::SiNoInformazione, QStringLiteral("Chiudi l'anno scolastico"), risposta);
     const QStringList prima = tutteLeRighe(db);
     esegui(QStringLiteral("AzioneChiudiAnno"));
-    QCOMPARE(proposto, kAnno);
-    QCOMPARE(anni, QStringList{kAnno});
+    QCOMPARE(proposto, QStringLiteral("2026/2027"));
+    QCOMPARE(anni, (QStringList{"2026/2027", kAnno}));
     QCOMPARE(albero, (QStringList{"2A -> 3A", "  Rossi Anna (Anna) [x]", "  Rossi Luca (Luca R.) [x]", "4B -> 5B",
                                   "  Neri Bruno (Bruno) [x]"}));
 
@@ -341,24 +343,25 @@ void TestAzioniDati::chiudiLAnno()
     if (QTest::currentTestFailed())
         return;
 
+    QStringList elenchi;
+    for (const char* classe : {"2A", "4B"}) {
+        const QString pdf = uscita.filePath(QStringLiteral("Elenco 2025-2026 classe %1.pdf").arg(classe));
+        QVERIFY2(QFileInfo(pdf).size() > 0, qPrintable(pdf));
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("poppler-utils (pdftotext) is not installed");
+        elenchi << prova::esegui(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).simplified();
+        QVERIFY2(elenchi.last().contains(QStringLiteral("ANNO SCOLASTICO 2025/2026")) &&
+                     elenchi.last().contains(QStringLiteral("classe %1").arg(classe)),
+                 qPrintable(elenchi.last()));
+    }
+
     // Each class's files hold that class only.
     QStringList della2A = m_id["anna"] + m_id["luca"];
     della2A.sort();
     QCOMPARE(idDelCsv(uscita.filePath(QStringLiteral("Pratiche 2025-2026 classe 2A.csv")), 0), della2A);
     QCOMPARE(idDelCsv(uscita.filePath(QStringLiteral("Pratiche 2025-2026 classe 4B.csv")), 0), m_id["bruno"]);
-    for (const char* classe : {"2A", "4B"}) {
-        const QString pdf = uscita.filePath(QStringLiteral("Elenco 2025-2026 classe %1.pdf").arg(classe));
-        QVERIFY2(QFileInfo(pdf).size() > 0, qPrintable(pdf));
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            continue;
-        const QString testo = prova::esegui(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).simplified();
-        QVERIFY2(testo.contains(QStringLiteral("ANNO SCOLASTICO 2025/2026")) &&
-                     testo.contains(QStringLiteral("classe %1").arg(classe)),
-                 qPrintable(testo));
-        // Each list holds its own class's pupils only.
-        QCOMPARE(testo.contains(QStringLiteral("Bruno")), classe == QLatin1String("4B"));
-        QCOMPARE(testo.contains(QStringLiteral("Anna")), classe == QLatin1String("2A"));
-    }
+    QVERIFY(!elenchi[0].contains(QStringLiteral("Bruno")) && elenchi[0].contains(QStringLiteral("Anna")));
+    QVERIFY(elenchi[1].contains(QStringLiteral("Bruno")) && !elenchi[1].contains(QStringLiteral("Anna")));
 }
 
 // After the year closed with Yes: the next year's practice is all that is left, and the classes moved up
@@ -476,6 +479,19 @@ void TestAzioniDati::ruoloSulServer()
     // The refusal was the one box not scripted.
     QCOMPARE(m_messaggi->errori.size(), 1);
     m_messaggi->errori.clear();
+    QCOMPARE(m_finestra->statusBar()->currentMessage(),
+             QStringLiteral("Cancellate 2 pratiche dell'anno scolastico 2025/2026. Il ruolo maria cancella solo le "
+                            "pratiche delle sue classi e dei nomi non ancora assegnati: quelle delle altre classi "
+                            "restano nel registro."));
+
+    // Bruno's practice is there, yet not Maria's to see nor to delete: she is told why nothing goes.
+    m_messaggi->aspetta(QStringLiteral("Non ci sono pratiche iniziate prima del 01/09/2026. Il ruolo maria cancella "
+                                       "solo le pratiche delle sue classi e dei nomi non ancora assegnati: quelle "
+                                       "delle altre classi restano nel registro."),
+                        Messaggi::SoloOk, QString(), Messaggi::Ok);
+    m_finestra->cancellaVecchie();
+    QTRY_VERIFY_WITH_TIMEOUT(m_messaggi->attesi.isEmpty(), 20000);
+    QCOMPARE(server.psql(QStringLiteral("SELECT count(*) FROM pratica")), QStringLiteral("1"));
 }
 
 QTEST_MAIN(TestAzioniDati)
