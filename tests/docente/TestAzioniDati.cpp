@@ -492,6 +492,29 @@ void TestAzioniDati::ruoloSulServer()
     m_finestra->cancellaVecchie();
     QTRY_VERIFY_WITH_TIMEOUT(m_messaggi->attesi.isEmpty(), 20000);
     QCOMPARE(server.psql(QStringLiteral("SELECT count(*) FROM pratica")), QStringLiteral("1"));
+
+    // A role the school lets read and not delete: the refusal names it.
+    server.psql(QStringLiteral("CREATE ROLE lettore LOGIN; GRANT SELECT ON ALL TABLES IN SCHEMA public TO lettore"),
+                QStringLiteral("postgres"), &ok);
+    QVERIFY2(ok, qPrintable(server.errore()));
+    QVERIFY(pc.invia(prova::pratica(QStringLiteral("Dario"))));
+    come(QStringLiteral("lettore"));
+    QVERIFY2(m_finestra->statoTesto().endsWith(
+                 QStringLiteral("Il ruolo lettore non ha classi: può vedere solo i nomi non ancora assegnati.")),
+             qPrintable(m_finestra->statoTesto()));
+    m_messaggi->aspetta(QStringLiteral("Vuoi cancellare le 1 pratiche iniziate prima del 01/09/2026?") + QChar(13) +
+                            QStringLiteral("Le pratiche cancellate non si possono recuperare."),
+                        Messaggi::SiNoInformazione, QStringLiteral("Cancella le pratiche"), Messaggi::Si);
+    m_messaggi->mostrati.clear();
+    m_finestra->cancellaVecchie();
+    QTRY_COMPARE_WITH_TIMEOUT(m_messaggi->mostrati.size(), 2, 20000);
+    QVERIFY2(m_messaggi->mostrati.last().startsWith(
+                 QStringLiteral("Il server della scuola non permette al ruolo lettore di cancellare queste pratiche.") +
+                 QChar(13)),
+             qPrintable(m_messaggi->mostrati.last()));
+    QCOMPARE(m_messaggi->errori.size(), 1);
+    m_messaggi->errori.clear();
+    QCOMPARE(server.psql(QStringLiteral("SELECT count(*) FROM pratica")), QStringLiteral("2"));
 }
 
 QTEST_MAIN(TestAzioniDati)
