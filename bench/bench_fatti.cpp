@@ -3,7 +3,8 @@
 // (the tests' fixture), against reading that pupil's practice list on the same store. Medians of 30 reads.
 // Then, as the pupil's program does it, from the name accepted to the review's plan handed to the practice
 // (the register's worker reads the facts, the GUI thread makes the plan): the first time, with the worker
-// and its store to open, and then as the same name is accepted again.
+// and its store to open, and then as the same name is accepted again. The plan's figures are with the pupils
+// on the roster (the pupil's spellings gathered).
 //   bench_fatti [other pupils, 9 by default]
 #include "FakeCore.h"
 #include "PraticheDiProva.h"
@@ -13,6 +14,7 @@
 #include "platform/RipassoDalRegistro.h"
 #include "register/ArchivioLocale.h"
 #include "register/ArchivioServer.h"
+#include "register/Classi.h"
 #include "register/Fatti.h"
 #include "register/Scrittore.h"
 
@@ -61,9 +63,16 @@ const QString kElenco =
     QStringLiteral("SELECT id, nome, computer, inizio, fine, fascia, modo, completa, risposte, esatte, voto, giudizio"
                    " FROM pratica WHERE alunno = ? ORDER BY inizio DESC");
 
+const QString kPerChiave = QStringLiteral(
+    "SELECT primo, secondo, forma, esatta, coalesce(millisecondi, secondi * 1000 + 999), inizio, tentativi FROM"
+    " (SELECT o.primo, o.secondo, o.forma, o.esatta, o.millisecondi, o.secondi, p.inizio, row_number() OVER w AS n,"
+    " count(*) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) AS tentativi FROM pratica p"
+    " JOIN operazione o ON o.pratica = p.id WHERE p.alunno = ? WINDOW w AS (PARTITION BY o.primo, o.secondo,"
+    " o.forma ORDER BY p.inizio DESC, o.numero DESC)) AS t WHERE n <= 3 ORDER BY primo, secondo, forma, n DESC");
+
 void misura(const char* dove, QSqlDatabase& db)
 {
-    std::vector<double> fatti, elenco, soloSql;
+    std::vector<double> fatti, elenco, soloSql, perChiave;
     std::size_t quanti = 0;
     int righe = 0;
     for (int i = 0; i < 30; ++i) {
@@ -89,27 +98,33 @@ void misura(const char* dove, QSqlDatabase& db)
         t.restart();
         QSqlQuery f(db);
         f.setForwardOnly(true);
-        f.prepare(
-            db.driverName() == QStringLiteral("QPSQL")
-                ? QStringLiteral("SELECT * FROM fatti_alunno(?)")
-                : QStringLiteral(
-                      "SELECT primo, secondo, forma, esatta, coalesce(millisecondi, secondi * 1000 + 999), inizio,"
-                      " tentativi FROM (SELECT o.primo, o.secondo, o.forma, o.esatta, o.millisecondi, o.secondi,"
-                      " p.inizio, row_number() OVER w AS n, count(*) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND"
-                      " UNBOUNDED FOLLOWING) AS tentativi FROM pratica p JOIN operazione o ON o.pratica = p.id"
-                      " WHERE p.alunno = ? WINDOW w AS (PARTITION BY o.primo, o.secondo, o.forma ORDER BY p.inizio"
-                      " DESC, o.numero DESC)) AS t"
-                      " WHERE n <= 3 ORDER BY primo, secondo, forma, n DESC"));
+        f.prepare(db.driverName() == QStringLiteral("QPSQL")
+                      ? QStringLiteral("SELECT * FROM fatti_alunno(?)")
+                      : sqlFattiAlunno(QStringLiteral("?, date('now')"), QStringLiteral("1 = 1")));
         f.addBindValue(QStringLiteral("giulia"));
         f.exec();
         while (f.next()) {
         }
         soloSql.push_back(t.nsecsElapsed() / 1e6);
+        // The query as it was before the roster joined a pupil's spellings: by the key alone.
+        if (db.driverName() != QStringLiteral("QPSQL")) {
+            t.restart();
+            QSqlQuery k(db);
+            k.setForwardOnly(true);
+            k.prepare(kPerChiave);
+            k.addBindValue(QStringLiteral("giulia"));
+            k.exec();
+            while (k.next()) {
+            }
+            perChiave.push_back(t.nsecsElapsed() / 1e6);
+        }
     }
     std::printf("%s: fact states (%zu facts) median %.2f ms (the query alone %.2f ms); practice list (%d"
                 " practices) median %.2f ms; ratio %.1f\n",
                 dove, quanti, mediana(fatti), mediana(soloSql), righe, mediana(elenco),
                 mediana(fatti) / mediana(elenco));
+    if (!perChiave.empty())
+        std::printf("  the query by the key alone, as before the roster: median %.2f ms\n", mediana(perChiave));
 }
 
 // From the name accepted to the plan handed to the practice, through the worker as the program has it.
@@ -149,6 +164,24 @@ void misuraPiano(const char* dove, const ConfigurazioneRegistro& conf)
     registro.termina(5000);
 }
 
+// The pupils on the roster of the practices' school year: the review then gathers the pupil's spellings.
+bool iscrivi(QSqlDatabase& db, int altri)
+{
+    ErroreRegistro e;
+    const auto classe = aggiungiClasse(db, QStringLiteral("2025/2026"), QStringLiteral("2A"), &e);
+    const auto giulia = classe ? aggiungiIscritto(db, *classe, QStringLiteral("Bianchi"), QStringLiteral("Giulia"),
+                                                  QStringLiteral("Giulia"), &e)
+                               : std::nullopt;
+    bool ok = giulia && assegnaGrafia(db, QStringLiteral("Giulai"), *giulia, &e);
+    for (int a = 0; ok && a < altri; ++a)
+        ok = aggiungiIscritto(db, *classe, {}, QStringLiteral("Alunno %1").arg(a), QStringLiteral("Alunno %1").arg(a),
+                              &e)
+                 .has_value();
+    if (!ok)
+        std::fprintf(stderr, "roster: %s\n", qPrintable(e.testo));
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -177,6 +210,8 @@ int main(int argc, char** argv)
             a.scrivi(p);
         QSqlQuery(a.connessione()).exec(QStringLiteral("PRAGMA synchronous = FULL"));
         misura("PC store (SQLite)", a.connessione());
+        if (iscrivi(a.connessione(), altri))
+            misura("PC store (SQLite), the pupils on the roster", a.connessione());
     }
     misuraPiano("PC store (SQLite)", {cartella.filePath(QStringLiteral("registro.sqlite")), 0, {}});
     prova::ServerPostgres server;
@@ -193,6 +228,10 @@ int main(int argc, char** argv)
         s.invia(p);
     QSqlQuery(s.connessione()).exec(QStringLiteral("ANALYZE"));
     misura("private server (PostgreSQL)", s.connessione());
+    if (iscrivi(s.connessione(), altri)) {
+        QSqlQuery(s.connessione()).exec(QStringLiteral("ANALYZE"));
+        misura("private server (PostgreSQL), the pupils on the roster", s.connessione());
+    }
     QTemporaryDir altra; // a PC whose own store is empty
     misuraPiano("private server (PostgreSQL)",
                 {altra.filePath(QStringLiteral("registro.sqlite")), 0, server.configurazione()});

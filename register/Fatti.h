@@ -1,6 +1,10 @@
 #pragma once
 // One pupil's facts as the register holds them: the story (core/Fluenza.h) of every fact the pupil tried,
-// in every practice of every spelling of the name (pratica.alunno = chiaveAlunno), complete or not. Only
+// in every practice of every spelling of the name (pratica.alunno = chiaveAlunno), complete or not. When
+// the roster has a pupil who owns that key (as a name to type or an assigned spelling) today, or in the
+// latest year that had one, the pupil's practices under all the pupil's spellings, this year and in the
+// years the pupil's class moved up from, and not those of another pupil who had the same key in another
+// year. Only
 // each fact's last three tries are read, gathered by the database itself (a window over the pupil's
 // answers), with the count of all its tries.
 //   On the PC's store (SQLite) the query reads the tables; on the school's server it calls
@@ -22,6 +26,10 @@ namespace numerella {
 // nullopt, with the engine's error in `errore`, when the read fails.
 std::optional<std::vector<StoriaFatto>> leggiFatti(QSqlDatabase& db, const QString& nome,
                                                    ErroreRegistro* errore = nullptr);
+
+// The query of leggiFatti, for the PC's store and the server's function fatti_alunno (migration 10):
+// `valori` gives the key and today's day (ISO 8601), `filtro` a condition on each practice p.
+QString sqlFattiAlunno(const QString& valori, const QString& filtro);
 
 // The day of an ISO 8601 moment as written in the register (2026-03-02T09:15:07+01:00): its own date, as
 // the pupil's clock showed it. 0 for a text that is no date.

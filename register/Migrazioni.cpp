@@ -3,6 +3,8 @@
 // "{uuid}" stands for the practice id's type: TEXT on the PC, uuid on the server.
 #include "register/Schema.h"
 
+#include "register/Fatti.h"
+
 namespace numerella {
 
 namespace {
@@ -154,6 +156,21 @@ const QString kFattiAlunno8 =
                    " (SELECT h FROM chiavi_altrui(session_user) AS h))"
                    " WINDOW w AS (PARTITION BY o.primo, o.secondo, o.forma ORDER BY p.inizio DESC, o.numero DESC)) AS t"
                    " WHERE n <= 3 ORDER BY primo, secondo, forma, n DESC $corpo$");
+
+// fatti_alunno() once the roster joins a pupil's spellings (register/Fatti.h): the same read as the PC's,
+// today's day by the server's clock, and for a teacher's login only the practices the teacher may see.
+QString fattiAlunno10()
+{
+    return QStringLiteral("CREATE OR REPLACE FUNCTION fatti_alunno(chiave text) RETURNS TABLE (primo bigint,"
+                          " secondo bigint, forma integer, esatta integer, millisecondi bigint, inizio text,"
+                          " tentativi bigint) LANGUAGE sql STABLE SECURITY DEFINER"
+                          " SET search_path = public, pg_temp AS $corpo$ ") +
+           sqlFattiAlunno(QStringLiteral("$1, to_char(current_date, 'YYYY-MM-DD')"),
+                          QStringLiteral("(vede_tutto() OR md5(p.alunno || '|' || substr(p.inizio, 1, 4) || CASE"
+                                         " WHEN substr(p.inizio, 6, 2) >= '09' THEN 'b' ELSE 'a' END) NOT IN"
+                                         " (SELECT h FROM chiavi_altrui(session_user) AS h))")) +
+           QStringLiteral(" $corpo$");
+}
 
 // A pupil's name to type is unique in its year among the names to type and the assigned spellings alike.
 // The trigger runs as the owner: a teacher's role does not see the other classes' names, yet may not take
@@ -652,6 +669,9 @@ const QList<Migrazione>& migrazioni()
           concedi(kSegreteria, QStringLiteral("GRANT SELECT ON fatto_alunno, fatto_conteggi")),
           seEsiste(kSegreteria, QStringLiteral("CREATE POLICY segreteria ON fatto_alunno TO numerella_segreteria"
                                                " USING (true)"))}},
+        // 10: a pupil's facts for the review gather every spelling the roster gives the pupil, this year and
+        // the years the class moved up from (the PC's store reads them with the same query).
+        {{}, {}, {fattiAlunno10()}},
     };
     return tutte;
 }
