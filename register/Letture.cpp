@@ -478,15 +478,16 @@ QVector<SommaSbagliata> Letture::sbagliate(const QStringList& varianti, const Pe
     if (perIscritti(periodo))
         q.prepare(somma + QStringLiteral("pratica p") + conIscritti(periodo) +
                   QStringLiteral(" JOIN operazione o ON o.pratica = p.id WHERE 1 = 1") + condizioni + gruppi);
-    else
+    else if (condizioni.isEmpty())
         // The class over the whole register needs no practice: the operations alone.
-        q.prepare(somma + QStringLiteral("operazioni o") +
-                  (condizioni.isEmpty()
-                       ? QString()
-                       : (m_perChiave ? QStringLiteral(" JOIN pratica p ON p.id = o.pratica WHERE 1 = 1")
-                                      : QStringLiteral(" JOIN pratiche p ON p.id = o.pratica WHERE 1 = 1")) +
-                             condizioni) +
-                  gruppi);
+        q.prepare(somma + QStringLiteral("operazioni o") + gruppi);
+    else
+        // The table pratica with the table operazione: on the server their key is a uuid, which the views
+        // show as text.
+        q.prepare(somma +
+                  (m_perChiave ? QStringLiteral("operazione o JOIN pratica p ON p.id = o.pratica WHERE 1 = 1")
+                               : QStringLiteral("operazioni o JOIN pratiche p ON p.id = o.pratica WHERE 1 = 1")) +
+                  condizioni + gruppi);
     // One pass per spelling of the name (one pass for the class or a pupil of the roster), joined by operation.
     std::map<std::tuple<qint64, qint64, int>, SommaSbagliata> somme;
     const QStringList passi = perNome ? varianti : QStringList{QString()};

@@ -1,0 +1,345 @@
+// The reads and exports limited to a class of the roster, on the PC's file and on the private server: two
+// classes of this school year, a pupil with a spelling assigned to it, a pupil whose name another pupil typed
+// in the year before, a name of no pupil. Each read and each export takes back exactly its class's practices,
+// and a pupil of the roster is one pupil whatever it typed, never another of the same name in another year.
+#include "../registro/PraticheDiProva.h"
+#include "../registro/ServerPostgres.h"
+
+#include "register/ArchivioLocale.h"
+#include "register/ArchivioServer.h"
+#include "register/Classi.h"
+#include "teacher/Csv.h"
+#include "teacher/Registro.h"
+
+#include <QBuffer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <algorithm>
+#include <map>
+
+using namespace numerella;
+using namespace numerella::docente;
+
+namespace {
+
+// One practice of the fixture: the name typed, the day, its answers (operation n asks 10 + n and 200 - n,
+// missed when n % 3 == 0), and the row of the Pupils list it belongs to ("name#class", the name alone for
+// no pupil).
+struct Prova
+{
+    QString nome, giorno;
+    int risposte;
+    QString riga, classe;
+};
+
+const QList<Prova> kPratiche{
+    {QStringLiteral("Anna"), QStringLiteral("2026-10-01"), 1, QStringLiteral("Anna#2A"), QStringLiteral("2A")},
+    {QStringLiteral(" ana "), QStringLiteral("2026-10-02"), 2, QStringLiteral("Anna#2A"), QStringLiteral("2A")},
+    {QStringLiteral("LUCA"), QStringLiteral("2026-10-03"), 4, QStringLiteral("Luca#2A"), QStringLiteral("2A")},
+    {QStringLiteral("Bruno"), QStringLiteral("2026-10-04"), 8, QStringLiteral("Bruno#4B"), QStringLiteral("4B")},
+    // Another Luca, of the year before.
+    {QStringLiteral("Luca"), QStringLiteral("2026-03-10"), 16, QStringLiteral("Luca#1A"), QStringLiteral("1A")},
+    {QStringLiteral("Zeta"), QStringLiteral("2026-10-05"), 32, QStringLiteral("Zeta"), QString()},
+    // No pupil had this name in the year before.
+    {QStringLiteral("anna"), QStringLiteral("2026-03-11"), 5, QStringLiteral("anna"), QString()},
+};
+
+PraticaRegistrata registrata(const Prova& p)
+{
+    PraticaRegistrata r = prova::pratica(p.nome, p.risposte);
+    r.inizio = p.giorno + QStringLiteral("T09:15:07+01:00");
+    r.fine = p.giorno + QStringLiteral("T09:31:40+01:00");
+    return r;
+}
+
+QList<Prova> dellaClasse(const QString& classe)
+{
+    QList<Prova> scelte;
+    for (const Prova& p : kPratiche)
+        if (classe.isEmpty() || p.classe == classe)
+            scelte.append(p);
+    return scelte;
+}
+
+QString nomeDellaRiga(const QString& riga)
+{
+    return riga.section(u'#', 0, 0);
+}
+
+// The fixture's practices grouped by their row: "name=what" sorted.
+QString perRiga(const QList<Prova>& pratiche, const std::function<QString(const QList<Prova>&)>& cosa)
+{
+    std::map<QString, QList<Prova>> righe;
+    for (const Prova& p : pratiche)
+        righe[p.riga].append(p);
+    QStringList testi;
+    for (const auto& [riga, sue] : righe)
+        testi << nomeDellaRiga(riga) + u'=' + cosa(sue);
+    testi.sort();
+    return testi.join(u' ');
+}
+
+QString giorni(QStringList elenco)
+{
+    elenco.sort();
+    return elenco.join(u',');
+}
+
+QString giorniDi(const QList<Prova>& pratiche)
+{
+    QStringList g;
+    for (const Prova& p : pratiche)
+        g << p.giorno;
+    return giorni(g);
+}
+
+int somma(const QList<Prova>& pratiche, int (*quanto)(int))
+{
+    int s = 0;
+    for (const Prova& p : pratiche)
+        s += quanto(p.risposte);
+    return s;
+}
+
+int tutte(int r)
+{
+    return r;
+}
+
+int sbagliate(int r)
+{
+    return r / 3;
+}
+
+// The CSV read back: its rows split at ';' (no field of the fixture is quoted), the header first.
+QList<QStringList> righeCsv(const QByteArray& byte)
+{
+    QList<QStringList> righe;
+    QString testo = QString::fromUtf8(byte);
+    if (testo.startsWith(QChar(0xFEFF)))
+        testo.remove(0, 1);
+    for (const QString& riga : testo.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        righe << riga.split(u';');
+    return righe;
+}
+
+} // namespace
+
+class TestFiltroClasse : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void letture_data();
+    void letture();
+
+private:
+    // Writes the fixture's practices and roster to a store: the classes' ids by name.
+    bool riempi(QSqlDatabase& db, const std::function<bool(const PraticaRegistrata&)>& scrivi);
+    std::unique_ptr<Letture> apri(const QString& motore);
+
+    QTemporaryDir m_cartella;
+    prova::ServerPostgres m_server;
+    QHash<QString, QHash<QString, qint64>> m_classi; // by engine, by name
+};
+
+bool TestFiltroClasse::riempi(QSqlDatabase& db, const std::function<bool(const PraticaRegistrata&)>& scrivi)
+{
+    for (const Prova& p : kPratiche)
+        if (!scrivi(registrata(p)))
+            return false;
+    ErroreRegistro errore;
+    const auto a2 = aggiungiClasse(db, QStringLiteral("2026/2027"), QStringLiteral("2A"), &errore);
+    const auto b4 = aggiungiClasse(db, QStringLiteral("2026/2027"), QStringLiteral("4B"), &errore);
+    const auto a1 = aggiungiClasse(db, QStringLiteral("2025/2026"), QStringLiteral("1A"), &errore);
+    if (!a2 || !b4 || !a1)
+        return false;
+    const auto anna =
+        aggiungiIscritto(db, *a2, QStringLiteral("Rossi"), QStringLiteral("Anna"), QStringLiteral("Anna"), &errore);
+    const bool fatto =
+        anna &&
+        aggiungiIscritto(db, *a2, QStringLiteral("Verdi"), QStringLiteral("Luca"), QStringLiteral("Luca"), &errore) &&
+        aggiungiIscritto(db, *b4, QStringLiteral("Bianchi"), QStringLiteral("Bruno"), QStringLiteral("Bruno"),
+                         &errore) &&
+        aggiungiIscritto(db, *a1, QStringLiteral("Neri"), QStringLiteral("Luca"), QStringLiteral("Luca"), &errore) &&
+        assegnaGrafia(db, QStringLiteral("Ana"), *anna, &errore);
+    if (!fatto) {
+        qWarning() << errore.testo;
+        return false;
+    }
+    const QString motore = db.driverName() == u"QPSQL" ? QStringLiteral("postgres") : QStringLiteral("sqlite");
+    m_classi[motore] = {{QStringLiteral("2A"), *a2}, {QStringLiteral("4B"), *b4}, {QStringLiteral("1A"), *a1}};
+    return true;
+}
+
+void TestFiltroClasse::initTestCase()
+{
+    QVERIFY(m_cartella.isValid());
+    qputenv("XDG_DATA_HOME", m_cartella.filePath(QStringLiteral("dati")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", m_cartella.filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_CONFIG_DIRS", m_cartella.filePath(QStringLiteral("sistema")).toLocal8Bit());
+    {
+        ArchivioLocale scrittore;
+        QVERIFY2(scrittore.apri(percorsoArchivioPredefinito()), qPrintable(scrittore.errore()));
+        QVERIFY(riempi(scrittore.connessione(), [&](const PraticaRegistrata& p) { return scrittore.scrivi(p); }));
+    }
+    QVERIFY2(m_server.avvia(), qPrintable(m_server.errore()));
+    ArchivioServer scrittore;
+    QVERIFY2(scrittore.apri(m_server.configurazione()), qPrintable(scrittore.errore()));
+    QVERIFY(riempi(scrittore.connessione(), [&](const PraticaRegistrata& p) { return scrittore.invia(p); }));
+}
+
+void TestFiltroClasse::cleanupTestCase()
+{
+    m_server.ferma();
+}
+
+std::unique_ptr<Letture> TestFiltroClasse::apri(const QString& motore)
+{
+    auto a = motore == u"sqlite" ? std::make_unique<Letture>(percorsoArchivioPredefinito())
+                                 : std::make_unique<Letture>(m_server.configurazione());
+    if (!a->apri())
+        qWarning() << a->errore();
+    return a;
+}
+
+void TestFiltroClasse::letture_data()
+{
+    QTest::addColumn<QString>("motore");
+    QTest::addColumn<QString>("classe");
+    QTest::addColumn<QString>("lettura");
+    QTest::addColumn<QString>("attesa");
+    // The class map counts each pupil once per fact met: a pupil's facts are those of its longest practice.
+    const QHash<QString, int> fattiDellaClasse{
+        {QStringLiteral("2A"), 2 + 4}, {QStringLiteral("4B"), 8}, {QStringLiteral("1A"), 16}};
+    for (const QString motore : {QStringLiteral("sqlite"), QStringLiteral("postgres")})
+        for (const QString classe : {QStringLiteral("2A"), QStringLiteral("4B"), QStringLiteral("1A"), QString()}) {
+            const QList<Prova> sue = dellaClasse(classe);
+            const QString nome = motore + u' ' + (classe.isEmpty() ? QStringLiteral("tutte") : classe) + u' ';
+            auto riga = [&](const char* lettura, const QString& attesa) {
+                QTest::newRow(qPrintable(nome + QLatin1String(lettura))) << motore << classe << lettura << attesa;
+            };
+            riga("contaPratiche", QString::number(sue.size()));
+            riga("perOgniPratica", giorniDi(sue));
+            riga("alunni", perRiga(sue, [](const QList<Prova>& p) { return QString::number(p.size()); }));
+            riga("pratiche", perRiga(sue, giorniDi));
+            riga("sbagliate per alunno",
+                 perRiga(sue, [](const QList<Prova>& p) { return QString::number(somma(p, sbagliate)); }));
+            riga("sbagliate", QString::number(somma(sue, sbagliate)));
+            riga("fattiDiAlunni", QString::number(somma(sue, tutte)));
+            riga("tentativiDiFatto", QString::number(sue.size()));
+            riga("esportaPratiche", giorniDi(sue));
+            if (!classe.isEmpty()) {
+                riga("fattiDiClasse", QString::number(fattiDellaClasse.value(classe)));
+                riga("esportaFatti",
+                     perRiga(sue, [](const QList<Prova>& p) { return QString::number(somma(p, tutte)); }));
+            }
+        }
+}
+
+void TestFiltroClasse::letture()
+{
+    QFETCH(QString, motore);
+    QFETCH(QString, classe);
+    QFETCH(QString, lettura);
+    QFETCH(QString, attesa);
+    const std::unique_ptr<Letture> a = apri(motore);
+    QVERIFY(a->aperto());
+    Periodo periodo;
+    periodo.classe = m_classi.value(motore).value(classe);
+    QCOMPARE(periodo.classe != 0, !classe.isEmpty());
+    const SceltaFatti scelta{{}, periodo};
+
+    // Each pupil's row read by the pupil: the pupil of the roster itself, a name of no pupil by its spellings.
+    auto perAlunno = [&](const std::function<QString(const Alunno&, const Periodo&)>& cosa) {
+        QStringList testi;
+        for (const Alunno& x : a->alunni(periodo)) {
+            Periodo suo = periodo;
+            suo.iscritto = x.iscritto;
+            testi << x.nome + u'=' + cosa(x, suo);
+        }
+        testi.sort();
+        return testi.join(u' ');
+    };
+    QString letta;
+    if (lettura == u"contaPratiche")
+        letta = QString::number(a->contaPratiche(periodo));
+    else if (lettura == u"perOgniPratica") {
+        QStringList g;
+        QVERIFY(a->perOgniPratica(periodo, [&g](const Pratica& p) { return g << p.inizio.left(10), true; }));
+        letta = giorni(g);
+    } else if (lettura == u"alunni")
+        letta = perAlunno([](const Alunno& x, const Periodo&) { return QString::number(x.complete + x.incompiute); });
+    else if (lettura == u"pratiche")
+        letta = perAlunno([&](const Alunno& x, const Periodo& suo) {
+            QStringList g;
+            for (const Pratica& p : a->pratiche(x.varianti, suo))
+                g << p.inizio.left(10);
+            return giorni(g);
+        });
+    else if (lettura == u"sbagliate per alunno")
+        letta = perAlunno([&](const Alunno& x, const Periodo& suo) {
+            int chieste = 0;
+            for (const SommaSbagliata& s : a->sbagliate(x.varianti, suo, -1))
+                chieste += s.chieste;
+            return QString::number(chieste);
+        });
+    else if (lettura == u"sbagliate") {
+        int chieste = 0;
+        for (const SommaSbagliata& s : a->sbagliate({}, periodo, -1))
+            chieste += s.chieste;
+        letta = QString::number(chieste);
+    } else if (lettura == u"fattiDiAlunni") {
+        const auto fatti = a->fattiDiAlunni(scelta);
+        QVERIFY2(fatti, qPrintable(a->errore()));
+        int tentativi = 0;
+        for (const FattoDiAlunno& f : *fatti)
+            tentativi += f.tentativi;
+        letta = QString::number(tentativi);
+    } else if (lettura == u"fattiDiClasse") {
+        const auto fatti = a->fattiDiClasse(scelta, 3.0);
+        QVERIFY2(fatti, qPrintable(a->errore()));
+        int alunni = 0;
+        for (const FattoDiClasse& f : *fatti)
+            alunni += f.alunni;
+        letta = QString::number(alunni);
+    } else if (lettura == u"tentativiDiFatto") {
+        // The first operation of every practice: 11 + 199, the box in the first place.
+        const auto tentativi = a->tentativiDiFatto(scelta, {11, 199, 2});
+        QVERIFY2(tentativi, qPrintable(a->errore()));
+        letta = QString::number(tentativi->size());
+    } else if (lettura == u"esportaPratiche") {
+        QBuffer uscita;
+        uscita.open(QIODevice::WriteOnly);
+        QString errore;
+        QVERIFY2(esportaPratiche(*a, periodo, uscita, &errore), qPrintable(errore));
+        const QList<QStringList> righe = righeCsv(uscita.data());
+        const int inizio = righe.value(0).indexOf(QStringLiteral("inizio"));
+        QStringList g;
+        for (const QStringList& r : righe.mid(1))
+            g << r.value(inizio).left(10);
+        letta = giorni(g);
+    } else if (lettura == u"esportaFatti") {
+        QBuffer uscita;
+        uscita.open(QIODevice::WriteOnly);
+        QString errore;
+        QVERIFY2(esportaFatti(*a, periodo, 3.0, uscita, &errore), qPrintable(errore));
+        std::map<QString, int> tentativi;
+        for (const QStringList& r : righeCsv(uscita.data()).mid(1))
+            tentativi[r.value(0)] += r.value(4).toInt();
+        QStringList testi;
+        for (const auto& [nome, n] : tentativi)
+            testi << nome + u'=' + QString::number(n);
+        letta = testi.join(u' ');
+    } else
+        QFAIL("lettura sconosciuta");
+    QVERIFY2(!a->guasto(), qPrintable(a->errore()));
+    QCOMPARE(letta, attesa);
+}
+
+QTEST_GUILESS_MAIN(TestFiltroClasse)
+#include "TestFiltroClasse.moc"
