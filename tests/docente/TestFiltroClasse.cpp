@@ -9,10 +9,17 @@
 #include "register/ArchivioServer.h"
 #include "register/Classi.h"
 #include "teacher/Csv.h"
+#include "teacher/Lettore.h"
 #include "teacher/Registro.h"
+#include "teacher/VistaAlunni.h"
+
+#include "FakePlatform.h"
+#include "FakePrinter.h"
 
 #include <QBuffer>
+#include <QComboBox>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
@@ -136,6 +143,12 @@ private slots:
 
     void letture_data();
     void letture();
+    void vistaAlunni();
+    void rigaDiComando_data();
+    void rigaDiComando();
+    // Last: it changes the stores.
+    void cancellazioni_data();
+    void cancellazioni();
 
 private:
     // Writes the fixture's practices and roster to a store: the classes' ids by name.
@@ -341,5 +354,128 @@ void TestFiltroClasse::letture()
     QCOMPARE(letta, attesa);
 }
 
-QTEST_GUILESS_MAIN(TestFiltroClasse)
+void TestFiltroClasse::vistaAlunni()
+{
+    const QString file = percorsoArchivioPredefinito();
+    // Opened in the reader's thread, as the window does.
+    Lettore lettore([file] {
+        auto a = std::make_unique<Letture>(file);
+        a->apri();
+        return a;
+    });
+    VistaAlunni vista;
+    vista.usaLettore(&lettore);
+    QSignalSpy caricata(&vista, &VistaAlunni::caricata);
+    QVERIFY(vista.classe()->isHidden());
+    vista.ricarica();
+    QVERIFY(caricata.wait(10000));
+    // The classes arrive before the pupils on the reader's one thread.
+    QVERIFY(!vista.classe()->isHidden());
+    QStringList voci;
+    for (int i = 0; i < vista.classe()->count(); ++i)
+        voci << vista.classe()->itemText(i);
+    const bool quest = annoScolastico(QDate::currentDate()) == u"2026/2027";
+    QCOMPARE(voci, quest ? QStringList({"Tutte le classi", "2A", "4B", "1A (2025/2026)"}) : voci);
+    QCOMPARE(vista.totale(), 6);
+
+    vista.classe()->setCurrentIndex(vista.classe()->findData(m_classi.value(QStringLiteral("sqlite")).value("2A")));
+    QVERIFY(caricata.wait(10000));
+    QCOMPARE(vista.periodo().classe, m_classi.value(QStringLiteral("sqlite")).value("2A"));
+    QStringList nomi;
+    for (const Alunno& a : vista.mostrati())
+        nomi << a.nome;
+    nomi.sort();
+    QCOMPARE(nomi, QStringList({"Anna", "Luca"}));
+    // The table's export follows the view.
+    QBuffer uscita;
+    uscita.open(QIODevice::WriteOnly);
+    QVERIFY(esportaTabella(*vista.tabellaMostrata(), uscita));
+    QStringList esportati;
+    for (const QStringList& r : righeCsv(uscita.data()).mid(1))
+        esportati << r.value(0);
+    esportati.sort();
+    QCOMPARE(esportati, nomi);
+    // The class list prints that class, by name, under its school year.
+    prova::FabbricaStampanteFinta stampanti;
+    prova::MessaggiFinti messaggi;
+    QVERIFY(vista.stampa(stampanti, messaggi));
+    QCOMPARE(stampanti.documenti.size(), 1);
+    QStringList righe;
+    for (const auto& r : stampanti.documenti[0]->righe)
+        righe << r.testo;
+    QCOMPARE(righe.value(0), QStringLiteral("REGISTRO DI NUMERELLA.1 - ANNO SCOLASTICO 2026/2027"));
+    QCOMPARE(righe.value(1), QStringLiteral("Classe 2A"));
+    QCOMPARE(righe.size(), 3 + 2 + 1);
+}
+
+void TestFiltroClasse::rigaDiComando_data()
+{
+    QTest::addColumn<QStringList>("argomenti");
+    QTest::addColumn<int>("uscita");
+    QTest::addColumn<QString>("attesa"); // the days exported, or the pupils' names of the facts
+    const QString anno = QStringLiteral("--anno=2026/2027");
+    QTest::newRow("pratiche 2A") << QStringList{"--esporta", "-", "--classe", "2A", anno} << 0
+                                 << giorniDi(dellaClasse("2A"));
+    QTest::newRow("pratiche 1A dell'anno prima")
+        << QStringList{"--esporta", "-", "--classe", "1A", "--anno", "2025/2026"} << 0 << giorniDi(dellaClasse("1A"));
+    QTest::newRow("fatti 2A") << QStringList{"--esporta-fatti", "-", "--classe", "2a", anno} << 0
+                              << QStringLiteral("Anna,Luca");
+    QTest::newRow("classe di un altro anno") << QStringList{"--esporta", "-", "--classe", "1A", anno} << 2 << QString();
+    QTest::newRow("classe che non c'è") << QStringList{"--esporta-fatti", "-", "--classe", "9Z"} << 2 << QString();
+}
+
+void TestFiltroClasse::rigaDiComando()
+{
+    QFETCH(QStringList, argomenti);
+    QFETCH(int, uscita);
+    QFETCH(QString, attesa);
+    QProcess registro;
+    registro.start(QStringLiteral(NUMERELLA_REGISTRO_PROGRAMMA), argomenti << QStringLiteral("--locale"));
+    QVERIFY(registro.waitForFinished(60000));
+    const QString errori = QString::fromUtf8(registro.readAllStandardError());
+    QCOMPARE(registro.exitCode(), uscita);
+    if (uscita != 0) {
+        // One line in Italian, naming the class.
+        QCOMPARE(errori.count(u'\n'), 1);
+        QVERIFY2(errori.contains(QStringLiteral("non c'è la classe")), qPrintable(errori));
+        QVERIFY(registro.readAllStandardOutput().isEmpty());
+        return;
+    }
+    const QList<QStringList> righe = righeCsv(registro.readAllStandardOutput());
+    QStringList letti;
+    const bool fatti = argomenti.contains(QStringLiteral("--esporta-fatti"));
+    const int colonna = fatti ? 0 : righe.value(0).indexOf(QStringLiteral("inizio"));
+    for (const QStringList& r : righe.mid(1))
+        if (!letti.contains(r.value(colonna).left(fatti ? -1 : 10)))
+            letti << r.value(colonna).left(fatti ? -1 : 10);
+    QCOMPARE(giorni(letti), attesa);
+}
+
+void TestFiltroClasse::cancellazioni_data()
+{
+    QTest::addColumn<QString>("motore");
+    QTest::newRow("sqlite") << "sqlite";
+    QTest::newRow("postgres") << "postgres";
+}
+
+void TestFiltroClasse::cancellazioni()
+{
+    QFETCH(QString, motore);
+    const std::unique_ptr<Letture> a = apri(motore);
+    QVERIFY(a->aperto());
+    // Luca of 2A: exactly his practice, not that of the Luca of the year before.
+    qint64 luca = 0;
+    for (const Alunno& x : a->alunni({{}, {}, m_classi.value(motore).value("2A")}))
+        if (x.nome == u"Luca")
+            luca = x.iscritto;
+    QVERIFY(luca != 0);
+    QCOMPARE(a->cancellaAlunno({QStringLiteral("LUCA")}, luca), 1);
+    // The practices of 4B begun before December: Bruno's only.
+    QCOMPARE(a->cancellaPrimaDi(QDate(2026, 12, 1), m_classi.value(motore).value("4B")), 1);
+    QStringList g;
+    QVERIFY(a->perOgniPratica({}, [&g](const Pratica& p) { return g << p.inizio.left(10), true; }));
+    QCOMPARE(giorni(g), QStringLiteral("2026-03-10,2026-03-11,2026-10-01,2026-10-02,2026-10-05"));
+}
+
+QTEST_MAIN(TestFiltroClasse)
 #include "TestFiltroClasse.moc"
