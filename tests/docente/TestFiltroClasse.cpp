@@ -44,7 +44,8 @@ const QList<Prova> kPratiche{
     {QStringLiteral("Anna"), QStringLiteral("2026-10-01"), 1, QStringLiteral("Anna#2A"), QStringLiteral("2A")},
     {QStringLiteral(" ana "), QStringLiteral("2026-10-02"), 2, QStringLiteral("Anna#2A"), QStringLiteral("2A")},
     {QStringLiteral("LUCA"), QStringLiteral("2026-10-03"), 4, QStringLiteral("Luca#2A"), QStringLiteral("2A")},
-    {QStringLiteral("Bruno"), QStringLiteral("2026-10-04"), 8, QStringLiteral("Bruno#4B"), QStringLiteral("4B")},
+    // Bruno never typed his name to type, only a spelling assigned to him.
+    {QStringLiteral("Brnuo"), QStringLiteral("2026-10-04"), 8, QStringLiteral("Bruno#4B"), QStringLiteral("4B")},
     // Another Luca, of the year before.
     {QStringLiteral("Luca"), QStringLiteral("2026-03-10"), 16, QStringLiteral("Luca#1A"), QStringLiteral("1A")},
     {QStringLiteral("Zeta"), QStringLiteral("2026-10-05"), 32, QStringLiteral("Zeta"), QString()},
@@ -60,12 +61,15 @@ PraticaRegistrata registrata(const Prova& p)
     return r;
 }
 
-QList<Prova> dellaClasse(const QString& classe)
+QList<Prova> dellaClasse(const QString& classe, const QDate& da = {}, const QDate& a = {})
 {
     QList<Prova> scelte;
-    for (const Prova& p : kPratiche)
-        if (classe.isEmpty() || p.classe == classe)
+    for (const Prova& p : kPratiche) {
+        const QDate giorno = QDate::fromString(p.giorno, Qt::ISODate);
+        if ((classe.isEmpty() || p.classe == classe) && (!da.isValid() || giorno >= da) &&
+            (!a.isValid() || giorno <= a))
             scelte.append(p);
+    }
     return scelte;
 }
 
@@ -107,6 +111,27 @@ int somma(const QList<Prova>& pratiche, int (*quanto)(int))
     for (const Prova& p : pratiche)
         s += quanto(p.risposte);
     return s;
+}
+
+// A pupil's facts are those of its longest practice.
+int fattiDiUnAlunno(const QList<Prova>& pratiche)
+{
+    int fatti = 0;
+    for (const Prova& p : pratiche)
+        fatti = std::max(fatti, p.risposte);
+    return fatti;
+}
+
+// The class map counts each pupil once per fact met.
+int fattiDellaClasse(const QList<Prova>& pratiche)
+{
+    std::map<QString, QList<Prova>> righe;
+    for (const Prova& p : pratiche)
+        righe[p.riga].append(p);
+    int fatti = 0;
+    for (const auto& [riga, sue] : righe)
+        fatti += fattiDiUnAlunno(sue);
+    return fatti;
 }
 
 int tutte(int r)
@@ -173,13 +198,14 @@ bool TestFiltroClasse::riempi(QSqlDatabase& db, const std::function<bool(const P
         return false;
     const auto anna =
         aggiungiIscritto(db, *a2, QStringLiteral("Rossi"), QStringLiteral("Anna"), QStringLiteral("Anna"), &errore);
+    const auto bruno =
+        aggiungiIscritto(db, *b4, QStringLiteral("Bianchi"), QStringLiteral("Bruno"), QStringLiteral("Bruno"), &errore);
     const bool fatto =
-        anna &&
+        anna && bruno &&
         aggiungiIscritto(db, *a2, QStringLiteral("Verdi"), QStringLiteral("Luca"), QStringLiteral("Luca"), &errore) &&
-        aggiungiIscritto(db, *b4, QStringLiteral("Bianchi"), QStringLiteral("Bruno"), QStringLiteral("Bruno"),
-                         &errore) &&
         aggiungiIscritto(db, *a1, QStringLiteral("Neri"), QStringLiteral("Luca"), QStringLiteral("Luca"), &errore) &&
-        assegnaGrafia(db, QStringLiteral("Ana"), *anna, &errore);
+        assegnaGrafia(db, QStringLiteral("Ana"), *anna, &errore) &&
+        assegnaGrafia(db, QStringLiteral("Brnuo"), *bruno, &errore);
     if (!fatto) {
         qWarning() << errore.testo;
         return false;
@@ -224,17 +250,27 @@ void TestFiltroClasse::letture_data()
 {
     QTest::addColumn<QString>("motore");
     QTest::addColumn<QString>("classe");
+    QTest::addColumn<QDate>("dal");
+    QTest::addColumn<QDate>("al");
     QTest::addColumn<QString>("lettura");
     QTest::addColumn<QString>("attesa");
-    // The class map counts each pupil once per fact met: a pupil's facts are those of its longest practice.
-    const QHash<QString, int> fattiDellaClasse{
-        {QStringLiteral("2A"), 2 + 4}, {QStringLiteral("4B"), 8}, {QStringLiteral("1A"), 16}};
+    struct Scelta
+    {
+        QString classe;
+        QDate da, a;
+    };
+    const QDate da(2026, 10, 2), a(2026, 10, 4);
     for (const QString motore : {QStringLiteral("sqlite"), QStringLiteral("postgres")})
-        for (const QString classe : {QStringLiteral("2A"), QStringLiteral("4B"), QStringLiteral("1A"), QString()}) {
-            const QList<Prova> sue = dellaClasse(classe);
-            const QString nome = motore + u' ' + (classe.isEmpty() ? QStringLiteral("tutte") : classe) + u' ';
+        for (const Scelta& s :
+             {Scelta{QStringLiteral("2A")}, Scelta{QStringLiteral("4B")}, Scelta{QStringLiteral("1A")}, Scelta{},
+              Scelta{QStringLiteral("2A"), da, a}, Scelta{QString(), da, a}}) {
+            const QString& classe = s.classe;
+            const QList<Prova> sue = dellaClasse(classe, s.da, s.a);
+            const QString nome = motore + u' ' + (classe.isEmpty() ? QStringLiteral("tutte") : classe) + u' ' +
+                                 (s.da.isValid() ? QStringLiteral("in ottobre ") : QString());
             auto riga = [&](const char* lettura, const QString& attesa) {
-                QTest::newRow(qPrintable(nome + QLatin1String(lettura))) << motore << classe << lettura << attesa;
+                QTest::newRow(qPrintable(nome + QLatin1String(lettura)))
+                    << motore << classe << s.da << s.a << lettura << attesa;
             };
             riga("contaPratiche", QString::number(sue.size()));
             riga("perOgniPratica", giorniDi(sue));
@@ -247,7 +283,8 @@ void TestFiltroClasse::letture_data()
             riga("tentativiDiFatto", QString::number(sue.size()));
             riga("esportaPratiche", giorniDi(sue));
             if (!classe.isEmpty()) {
-                riga("fattiDiClasse", QString::number(fattiDellaClasse.value(classe)));
+                // The class map counts each pupil once per fact met.
+                riga("fattiDiClasse", QString::number(fattiDellaClasse(sue)));
                 riga("esportaFatti",
                      perRiga(sue, [](const QList<Prova>& p) { return QString::number(somma(p, tutte)); }));
             }
@@ -258,11 +295,13 @@ void TestFiltroClasse::letture()
 {
     QFETCH(QString, motore);
     QFETCH(QString, classe);
+    QFETCH(QDate, dal);
+    QFETCH(QDate, al);
     QFETCH(QString, lettura);
     QFETCH(QString, attesa);
     const std::unique_ptr<Letture> a = apri(motore);
     QVERIFY(a->aperto());
-    Periodo periodo;
+    Periodo periodo{dal, al};
     periodo.classe = m_classi.value(motore).value(classe);
     QCOMPARE(periodo.classe != 0, !classe.isEmpty());
     const SceltaFatti scelta{{}, periodo};
