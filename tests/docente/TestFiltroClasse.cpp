@@ -9,6 +9,7 @@
 #include "register/ArchivioServer.h"
 #include "register/Classi.h"
 #include "teacher/Csv.h"
+#include "teacher/FinestraRegistro.h"
 #include "teacher/Lettore.h"
 #include "teacher/Registro.h"
 #include "teacher/VistaAlunni.h"
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
@@ -171,6 +173,7 @@ private slots:
     void vistaAlunni();
     void rigaDiComando_data();
     void rigaDiComando();
+    void finestraCancellaUnAlunno();
     // Last: it changes the stores.
     void cancellazioni_data();
     void cancellazioni();
@@ -488,6 +491,68 @@ void TestFiltroClasse::rigaDiComando()
         if (!letti.contains(r.value(colonna).left(fatti ? -1 : 10)))
             letti << r.value(colonna).left(fatti ? -1 : 10);
     QCOMPARE(giorni(letti), attesa);
+}
+
+void TestFiltroClasse::finestraCancellaUnAlunno()
+{
+    // A store of its own: the window deletes.
+    QTemporaryDir cartella;
+    const QByteArray dati = qgetenv("XDG_DATA_HOME"), config = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_DATA_HOME", cartella.filePath(QStringLiteral("dati")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", cartella.filePath(QStringLiteral("config")).toLocal8Bit());
+    const auto classi = m_classi;
+    auto ripristina = qScopeGuard([&] {
+        qputenv("XDG_DATA_HOME", dati);
+        qputenv("XDG_CONFIG_HOME", config);
+        m_classi = classi;
+    });
+    {
+        ArchivioLocale scrittore;
+        QVERIFY2(scrittore.apri(percorsoArchivioPredefinito()), qPrintable(scrittore.errore()));
+        QVERIFY(riempi(scrittore.connessione(), [&](const PraticaRegistrata& p) { return scrittore.scrivi(p); }));
+    }
+    Impostazioni imp;
+    imp.registro.attivo = true;
+    QVERIFY(scriviImpostazioniUtente(imp));
+    prova::MessaggiFinti messaggi;
+    prova::FabbricaStampanteFinta stampanti;
+    {
+        FinestraRegistro finestra(ServiziRegistro{messaggi, stampanti, {}, {}, {}, [](QWidget*) { return false; }});
+        VistaAlunni* v = finestra.alunni();
+        QSignalSpy caricata(v, &VistaAlunni::caricata);
+        finestra.show();
+        finestra.avvia();
+        QTRY_COMPARE_WITH_TIMEOUT(caricata.size(), 1, 20000);
+        // Two pupils called Luca, of two years.
+        QStringList nomi;
+        for (const Alunno& a : v->mostrati())
+            nomi << a.nome;
+        QCOMPARE(nomi.count(QStringLiteral("Luca")), 2);
+        v->classe()->setCurrentIndex(v->classe()->findData(m_classi.value(QStringLiteral("sqlite")).value("2A")));
+        QTRY_COMPARE_WITH_TIMEOUT(caricata.size(), 2, 20000);
+        int luca = -1;
+        for (int r = 0; r < v->modello().rowCount(); ++r)
+            if (v->modello().index(r, 0).data().toString() == u"Luca")
+                luca = r;
+        QVERIFY(luca >= 0);
+        v->tabella()->setCurrentIndex(v->modello().index(luca, 0));
+        bool chiesto = false;
+        messaggi.aspetta(QStringLiteral("Vuoi cancellare l'unica pratica di Luca?") + QChar(13) +
+                             QStringLiteral("Le pratiche cancellate non si possono recuperare."),
+                         Messaggi::SiNoInformazione, QStringLiteral("Cancella le pratiche"), Messaggi::Si,
+                         [&chiesto] { chiesto = true; });
+        finestra.cancellaAlunno();
+        QTRY_VERIFY_WITH_TIMEOUT(chiesto, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(caricata.size(), 3, 20000);
+    }
+    QVERIFY(Lettore::attendiTutti(QDeadlineTimer(30000)));
+    QVERIFY2(messaggi.problemi().isEmpty(), qPrintable(messaggi.problemi()));
+    // Luca of 2A's practice went; that of the Luca of the year before stays.
+    Letture a(percorsoArchivioPredefinito());
+    QVERIFY(a.apri());
+    QStringList g;
+    QVERIFY(a.perOgniPratica({}, [&g](const Pratica& p) { return g << p.inizio.left(10), true; }));
+    QCOMPARE(giorni(g), QStringLiteral("2026-03-10,2026-03-11,2026-10-01,2026-10-02,2026-10-04,2026-10-05"));
 }
 
 void TestFiltroClasse::cancellazioni_data()
