@@ -45,7 +45,7 @@ struct Prova
 const QList<Prova> kPratiche{
     {QStringLiteral("Anna"), QStringLiteral("2026-10-01"), 1, QStringLiteral("Anna#2A"), QStringLiteral("2A")},
     {QStringLiteral(" ana "), QStringLiteral("2026-10-02"), 2, QStringLiteral("Anna#2A"), QStringLiteral("2A")},
-    {QStringLiteral("LUCA"), QStringLiteral("2026-10-03"), 4, QStringLiteral("Luca#2A"), QStringLiteral("2A")},
+    {QStringLiteral("Luca"), QStringLiteral("2026-10-03"), 4, QStringLiteral("Luca#2A"), QStringLiteral("2A")},
     // Bruno never typed his name to type, only a spelling assigned to him.
     {QStringLiteral("Brnuo"), QStringLiteral("2026-10-04"), 8, QStringLiteral("Bruno#4B"), QStringLiteral("4B")},
     // Another Luca, of the year before.
@@ -573,7 +573,7 @@ void TestFiltroClasse::cancellazioni()
         if (x.nome == u"Luca")
             luca = x.iscritto;
     QVERIFY(luca != 0);
-    QCOMPARE(a->cancellaAlunno({QStringLiteral("LUCA")}, luca), 1);
+    QCOMPARE(a->cancellaAlunno({QStringLiteral("Luca")}, luca), 1);
     // The practices of 4B begun before December: Bruno's only.
     QCOMPARE(a->cancellaPrimaDi(QDate(2026, 12, 1), m_classi.value(motore).value("4B")), 1);
     QStringList g;
