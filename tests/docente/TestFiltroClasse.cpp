@@ -19,8 +19,10 @@
 
 #include <QBuffer>
 #include <QComboBox>
+#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -174,6 +176,7 @@ private slots:
     void rigaDiComando_data();
     void rigaDiComando();
     void finestraCancellaUnAlunno();
+    void registroSenzaClassi();
     // Last: it changes the stores.
     void cancellazioni_data();
     void cancellazioni();
@@ -553,6 +556,31 @@ void TestFiltroClasse::finestraCancellaUnAlunno()
     QStringList g;
     QVERIFY(a.perOgniPratica({}, [&g](const Pratica& p) { return g << p.inizio.left(10), true; }));
     QCOMPARE(giorni(g), QStringLiteral("2026-03-10,2026-03-11,2026-10-01,2026-10-02,2026-10-04,2026-10-05"));
+}
+
+void TestFiltroClasse::registroSenzaClassi()
+{
+    // A store that says it is older than the roster: a class reads nothing, the whole register everything.
+    const QString copia = m_cartella.filePath(QStringLiteral("vecchio.sqlite"));
+    QVERIFY(QFile::copy(percorsoArchivioPredefinito(), copia));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("vecchio"));
+        db.setDatabaseName(copia);
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("PRAGMA user_version = 7")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("vecchio"));
+    Letture a(copia);
+    QVERIFY2(a.apri(), qPrintable(a.errore()));
+    QVERIFY(a.classi().isEmpty());
+    Periodo periodo;
+    periodo.classe = m_classi.value(QStringLiteral("sqlite")).value("2A");
+    QCOMPARE(a.contaPratiche(periodo), 0);
+    QVERIFY(a.alunni(periodo).isEmpty());
+    QVERIFY(a.fattiDiAlunni({{}, periodo})->isEmpty());
+    QCOMPARE(a.contaPratiche(), kPratiche.size());
+    QVERIFY(!a.guasto());
 }
 
 void TestFiltroClasse::cancellazioni_data()
