@@ -260,8 +260,9 @@ QVector<Alunno> Letture::alunni(const Periodo& periodo)
     // by their key or with Unicode's case folding (SQLite's lower() knows ASCII only).
     // With the pupils' keys the rows come with their pupil's key (the ninth column): the whole register
     // from the pupils' totals, a period from the practices. With a roster they come with the pupil of the
-    // roster too (the tenth, NULL for no pupil): a pupil's practices are one row whatever their spellings,
-    // and a name typed by two pupils in two school years is two rows.
+    // roster (the tenth column, for a class) or with their school year (the tenth, whence the pupil): a
+    // pupil's practices are one row whatever their spellings, and a name typed by two pupils in two school
+    // years is two rows. A store with no pupil yet is read as before.
     const QString somme = QStringLiteral(
         "count(*), sum(p.completa), max(p.inizio), sum(CASE WHEN p.completa = 1 THEN p.voto ELSE 0 END), "
         "max(CASE WHEN p.completa = 1 THEN p.voto END), sum(p.risposte), "
@@ -269,57 +270,45 @@ QVector<Alunno> Letture::alunni(const Periodo& periodo)
     const QString riepilogo = QStringLiteral("SELECT grafia, pratiche, complete, ultima, somma_voti, "
                                              "nullif(migliore, -1), risposte, secondi, alunno FROM riepilogo_alunno");
     const QString condizioni = condizioniPeriodo(periodo);
-    QStringList letture;
-    if (!m_perChiave)
-        letture << QStringLiteral("SELECT trim(p.nome), ") + somme + QStringLiteral(" FROM pratica p WHERE 1 = 1") +
-                       condizioni + QStringLiteral(" GROUP BY trim(p.nome)");
-    else if (!m_classi)
-        letture << (condizioni.isEmpty() ? riepilogo
-                                         : QStringLiteral("SELECT trim(p.nome), ") + somme +
-                                               QStringLiteral(", p.alunno FROM pratica p WHERE 1 = 1") + condizioni +
-                                               QStringLiteral(" GROUP BY p.alunno, trim(p.nome)"));
-    else {
-        const QString perSpellingEIscritto =
-            QStringLiteral("SELECT trim(p.nome), ") + somme + QStringLiteral(", p.alunno, k.iscritto FROM pratica p ");
-        const QString gruppi = QStringLiteral(" GROUP BY k.iscritto, p.alunno, trim(p.nome)");
-        if (perIscritti(periodo))
-            letture << perSpellingEIscritto +
-                           QStringLiteral("JOIN pratica_iscritto k ON k.pratica = p.id WHERE 1 = 1") + condizioni +
-                           gruppi;
-        else if (condizioni.isEmpty() && m_server)
-            // The names that no pupil of any year has, from their totals; the practices of the others.
-            letture << riepilogo + QStringLiteral(" WHERE alunno NOT IN (SELECT chiave FROM iscritto_chiave)")
-                    << perSpellingEIscritto +
-                           QStringLiteral("LEFT JOIN pratica_iscritto k ON k.pratica = p.id"
-                                          " WHERE p.alunno IN (SELECT chiave FROM iscritto_chiave)") +
-                           gruppi;
-        else if (condizioni.isEmpty()) {
-            // On the PC's store, from the totals too a name of one pupil only whose practices all fall in
-            // that pupil's school year (a hundredth of the time of reading every practice); the practices of
-            // the other names of the roster. On the server the totals of a name that another teacher's class
-            // has are hidden, and the practices are read.
-            const QString diUnoSolo = QStringLiteral(
-                "(SELECT count(*) FROM iscritto_chiave k2 WHERE k2.chiave = k.chiave) = 1 AND NOT EXISTS (SELECT 1"
-                " FROM pratica p2 WHERE p2.alunno = k.chiave AND (p2.inizio < k.dal OR p2.inizio >= k.al))");
-            letture << riepilogo + QStringLiteral(" WHERE alunno NOT IN (SELECT chiave FROM iscritto_chiave)")
-                    << QStringLiteral("SELECT r.grafia, r.pratiche, r.complete, r.ultima, r.somma_voti, "
-                                      "nullif(r.migliore, -1), r.risposte, r.secondi, r.alunno, k.iscritto"
-                                      " FROM riepilogo_alunno r JOIN iscritto_chiave k ON k.chiave = r.alunno WHERE ") +
-                           diUnoSolo
-                    << perSpellingEIscritto +
-                           QStringLiteral("LEFT JOIN pratica_iscritto k ON k.pratica = p.id WHERE p.alunno IN"
-                                          " (SELECT k.chiave FROM iscritto_chiave k WHERE NOT (") +
-                           diUnoSolo + QStringLiteral("))") + gruppi;
-        } else
-            letture << perSpellingEIscritto +
-                           QStringLiteral("LEFT JOIN pratica_iscritto k ON k.pratica = p.id WHERE 1 = 1") + condizioni +
-                           gruppi;
+    // With a roster, without a class: each practice with its school year (the tenth column), and the pupil that
+    // has its key in that year from iscritto_chiave (a few rows a pupil), so that no practice is joined to the
+    // roster's views one by one (the whole register's list in a tenth of the time).
+    QHash<QString, qint64> iscrittoPerAnno; // by year, '\n', key
+    if (m_classi && !perIscritti(periodo)) {
+        QSqlQuery k(m_db);
+        k.setForwardOnly(true);
+        if (!k.exec(QStringLiteral("SELECT anno, chiave, iscritto FROM iscritto_chiave"))) {
+            fallito(QStringLiteral("Lettura degli alunni non riuscita"), k.lastError());
+            return {};
+        }
+        while (k.next())
+            iscrittoPerAnno.insert(k.value(0).toString() + u'\n' + k.value(1).toString(), k.value(2).toLongLong());
     }
+    QString lettura;
+    if (!m_perChiave)
+        lettura = QStringLiteral("SELECT trim(p.nome), ") + somme + QStringLiteral(" FROM pratica p WHERE 1 = 1") +
+                  condizioni + QStringLiteral(" GROUP BY trim(p.nome)");
+    else if (m_classi && perIscritti(periodo))
+        lettura = QStringLiteral("SELECT trim(p.nome), ") + somme +
+                  QStringLiteral(", p.alunno, k.iscritto FROM pratica p JOIN pratica_iscritto k ON k.pratica = p.id"
+                                 " WHERE 1 = 1") +
+                  condizioni + QStringLiteral(" GROUP BY k.iscritto, p.alunno, trim(p.nome)");
+    else if (!iscrittoPerAnno.isEmpty())
+        lettura = QStringLiteral("SELECT trim(p.nome), ") + somme +
+                  QStringLiteral(", p.alunno, a.anno FROM pratica p LEFT JOIN anno_scolastico a"
+                                 " ON p.inizio >= a.inizio AND p.inizio < a.fine WHERE 1 = 1") +
+                  condizioni + QStringLiteral(" GROUP BY a.anno, p.alunno, trim(p.nome)");
+    else if (condizioni.isEmpty())
+        lettura = riepilogo;
+    else
+        lettura = QStringLiteral("SELECT trim(p.nome), ") + somme +
+                  QStringLiteral(", p.alunno FROM pratica p WHERE 1 = 1") + condizioni +
+                  QStringLiteral(" GROUP BY p.alunno, trim(p.nome)");
     QVector<Alunno> elenco;
     QHash<QString, int> posto;
     // The spelling shown: the one of most practices; among equals, the one of the latest practice.
     QHash<QString, std::pair<int, QString>> spelling;
-    for (const QString& lettura : std::as_const(letture)) {
+    {
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
         q.prepare(lettura);
@@ -333,10 +322,12 @@ QVector<Alunno> Letture::alunni(const Periodo& periodo)
             const QString nome = q.value(0).toString();
             const int tutte = q.value(1).toInt();
             const QString ultima = q.value(3).toString();
-            const qint64 iscritto = conIscritto ? q.value(9).toLongLong() : 0;
-            const QString chiave = iscritto != 0 ? QStringLiteral("#%1").arg(iscritto)
-                                   : m_perChiave ? q.value(8).toString()
-                                                 : chiaveAlunno(nome);
+            const QString suaChiave = m_perChiave ? q.value(8).toString() : chiaveAlunno(nome);
+            const qint64 iscritto = !conIscritto ? 0
+                                    : iscrittoPerAnno.isEmpty()
+                                        ? q.value(9).toLongLong()
+                                        : iscrittoPerAnno.value(q.value(9).toString() + u'\n' + suaChiave);
+            const QString chiave = iscritto != 0 ? QStringLiteral("#%1").arg(iscritto) : suaChiave;
             auto it = posto.find(chiave);
             if (it == posto.end()) {
                 it = posto.insert(chiave, int(elenco.size()));
