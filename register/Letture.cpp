@@ -120,6 +120,12 @@ void Letture::legaAlunno(QSqlQuery& q, const QString& nome) const
         q.bindValue(QStringLiteral(":chiave"), chiaveAlunno(nome));
 }
 
+QString Letture::senzaIscritto() const
+{
+    return m_classi ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM pratica_iscritto k0 WHERE k0.pratica = p.id)")
+                    : QString();
+}
+
 QString Letture::colonnePratica() const
 {
     return m_server ? kColonnePostgres : kColonneSqlite;
@@ -388,7 +394,7 @@ QVector<Pratica> Letture::pratiche(const QStringList& varianti, const Periodo& p
     // A pupil of the roster in one pass, by the pupil; a name of no pupil one pass per spelling.
     const bool perIscritto = periodo.iscritto != 0;
     q.prepare(QStringLiteral("SELECT ") + colonne + conIscritti(periodo) + QStringLiteral(" WHERE ") +
-              (perIscritto ? QStringLiteral("1 = 1") : perAlunno()) + condizioniPeriodo(periodo) +
+              (perIscritto ? QStringLiteral("1 = 1") : perAlunno() + senzaIscritto()) + condizioniPeriodo(periodo) +
               QStringLiteral(" ORDER BY p.inizio, p.id"));
     const QStringList passi = perIscritto ? QStringList{QString()} : varianti;
     for (const QString& nome : passi) {
@@ -463,7 +469,7 @@ QVector<SommaSbagliata> Letture::sbagliate(const QStringList& varianti, const Pe
     // practice); a name of no pupil by its spellings.
     const bool perNome = !varianti.isEmpty() && periodo.iscritto == 0;
     const QString condizioni =
-        condizioniPeriodo(periodo) + (perNome ? QStringLiteral(" AND ") + perAlunno() : QString());
+        condizioniPeriodo(periodo) + (perNome ? QStringLiteral(" AND ") + perAlunno() + senzaIscritto() : QString());
     const QString somma = QStringLiteral("SELECT o.primo, o.secondo, o.forma, count(*), sum(1 - o.esatta) FROM ");
     const QString gruppi = QStringLiteral(" GROUP BY o.primo, o.secondo, o.forma HAVING sum(1 - o.esatta) > 0");
     if (perIscritti(periodo))
@@ -527,7 +533,7 @@ int Letture::cancellaAlunno(const QStringList& varianti, qint64 iscritto)
         });
     }
     return cancellaInUnaTransazione([this, &varianti](QSqlQuery& q) {
-        q.prepare(QStringLiteral("DELETE FROM pratica AS p WHERE ") + perAlunno());
+        q.prepare(QStringLiteral("DELETE FROM pratica AS p WHERE ") + perAlunno() + senzaIscritto());
         int cancellate = 0;
         for (const QString& nome : varianti) {
             legaAlunno(q, nome);

@@ -204,6 +204,9 @@ private:
     int cancellaInUnaTransazione(const std::function<int(QSqlQuery&)>& cancella);
     QString colonnePratica() const;
     QString perAlunno() const;
+    // For a read by spellings on a store with a roster: only the practices of no pupil (a name of no pupil
+    // typed in one year may be a pupil's in another).
+    QString senzaIscritto() const;
     // True when `periodo` asks for a class or a pupil of a roster that the store does not have.
     bool senzaClassi(const Periodo& periodo) const { return !m_classi && (periodo.classe || periodo.iscritto); }
     void legaAlunno(QSqlQuery& q, const QString& nome) const;

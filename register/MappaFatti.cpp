@@ -48,8 +48,9 @@ QString praticheScelte(const SceltaFatti& scelta)
                                        : QStringLiteral(" FROM pratica p");
 }
 
-// `chiave` is the key of the spellings (that of `chiavi`); a pupil of the roster is chosen by itself.
-Condizioni condizioni(const SceltaFatti& scelta, const QString& chiave)
+// `chiave` is the key of the spellings (that of `chiavi`); a pupil of the roster is chosen by itself, and
+// spellings take only the practices of no pupil (`senzaIscritto`).
+Condizioni condizioni(const SceltaFatti& scelta, const QString& chiave, const QString& senzaIscritto)
 {
     Condizioni c;
     if (scelta.periodo.classe != 0) {
@@ -75,7 +76,7 @@ Condizioni condizioni(const SceltaFatti& scelta, const QString& chiave)
             segni.append(QStringLiteral("?"));
             c.valori.append(k);
         }
-        c.testo += QStringLiteral(" AND ") + chiave + QStringLiteral(" IN (") + segni.join(u',') + u')';
+        c.testo += QStringLiteral(" AND ") + chiave + QStringLiteral(" IN (") + segni.join(u',') + u')' + senzaIscritto;
     }
     return c;
 }
@@ -155,7 +156,7 @@ bool Letture::perOgniAlunno(const SceltaFatti& scelta, const FattiDiUnAlunno& al
     const QString ms = m_millisecondi ? QStringLiteral("coalesce(o.millisecondi, o.secondi * 1000 + 999)")
                                       : QStringLiteral("o.secondi * 1000 + 999");
     const QString fatto = chiave + QStringLiteral(", o.primo, o.secondo, o.forma");
-    const Condizioni c = condizioni(scelta, grafia);
+    const Condizioni c = condizioni(scelta, grafia, senzaIscritto());
     // The median: the middle try by time (rm), or the mean of the two middle ones for an even count n.
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
@@ -211,7 +212,7 @@ std::optional<QVector<FattoDiClasse>> Letture::fattiDiClasse(const SceltaFatti& 
     const QString chiave = perIscritti(scelta.periodo) ? QStringLiteral("i.chiave") : grafia;
     const QString ms = m_millisecondi ? QStringLiteral("coalesce(o.millisecondi, o.secondi * 1000 + 999)")
                                       : QStringLiteral("o.secondi * 1000 + 999");
-    const Condizioni c = condizioni(scelta, grafia);
+    const Condizioni c = condizioni(scelta, grafia, senzaIscritto());
     if (m_conteggi && scelta.chiavi.isEmpty() && !scelta.periodo.da.isValid() && !scelta.periodo.a.isValid() &&
         !perIscritti(scelta.periodo))
         return fattiDiClasseContati(secondiFluenza);
@@ -301,7 +302,7 @@ bool Letture::perOgniAlunnoSqlite(const SceltaFatti& scelta, const FattiDiUnAlun
     const QString chiave = perIscritti(scelta.periodo) ? QStringLiteral("i.chiave") : grafia;
     const QString ms = m_millisecondi ? QStringLiteral("coalesce(o.millisecondi, o.secondi * 1000 + 999)")
                                       : QStringLiteral("o.secondi * 1000 + 999");
-    const Condizioni c = condizioni(scelta, grafia);
+    const Condizioni c = condizioni(scelta, grafia, senzaIscritto());
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     // CROSS JOIN keeps the practices outside, read in the index's order.
@@ -368,7 +369,7 @@ std::optional<QVector<TentativoDiFatto>> Letture::tentativiDiFatto(const SceltaF
     const QString grafia = m_perChiave ? QStringLiteral("p.alunno") : QStringLiteral("lower(trim(p.nome))");
     const QString ms = m_millisecondi ? QStringLiteral("coalesce(o.millisecondi, o.secondi * 1000 + 999)")
                                       : QStringLiteral("o.secondi * 1000 + 999");
-    const Condizioni c = condizioni(scelta, grafia);
+    const Condizioni c = condizioni(scelta, grafia, senzaIscritto());
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT trim(p.nome), p.inizio, o.data, o.esatta, ") + ms + praticheScelte(scelta) +

@@ -13,6 +13,8 @@
 #include "teacher/Lettore.h"
 #include "teacher/Registro.h"
 #include "teacher/VistaAlunni.h"
+#include "teacher/VistaAlunno.h"
+#include "teacher/VistaSbagliate.h"
 
 #include "FakePlatform.h"
 #include "FakePrinter.h"
@@ -53,8 +55,8 @@ const QList<Prova> kPratiche{
     // Another Luca, of the year before.
     {QStringLiteral("Luca"), QStringLiteral("2026-03-10"), 16, QStringLiteral("Luca#1A"), QStringLiteral("1A")},
     {QStringLiteral("Zeta"), QStringLiteral("2026-10-05"), 32, QStringLiteral("Zeta"), QString()},
-    // No pupil had this name in the year before.
-    {QStringLiteral("anna"), QStringLiteral("2026-03-11"), 5, QStringLiteral("anna"), QString()},
+    // No pupil had this name in the year before: typed as this year's Anna types it.
+    {QStringLiteral("Anna"), QStringLiteral("2026-03-11"), 5, QStringLiteral("Anna"), QString()},
 };
 
 PraticaRegistrata registrata(const Prova& p)
@@ -286,6 +288,8 @@ void TestFiltroClasse::letture_data()
                  perRiga(sue, [](const QList<Prova>& p) { return QString::number(somma(p, sbagliate)); }));
             riga("sbagliate", QString::number(somma(sue, sbagliate)));
             riga("fattiDiAlunni", QString::number(somma(sue, tutte)));
+            riga("fatti per alunno",
+                 perRiga(sue, [](const QList<Prova>& p) { return QString::number(somma(p, tutte)); }));
             riga("tentativiDiFatto", QString::number(sue.size()));
             riga("esportaPratiche", giorniDi(sue));
             if (!classe.isEmpty()) {
@@ -358,7 +362,18 @@ void TestFiltroClasse::letture()
         for (const FattoDiAlunno& f : *fatti)
             tentativi += f.tentativi;
         letta = QString::number(tentativi);
-    } else if (lettura == u"fattiDiClasse") {
+    } else if (lettura == u"fatti per alunno")
+        // As the pupil's map asks: the keys of its spellings, and the pupil of the roster.
+        letta = perAlunno([&](const Alunno& x, const Periodo& suo) {
+            QStringList chiavi;
+            for (const QString& v : x.varianti)
+                chiavi << chiaveAlunno(v);
+            int tentativi = 0;
+            for (const FattoDiAlunno& f : a->fattiDiAlunni({chiavi, suo}).value_or(QVector<FattoDiAlunno>{}))
+                tentativi += f.tentativi;
+            return QString::number(tentativi);
+        });
+    else if (lettura == u"fattiDiClasse") {
         const auto fatti = a->fattiDiClasse(scelta, 3.0);
         QVERIFY2(fatti, qPrintable(a->errore()));
         int alunni = 0;
@@ -526,18 +541,26 @@ void TestFiltroClasse::finestraCancellaUnAlunno()
         finestra.show();
         finestra.avvia();
         QTRY_COMPARE_WITH_TIMEOUT(caricata.size(), 1, 20000);
-        // Two pupils called Luca, of two years.
-        QStringList nomi;
-        for (const Alunno& a : v->mostrati())
-            nomi << a.nome;
-        QCOMPARE(nomi.count(QStringLiteral("Luca")), 2);
-        v->classe()->setCurrentIndex(v->classe()->findData(m_classi.value(QStringLiteral("sqlite")).value("2A")));
-        QTRY_COMPARE_WITH_TIMEOUT(caricata.size(), 2, 20000);
+        // Two pupils called Luca, of two years, in the list of every class: this year's is chosen.
         int luca = -1;
-        for (int r = 0; r < v->modello().rowCount(); ++r)
-            if (v->modello().index(r, 0).data().toString() == u"Luca")
+        const QVector<Alunno> mostrati = v->mostrati();
+        for (int r = 0; r < mostrati.size(); ++r)
+            if (mostrati[r].nome == u"Luca" && mostrati[r].ultima.startsWith(QStringLiteral("2026-10")))
                 luca = r;
         QVERIFY(luca >= 0);
+        QCOMPARE(std::count_if(mostrati.cbegin(), mostrati.cend(), [](const Alunno& a) { return a.nome == u"Luca"; }),
+                 2);
+        // His page and his most-missed sums: his one practice, not the other Luca's.
+        QSignalSpy suaPagina(finestra.alunno(), &VistaAlunno::caricata);
+        emit v->tabella()->activated(v->modello().index(luca, 0));
+        QVERIFY(suaPagina.wait(20000));
+        QCOMPARE(finestra.alunno()->modello().rowCount(), 1);
+        QSignalSpy sbagliate(finestra.sbagliate(), &VistaSbagliate::caricata);
+        finestra.mostraSbagliate();
+        QVERIFY(sbagliate.wait(20000));
+        // 13 + 197, his third operation, missed once in his practice of four.
+        QCOMPARE(finestra.sbagliate()->modello().rowCount(), 1);
+        finestra.mostraAlunni();
         v->tabella()->setCurrentIndex(v->modello().index(luca, 0));
         bool chiesto = false;
         messaggi.aspetta(QStringLiteral("Vuoi cancellare l'unica pratica di Luca?") + QChar(13) +
@@ -546,7 +569,7 @@ void TestFiltroClasse::finestraCancellaUnAlunno()
                          [&chiesto] { chiesto = true; });
         finestra.cancellaAlunno();
         QTRY_VERIFY_WITH_TIMEOUT(chiesto, 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(caricata.size(), 3, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(caricata.size(), 2, 20000);
     }
     QVERIFY(Lettore::attendiTutti(QDeadlineTimer(30000)));
     QVERIFY2(messaggi.problemi().isEmpty(), qPrintable(messaggi.problemi()));
@@ -602,11 +625,15 @@ void TestFiltroClasse::cancellazioni()
             luca = x.iscritto;
     QVERIFY(luca != 0);
     QCOMPARE(a->cancellaAlunno({QStringLiteral("Luca")}, luca), 1);
+    // The name of no pupil, by its spelling: not the practice of this year's Anna typed the same way.
+    for (const Alunno& x : a->alunni())
+        if (x.nome == u"Anna" && x.iscritto == 0)
+            QCOMPARE(a->cancellaAlunno(x.varianti), 1);
     // The practices of 4B begun before December: Bruno's only.
     QCOMPARE(a->cancellaPrimaDi(QDate(2026, 12, 1), m_classi.value(motore).value("4B")), 1);
     QStringList g;
     QVERIFY(a->perOgniPratica({}, [&g](const Pratica& p) { return g << p.inizio.left(10), true; }));
-    QCOMPARE(giorni(g), QStringLiteral("2026-03-10,2026-03-11,2026-10-01,2026-10-02,2026-10-05"));
+    QCOMPARE(giorni(g), QStringLiteral("2026-03-10,2026-10-01,2026-10-02,2026-10-05"));
 }
 
 QTEST_MAIN(TestFiltroClasse)
