@@ -148,7 +148,9 @@ void VistaAlunni::ricarica()
 
 void VistaAlunni::mostraClassi(const QVector<ClasseDelRegistro>& classi)
 {
+    // The class chosen stays chosen by its year and name (a store opened anew may number it otherwise).
     const qint64 scelta = m_classe->currentData().toLongLong();
+    const std::optional<ClasseDelRegistro> prima = classeScelta();
     m_classi = classi;
     {
         const QSignalBlocker fermo(m_classe);
@@ -158,7 +160,11 @@ void VistaAlunni::mostraClassi(const QVector<ClasseDelRegistro>& classi)
         const QString anno = annoScolastico(QDate::currentDate());
         for (const ClasseDelRegistro& c : classi)
             m_classe->addItem(c.anno == anno ? c.nome : QStringLiteral("%1 (%2)").arg(c.nome, c.anno), c.id);
-        m_classe->setCurrentIndex(std::max(0, m_classe->findData(scelta)));
+        int indice = 0;
+        for (int i = 0; prima && i < classi.size(); ++i)
+            if (classi[i].anno == prima->anno && classi[i].nome == prima->nome)
+                indice = i + 1;
+        m_classe->setCurrentIndex(indice);
     }
     m_etichettaClasse->setVisible(!classi.isEmpty());
     m_classe->setVisible(!classi.isEmpty());
