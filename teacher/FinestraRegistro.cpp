@@ -455,13 +455,13 @@ void FinestraRegistro::cancellaAlunno()
     using Tutte = std::pair<qint64, QStringList>;
     m_lettore->chiedi<Tutte>(
         m_turnoConta,
-        [chiave = chiaveAlunno(nome), varianti = alunno->varianti](Letture& a) {
+        [chiave = chiaveAlunno(nome), varianti = alunno->varianti, iscritto = alunno->iscritto](Letture& a) {
             for (const Alunno& tutto : a.alunni(Periodo{}))
-                if (chiaveAlunno(tutto.nome) == chiave)
+                if (tutto.iscritto == iscritto && chiaveAlunno(tutto.nome) == chiave)
                     return Tutte{tutto.complete + tutto.incompiute, tutto.varianti};
             return Tutte{qint64(a.pratiche(varianti).size()), varianti};
         },
-        [this, nome](const Tutte& tutte, const ErroreRegistro&) {
+        [this, nome, iscritto = alunno->iscritto](const Tutte& tutte, const ErroreRegistro&) {
             const qint64 quante = tutte.first;
             const QStringList varianti = tutte.second;
             const QString domanda = QStringLiteral("Vuoi cancellare %1 di %2?")
@@ -469,7 +469,7 @@ void FinestraRegistro::cancellaAlunno()
                                                          : QStringLiteral("tutte le %1 pratiche").arg(quante),
                                              nome);
             cancellaDopoConferma(
-                domanda, [varianti](Letture& a) { return a.cancellaAlunno(varianti); },
+                domanda, [varianti, iscritto](Letture& a) { return a.cancellaAlunno(varianti, iscritto); },
                 [this, nome](int cancellate) {
                     statusBar()->showMessage(QStringLiteral("Cancellate %1 pratiche di %2.").arg(cancellate).arg(nome),
                                              8000);
