@@ -114,6 +114,7 @@ VistaClassi::VistaClassi(QWidget* genitore)
     m_tabella->setAccessibleName(QStringLiteral("Alunni della classe"));
     m_tabella->setModel(&m_ordinato);
     m_tabella->setSortingEnabled(true);
+    m_tabella->sortByColumn(0, Qt::AscendingOrder);
     m_tabella->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_tabella->setSelectionMode(QAbstractItemView::SingleSelection);
     m_tabella->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -170,9 +171,9 @@ VistaClassi::VistaClassi(QWidget* genitore)
     nuovo->addWidget(m_nomeDaDigitare);
     nuovo->addWidget(aggiungiAlunno);
     auto* scelto = new QHBoxLayout;
-    scelto->addWidget(m_nomeScelto);
+    scelto->addWidget(m_nomeScelto, 1);
     scelto->addWidget(cambia);
-    scelto->addStretch(1);
+    scelto->addSpacing(24);
     scelto->addWidget(m_soloClasse);
     scelto->addWidget(importa);
     auto* destra = new QVBoxLayout;
