@@ -345,20 +345,19 @@ void VistaClassi::proponiNome()
 void VistaClassi::scrivi(std::function<bool(QSqlDatabase&, ErroreRegistro*)> lavoro, const QString& fatto,
                          std::function<QString(const ErroreRegistro&)> rifiuto)
 {
-    // One write at a time: a second one would overtake the first before it began.
-    if (!m_lettore || m_scrivendo == m_lettore)
+    if (!m_lettore)
         return;
-    m_scrivendo = m_lettore;
+    Turno& turno = m_scritture.nuova();
     using Esito = std::pair<bool, ErroreRegistro>;
     m_lettore->chiedi<Esito>(
-        m_turnoScrive,
+        turno,
         [lavoro](Letture& a) {
             ErroreRegistro e;
             const bool ok = lavoro(a.connessione(), &e);
             return Esito{ok, e};
         },
-        [this, fatto, rifiuto](const Esito& esito, const ErroreRegistro&) {
-            m_scrivendo = nullptr;
+        [this, fatto, rifiuto, t = &turno](const Esito& esito, const ErroreRegistro&) {
+            m_scritture.finita(t);
             m_esito->setText(esito.first ? fatto : QString());
             if (!esito.first)
                 emit errore(rifiuto(esito.second));

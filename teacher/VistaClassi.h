@@ -8,6 +8,8 @@
 #include "teacher/Vista.h"
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -28,6 +30,28 @@ QStringList anniProposti(const QString& corrente, const QString& anno = {});
 // is taken, otherwise `cosa` ("aggiungere la classe") with the store's own words.
 QString testoRifiuto(const ErroreRegistro& errore, const QString& cosa, const QString& permesso,
                      const QString& duplicato);
+
+// A view's writes, each on a line of its own: none overtakes (and so drops) another, as a newer read does an
+// older one.
+class Scritture
+{
+public:
+    explicit Scritture(QObject* contesto) : m_contesto(contesto) {}
+    // The line of a new write, kept until its answer comes (finita) or the view goes.
+    Turno& nuova()
+    {
+        m_turni.push_back(std::make_unique<Turno>(m_contesto));
+        return *m_turni.back();
+    }
+    void finita(const Turno* turno)
+    {
+        std::erase_if(m_turni, [turno](const std::unique_ptr<Turno>& t) { return t.get() == turno; });
+    }
+
+private:
+    QObject* m_contesto;
+    std::vector<std::unique_ptr<Turno>> m_turni;
+};
 
 // What the roster's import asks of the outside world, behind seams that tests replace.
 struct ServiziClassi
@@ -87,8 +111,8 @@ private:
     QList<Classe> m_elenco;
     QList<Iscritto> m_iscrittiAnno; // every pupil of the year the role sees, for the names proposed
     bool m_nomeToccato = false;     // the teacher wrote the new pupil's name to type
-    Lettore* m_scrivendo = nullptr; // the reader of the write under way
-    Turno m_turnoScrive{this}, m_turnoImporta{this};
+    Scritture m_scritture{this};
+    Turno m_turnoImporta{this};
     ModelloRighe<Iscritto> m_modello;
     FiltroTabella m_ordinato;
     QComboBox* m_sceltaAnno;

@@ -236,21 +236,21 @@ void VistaNomiDaAssegnare::assegna()
         emit errore(QStringLiteral("Scegli prima un nome nell'elenco e l'alunno a cui assegnarlo."));
         return;
     }
-    if (!m_lettore || m_scrivendo == m_lettore)
+    if (!m_lettore)
         return;
-    m_scrivendo = m_lettore;
+    Turno& turno = m_scritture.nuova();
     const QString grafia = m_modello.riga(r).nome.grafia;
     const QString alunno = m_alunni->currentText();
     using Esito = std::pair<bool, ErroreRegistro>;
     m_lettore->chiedi<Esito>(
-        m_turnoScrive,
+        turno,
         [grafia, iscritto](Letture& a) {
             ErroreRegistro e;
             const bool ok = assegnaGrafia(a.connessione(), grafia, iscritto, &e);
             return Esito{ok, e};
         },
-        [this, grafia, alunno](const Esito& esito, const ErroreRegistro&) {
-            m_scrivendo = nullptr;
+        [this, grafia, alunno, t = &turno](const Esito& esito, const ErroreRegistro&) {
+            m_scritture.finita(t);
             m_esito->setText(esito.first ? QStringLiteral("«%1» ora è di %2: le sue pratiche, e quelle che verranno, "
                                                           "contano per quell'alunno.")
                                                .arg(grafia, alunno)

@@ -6,6 +6,7 @@
 #include "register/NomiDaDigitare.h"
 #include "teacher/Tabella.h"
 #include "teacher/Vista.h"
+#include "teacher/VistaClassi.h"
 
 class QComboBox;
 class QLabel;
@@ -55,8 +56,7 @@ private:
     QString m_anno;
     QList<Iscritto> m_iscritti;
     QHash<qint64, QString> m_classi; // the class's name by id
-    Lettore* m_scrivendo = nullptr;
-    Turno m_turnoScrive{this};
+    Scritture m_scritture{this};
     ModelloRighe<NomeConSuggerimenti> m_modello;
     FiltroTabella m_ordinato;
     QComboBox* m_sceltaAnno;
