@@ -102,6 +102,7 @@ private slots:
     void importazione();
     void anteprima();
     void nomiDaAssegnare();
+    void dueAssegnazioniDiSeguito();
     void sulServer_data();
     void sulServer();
 
@@ -469,6 +470,26 @@ void TestVistaClassi::nomiDaAssegnare()
                         Messaggi::Ok);
     QVERIFY(dopo(vista, [&] { vista->assegna(); }));
     QCOMPARE(vista->modello().rowCount(), 0);
+}
+
+// Two names assigned one after the other, before the first answer: both are stored, neither drops the other.
+void TestVistaClassi::dueAssegnazioniDiSeguito()
+{
+    apri();
+    VistaNomiDaAssegnare* vista = m_finestra->nomiDaAssegnare();
+    QVERIFY(dopo(vista, [&] { m_finestra->mostraNomiDaAssegnare(); }));
+    QVERIFY(dopo(vista, [&] { vista->scegliAnno(kAnno); }));
+    QVERIFY(vista->scegliNome(QStringLiteral("lcua")));
+    vista->assegna();
+    QVERIFY(vista->scegliNome(QStringLiteral("Marco")));
+    vista->alunni()->setCurrentIndex(vista->alunni()->findText(QStringLiteral("Anna (4B, Verdi Anna)")));
+    vista->assegna();
+    QTRY_COMPARE_WITH_TIMEOUT(vista->modello().rowCount(), 0, 20000);
+    QSqlQuery q(m_archivio->connessione());
+    QVERIFY(q.exec(QStringLiteral("SELECT group_concat(chiave, ',') FROM (SELECT chiave FROM assegnazione"
+                                  " ORDER BY chiave)")) &&
+            q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("lcua,marco"));
 }
 
 void TestVistaClassi::sulServer_data()
