@@ -52,6 +52,8 @@ struct VistaClassi::Dati
     QList<Classe> classi;
     QList<Iscritto> iscritti; // of the whole year
     QStringList docenti;      // of the chosen class, on the server
+    QStringList chiavi;       // the year's keys taken that the role sees
+    QSet<QString> nascoste;   // on the server, the digests of those it does not
     qint64 classe = 0;
     QString nomeClasse;
     QString errore;
@@ -272,6 +274,14 @@ void VistaClassi::ricarica()
                 }
                 d.iscritti += *iscritti;
             }
+            const auto chiavi = chiaviDellAnno(db, anno, &e);
+            const auto nascoste = chiavi ? chiaviNascoste(db, &e) : std::nullopt;
+            if (!nascoste) {
+                d.errore = QStringLiteral("I nomi dell'anno %1 non si possono leggere: %2.").arg(anno, e.testo);
+                return d;
+            }
+            d.chiavi = *chiavi;
+            d.nascoste = *nascoste;
             if (d.suServer && d.classe != 0) {
                 const auto docenti = docentiDellaClasse(db, d.classe, &e);
                 if (!docenti)
@@ -289,6 +299,8 @@ void VistaClassi::mostraDati(const Dati& d)
 {
     m_elenco = d.classi;
     m_iscrittiAnno = d.iscritti;
+    m_chiavi = d.chiavi;
+    m_nascoste = d.nascoste;
     m_classe = d.classe;
     m_nomeClasse = d.nomeClasse;
     {
@@ -334,12 +346,19 @@ void VistaClassi::proponiNome()
 {
     if (m_nomeToccato)
         return;
-    QList<AlunnoDaNominare> alunni;
-    for (const Iscritto& i : std::as_const(m_iscrittiAnno))
-        alunni.append({i.cognome, i.nome, i.nomeDaDigitare});
-    alunni.append({m_cognome->text().simplified(), m_nome->text().simplified(), {}});
-    m_nomeDaDigitare->setText(m_nome->text().trimmed().isEmpty() ? QString()
-                                                                 : proponiNomiDaDigitare(alunni).constLast().nome);
+    // As an import of this one pupil would propose it: unique among the year's names to type and assigned
+    // spellings, those of the classes the role does not see included.
+    AnteprimaAnagrafe uno;
+    uno.alunni = {{m_cognome->text().simplified(), m_nome->text().simplified(), m_nomeClasse, 1}};
+    uno.intestazione = uno.haCognome = uno.haClasse = true;
+    QString proposto;
+    if (!uno.alunni.first().nome.isEmpty() && m_classe != 0) {
+        const PianoImportazione piano =
+            pianificaImportazione(uno, m_nomeClasse, m_elenco, m_iscrittiAnno, m_chiavi, m_nascoste, m_anno);
+        if (!piano.nuovi.isEmpty())
+            proposto = piano.nuovi.first().nomeDaDigitare;
+    }
+    m_nomeDaDigitare->setText(proposto);
 }
 
 void VistaClassi::scrivi(std::function<bool(QSqlDatabase&, ErroreRegistro*)> lavoro, const QString& fatto,
