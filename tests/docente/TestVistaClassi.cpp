@@ -573,6 +573,18 @@ void TestVistaClassi::sulServer()
                             Messaggi::Ok);
     QVERIFY(dopo(vista, [&] { vista->aggiungiClasse(); }));
     QCOMPARE(testi(*vista->classi()), segreteria ? (QStringList{"2A", "4B", "5C"}) : QStringList{"2A"});
+
+    // A roster that needs a new class: the office's is stored, a teacher's refused as a whole.
+    QFile file(m_fileAnagrafe);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Cognome;Nome;Classe\nBlu;Ada;2A\nNeri;Ugo;6D\n");
+    file.close();
+    if (!segreteria)
+        m_messaggi->aspetta(QStringLiteral("Solo la segreteria può aggiungere le classi: nessun alunno importato."),
+                            Messaggi::SoloOk, {}, Messaggi::Ok);
+    QVERIFY(dopo(vista, [&] { vista->importa(); }));
+    QVERIFY(m_piano && m_piano->classiNuove == QStringList{"6D"});
+    QCOMPARE(m_server->psql(QStringLiteral("SELECT count(*) FROM iscritto")), segreteria ? "4" : "2");
 }
 
 QTEST_MAIN(TestVistaClassi)
