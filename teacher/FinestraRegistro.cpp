@@ -4,12 +4,14 @@
 #include "platform/Interfacce.h"
 #include "register/PraticaRegistrata.h"
 #include "teacher/Csv.h"
+#include "teacher/DialogoImportazione.h"
 #include "teacher/DialogoImpostazioni.h"
 #include "teacher/Lettore.h"
 #include "teacher/Stampe.h"
 #include "teacher/Vista.h"
 #include "teacher/VistaAlunni.h"
 #include "teacher/VistaAlunno.h"
+#include "teacher/VistaNomiDaAssegnare.h"
 #include "teacher/VistaPratica.h"
 #include "teacher/VistaSbagliate.h"
 #include "teacher/VistaTabellina.h"
@@ -149,7 +151,20 @@ FinestraRegistro::FinestraRegistro(ServiziRegistro servizi, QWidget* genitore)
     m_pratica = new VistaPratica(m_pila);
     m_sbagliate = new VistaSbagliate(m_pila);
     m_tabellina = new VistaTabellina(m_pila);
-    m_viste = {m_alunni, m_alunno, m_pratica, m_sbagliate, m_tabellina};
+    m_classi = new VistaClassi(m_pila);
+    m_nomi = new VistaNomiDaAssegnare(m_pila);
+    m_viste = {m_alunni, m_alunno, m_pratica, m_sbagliate, m_tabellina, m_classi, m_nomi};
+    if (!m_servizi.classi.fileAnagrafe)
+        m_servizi.classi.fileAnagrafe = [this] {
+            return QFileDialog::getOpenFileName(this, QStringLiteral("Importa gli alunni"), QString(),
+                                                QStringLiteral("File CSV (*.csv *.txt);;Tutti i file (*)"));
+        };
+    if (!m_servizi.classi.confermaImportazione)
+        m_servizi.classi.confermaImportazione = [](QWidget* genitore, const PianoImportazione& piano,
+                                                   const QString& anno) {
+            return DialogoImportazione(piano, anno, genitore).exec() == QDialog::Accepted;
+        };
+    m_classi->usaServizi(m_servizi.classi);
     for (Vista* v : std::as_const(m_viste)) {
         m_pila->addWidget(v);
         connect(v, &Vista::errore, this, &FinestraRegistro::errore);
@@ -202,6 +217,10 @@ void FinestraRegistro::creaAzioni()
                                 QKeySequence(Qt::CTRL | Qt::Key_2), &FinestraRegistro::mostraSbagliate);
     QAction* tabellina = azione(QStringLiteral("&Tabellina"), QStringLiteral("AzioneTabellina"),
                                 QKeySequence(Qt::CTRL | Qt::Key_3), &FinestraRegistro::mostraTabellina);
+    QAction* classi = azione(QStringLiteral("&Classi"), QStringLiteral("AzioneClassi"),
+                             QKeySequence(Qt::CTRL | Qt::Key_4), &FinestraRegistro::mostraClassi);
+    QAction* nomi = azione(QStringLiteral("&Nomi da assegnare"), QStringLiteral("AzioneNomiDaAssegnare"),
+                           QKeySequence(Qt::CTRL | Qt::Key_5), &FinestraRegistro::mostraNomiDaAssegnare);
     m_indietro = azione(QStringLiteral("&Indietro"), QStringLiteral("AzioneIndietro"), QKeySequence::Back,
                         &FinestraRegistro::indietro);
     QAction* aggiorna = azione(QStringLiteral("A&ggiorna"), QStringLiteral("AzioneAggiorna"), QKeySequence::Refresh,
@@ -229,6 +248,7 @@ void FinestraRegistro::creaAzioni()
     file->addAction(esci);
     QMenu* visualizza = menuBar()->addMenu(QStringLiteral("&Visualizza"));
     visualizza->addActions({alunni, sbagliate, tabellina, m_indietro, trova});
+    visualizza->insertActions(m_indietro, {classi, nomi});
     visualizza->addSeparator();
     visualizza->addActions({aggiorna, locale});
     QMenu* registro = menuBar()->addMenu(QStringLiteral("&Registro"));
@@ -240,6 +260,7 @@ void FinestraRegistro::creaAzioni()
     barra->setObjectName(QStringLiteral("BarraStrumenti"));
     barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
     barra->addActions({m_indietro, alunni, sbagliate, tabellina, aggiorna});
+    barra->insertActions(aggiorna, {classi, nomi});
     barra->addSeparator();
     barra->addActions({esporta, m_stampa});
 }
@@ -298,6 +319,18 @@ void FinestraRegistro::mostraTabellina()
     // For the pupil on screen or chosen in the list; for the class otherwise.
     m_tabellina->mostra(vistaCorrente()->alunnoMostrato(), m_alunni->periodo(), secondiFluenza());
     mostra(m_tabellina);
+}
+
+void FinestraRegistro::mostraClassi()
+{
+    m_classi->ricarica();
+    mostra(m_classi);
+}
+
+void FinestraRegistro::mostraNomiDaAssegnare()
+{
+    m_nomi->ricarica();
+    mostra(m_nomi);
 }
 
 void FinestraRegistro::aggiorna()
