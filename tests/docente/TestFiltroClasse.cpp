@@ -268,7 +268,7 @@ void TestFiltroClasse::letture_data()
         QDate da, a;
     };
     const QDate da(2026, 10, 2), a(2026, 10, 4);
-    for (const QString motore : {QStringLiteral("sqlite"), QStringLiteral("postgres")})
+    for (const QString& motore : {QStringLiteral("sqlite"), QStringLiteral("postgres")})
         for (const Scelta& s :
              {Scelta{QStringLiteral("2A")}, Scelta{QStringLiteral("4B")}, Scelta{QStringLiteral("1A")}, Scelta{},
               Scelta{QStringLiteral("2A"), da, a}, Scelta{QString(), da, a}}) {
