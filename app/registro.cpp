@@ -67,13 +67,14 @@ int main(int argc, char** argv)
                                                     "nell'anno scolastico."),
                                      QStringLiteral("file"));
     const QCommandLineOption anno(QStringLiteral("anno"),
-                                  QStringLiteral("Con --importa-alunni: l'anno scolastico (2026/2027); "
+                                  QStringLiteral("Con --importa-alunni e --classe: l'anno scolastico (2026/2027); "
                                                  "quello in corso se manca."),
                                   QStringLiteral("anno"));
     const QCommandLineOption classe(QStringLiteral("classe"),
-                                    QStringLiteral("Con --importa-alunni: la classe di tutti gli alunni di un file "
-                                                   "senza la colonna Classe, o la sola classe presa da un file che "
-                                                   "ce l'ha."),
+                                    QStringLiteral("Con --esporta e --esporta-fatti: solo le pratiche degli alunni "
+                                                   "della classe. Con --importa-alunni: la classe di tutti gli "
+                                                   "alunni di un file senza la colonna Classe, o la sola classe "
+                                                   "presa da un file che ce l'ha."),
                                     QStringLiteral("nome"));
     riga.addOptions({esporta, esportaFatti, da, a, locale, importa, anno, classe});
     riga.process(*app);
@@ -102,9 +103,12 @@ int main(int argc, char** argv)
                                                           riga.isSet(locale), QDate::currentDate());
     if (riga.isSet(esportaFatti))
         return numerella::docente::esportaDaRigaDiComando(riga.value(esportaFatti), periodo, riga.isSet(locale),
-                                                          numerella::docente::Esportato::Fatti);
+                                                          numerella::docente::Esportato::Fatti, dato(classe),
+                                                          dato(anno));
     if (riga.isSet(esporta))
-        return numerella::docente::esportaDaRigaDiComando(riga.value(esporta), periodo, riga.isSet(locale));
+        return numerella::docente::esportaDaRigaDiComando(riga.value(esporta), periodo, riga.isSet(locale),
+                                                          numerella::docente::Esportato::Pratiche, dato(classe),
+                                                          dato(anno));
 
     QGuiApplication::setDesktopFileName(QStringLiteral(NUMERELLA_ID_REGISTRO));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(NUMERELLA_ID_REGISTRO),

@@ -324,6 +324,53 @@ bool togliDocente(QSqlDatabase& db, const QString& ruolo, qint64 classe, ErroreR
            l.finita();
 }
 
+std::optional<QStringList> docentiDellaClasse(QSqlDatabase& db, qint64 classe, ErroreRegistro* errore)
+{
+    Lavoro l(db, errore);
+    auto q = l.esegui(QStringLiteral("SELECT ruolo FROM docente_classe WHERE classe = ? ORDER BY ruolo"), {classe});
+    if (!q)
+        return std::nullopt;
+    QStringList ruoli;
+    while (q->next())
+        ruoli << q->value(0).toString();
+    if (!l.finita())
+        return std::nullopt;
+    return ruoli;
+}
+
+bool cambiaNomeDaDigitare(QSqlDatabase& db, qint64 iscritto, const QString& nomeDaDigitare, ErroreRegistro* errore)
+{
+    Lavoro l(db, errore);
+    const QString daDigitare = nomeDaDigitare.trimmed();
+    const QString chiave = chiaveAlunno(daDigitare);
+    if (chiave.isEmpty())
+        return l.rifiuta(ErroreRegistro::Tipo::Altro, QStringLiteral("nome vuoto"));
+    auto q = l.esegui(QStringLiteral("SELECT anno, chiave FROM iscritto WHERE id = ?"), {iscritto});
+    if (!q)
+        return false;
+    if (!q->next())
+        return l.rifiuta(ErroreRegistro::Tipo::Altro, QStringLiteral("alunno %1 inesistente").arg(iscritto));
+    const QString anno = q->value(0).toString();
+    const QString vecchia = q->value(1).toString();
+    // Taken by anyone but the pupil's own name to type (its assigned spellings are taken too).
+    const auto usata = l.valore(QStringLiteral("SELECT count(*) FROM iscritto_chiave WHERE anno = ? AND chiave = ?"
+                                               " AND NOT (iscritto = ? AND chiave = ?)"),
+                                {anno, chiave, iscritto, vecchia});
+    if (!usata)
+        return false;
+    if (usata->toInt() > 0)
+        return l.rifiuta(ErroreRegistro::Tipo::Duplicato,
+                         QStringLiteral("il nome «%1» è già di un alunno nell'anno %2").arg(chiave, anno));
+    auto cambiate = l.esegui(QStringLiteral("UPDATE iscritto SET nome_da_digitare = ?, chiave = ? WHERE id = ?"),
+                             {daDigitare, chiave, iscritto});
+    if (!cambiate)
+        return false;
+    if (cambiate->numRowsAffected() != 1)
+        return l.rifiuta(ErroreRegistro::Tipo::Permesso,
+                         QStringLiteral("l'alunno %1 non si può cambiare con questo utente").arg(iscritto));
+    return l.finita();
+}
+
 namespace {
 
 // The pupil's persona, or a refusal when there is no such pupil (or the role may not see it).

@@ -112,6 +112,12 @@ std::optional<QList<NomeDaAssegnare>> nomiDaAssegnare(QSqlDatabase& db, const QS
 // Which teacher's role (its login role on the server) has a class.
 bool assegnaDocente(QSqlDatabase& db, const QString& ruolo, qint64 classe, ErroreRegistro* errore);
 bool togliDocente(QSqlDatabase& db, const QString& ruolo, qint64 classe, ErroreRegistro* errore);
+// The roles that have a class (those the role may see: a teacher's role sees only itself), by name.
+std::optional<QStringList> docentiDellaClasse(QSqlDatabase& db, qint64 classe, ErroreRegistro* errore);
+
+// A pupil's new name to type, unique in the pupil's year as aggiungiIscritto's is (the pupil's own, in another
+// case or with other blanks, is not taken): the practices under the old name are nobody's from then on.
+bool cambiaNomeDaDigitare(QSqlDatabase& db, qint64 iscritto, const QString& nomeDaDigitare, ErroreRegistro* errore);
 
 // Everything about the pupil, every year of the same `persona`, for a parent's request.
 std::optional<DatiIscritto> esportaIscritto(QSqlDatabase& db, qint64 iscritto, ErroreRegistro* errore);

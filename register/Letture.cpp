@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariant>
 #include <algorithm>
 #include <map>
@@ -23,6 +24,8 @@ constexpr int kVersioneChiavi = 4;
 constexpr int kVersioneMillisecondi = 7;
 // The version that keeps each pupil's facts and each fact's counts by kind.
 constexpr int kVersioneConteggi = 9;
+// The version of the roster: classes, pupils, the view pratica_iscritto.
+constexpr int kVersioneClassi = 8;
 
 // Beyond its two views the store lets readers see its table pratica: the views' columns of a practice and
 // its four exercise times (tempo1..tempo4). The lists read it directly: the times come with the row instead
@@ -35,8 +38,19 @@ const QString kColonnePostgres = QStringLiteral(
     "p.id::text, p.nome, p.computer, p.inizio, p.fine, p.fascia, p.modo, p.completa, p.risposte, p.esatte, p.voto, "
     "p.giudizio, p.tempo1 + p.tempo2 + p.tempo3 + p.tempo4 FROM pratica p");
 
-// The conditions of a period on a practice p, with only the bounds it has (so that a list of every
-// practice reads no index of the start), and their values.
+bool perIscritti(const Periodo& periodo)
+{
+    return periodo.classe != 0 || periodo.iscritto != 0;
+}
+
+// The join that gives a practice p its pupil of the roster (k), when the period asks for a class or a pupil.
+QString conIscritti(const Periodo& periodo)
+{
+    return perIscritti(periodo) ? QStringLiteral(" JOIN pratica_iscritto k ON k.pratica = p.id") : QString();
+}
+
+// The conditions of a period on a practice p (and on its pupil k, conIscritti), with only the bounds it has
+// (so that a list of every practice reads no index of the start), and their values.
 QString condizioniPeriodo(const Periodo& periodo)
 {
     QString c;
@@ -44,6 +58,10 @@ QString condizioniPeriodo(const Periodo& periodo)
         c += QStringLiteral(" AND p.inizio >= :da");
     if (periodo.a.isValid())
         c += QStringLiteral(" AND p.inizio < :a");
+    if (periodo.classe != 0)
+        c += QStringLiteral(" AND k.classe = :classe");
+    if (periodo.iscritto != 0)
+        c += QStringLiteral(" AND k.iscritto = :iscritto");
     return c;
 }
 
@@ -54,6 +72,10 @@ void legaPeriodo(QSqlQuery& q, const Periodo& periodo)
         q.bindValue(QStringLiteral(":da"), periodo.da.toString(Qt::ISODate));
     if (periodo.a.isValid())
         q.bindValue(QStringLiteral(":a"), periodo.a.addDays(1).toString(Qt::ISODate));
+    if (periodo.classe != 0)
+        q.bindValue(QStringLiteral(":classe"), periodo.classe);
+    if (periodo.iscritto != 0)
+        q.bindValue(QStringLiteral(":iscritto"), periodo.iscritto);
 }
 
 Pratica praticaDa(const QSqlQuery& q)
@@ -96,6 +118,12 @@ void Letture::legaAlunno(QSqlQuery& q, const QString& nome) const
     q.bindValue(QStringLiteral(":nome"), nome);
     if (m_perChiave)
         q.bindValue(QStringLiteral(":chiave"), chiaveAlunno(nome));
+}
+
+QString Letture::senzaIscritto() const
+{
+    return m_classi ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM pratica_iscritto k0 WHERE k0.pratica = p.id)")
+                    : QString();
 }
 
 QString Letture::colonnePratica() const
@@ -155,6 +183,7 @@ bool Letture::apri()
         m_perChiave = versione >= kVersioneChiavi;
         m_millisecondi = versione >= kVersioneMillisecondi;
         m_conteggi = versione >= kVersioneConteggi;
+        m_classi = versione >= kVersioneClassi;
     } else {
         const QFileInfo file(m_percorso);
         if (!file.exists())
@@ -184,6 +213,7 @@ bool Letture::apri()
         m_perChiave = versione >= kVersioneChiavi;
         m_millisecondi = versione >= kVersioneMillisecondi;
         m_conteggi = versione >= kVersioneConteggi;
+        m_classi = versione >= kVersioneClassi;
     }
     // A store that opens but whose views cannot be read (a damaged file, another kind of file, a server
     // without the register's tables) is told as such.
@@ -207,11 +237,16 @@ bool Letture::apri()
 qint64 Letture::contaPratiche(const Periodo& periodo)
 {
     pulisci();
+    if (senzaClassi(periodo))
+        return 0;
     QSqlQuery q(m_db);
     // The whole register on a PC store with the pupils' totals: those, without reading every practice.
     const QString condizioni = condizioniPeriodo(periodo);
     if (m_perChiave && condizioni.isEmpty())
         q.prepare(QStringLiteral("SELECT coalesce(sum(pratiche), 0) FROM riepilogo_alunno"));
+    else if (perIscritti(periodo))
+        q.prepare(QStringLiteral("SELECT count(*) FROM pratica p") + conIscritti(periodo) +
+                  QStringLiteral(" WHERE 1 = 1") + condizioni);
     else
         q.prepare(QStringLiteral("SELECT count(*) FROM pratiche p WHERE 1 = 1") + condizioni);
     legaPeriodo(q, periodo);
@@ -225,62 +260,118 @@ qint64 Letture::contaPratiche(const Periodo& periodo)
 QVector<Alunno> Letture::alunni(const Periodo& periodo)
 {
     pulisci();
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
+    if (senzaClassi(periodo))
+        return {};
     // One row per spelling without outer blanks; the spellings that differ only by case are joined below,
     // by their key or with Unicode's case folding (SQLite's lower() knows ASCII only).
     // With the pupils' keys the rows come with their pupil's key (the ninth column): the whole register
-    // from the pupils' totals, a period from the practices.
+    // from the pupils' totals, a period from the practices. With a roster they come with the pupil of the
+    // roster (the tenth column, for a class) or with their school year (the tenth, whence the pupil): a
+    // pupil's practices are one row whatever their spellings, and a name typed by two pupils in two school
+    // years is two rows. A store with no pupil yet is read as before.
     const QString somme = QStringLiteral(
         "count(*), sum(p.completa), max(p.inizio), sum(CASE WHEN p.completa = 1 THEN p.voto ELSE 0 END), "
         "max(CASE WHEN p.completa = 1 THEN p.voto END), sum(p.risposte), "
         "sum(p.tempo1 + p.tempo2 + p.tempo3 + p.tempo4)");
+    const QString riepilogo = QStringLiteral("SELECT grafia, pratiche, complete, ultima, somma_voti, "
+                                             "nullif(migliore, -1), risposte, secondi, alunno FROM riepilogo_alunno");
     const QString condizioni = condizioniPeriodo(periodo);
-    if (!m_perChiave)
-        q.prepare(QStringLiteral("SELECT trim(p.nome), ") + somme + QStringLiteral(" FROM pratica p WHERE 1 = 1") +
-                  condizioni + QStringLiteral(" GROUP BY trim(p.nome)"));
-    else if (condizioni.isEmpty())
-        q.prepare(QStringLiteral("SELECT grafia, pratiche, complete, ultima, somma_voti, nullif(migliore, -1), "
-                                 "risposte, secondi, alunno FROM riepilogo_alunno"));
-    else
-        q.prepare(QStringLiteral("SELECT trim(p.nome), ") + somme +
-                  QStringLiteral(", p.alunno FROM pratica p WHERE 1 = 1") + condizioni +
-                  QStringLiteral(" GROUP BY p.alunno, trim(p.nome)"));
-    legaPeriodo(q, periodo);
-    QVector<Alunno> elenco;
-    if (!q.exec()) {
-        fallito(QStringLiteral("Lettura degli alunni non riuscita"), q.lastError());
-        return elenco;
+    // With a roster, without a class: each practice with its school year (the tenth column), and the pupil that
+    // has its key in that year from iscritto_chiave (a few rows a pupil), so that no practice is joined to the
+    // roster's views one by one (the whole register's list in a tenth of the time).
+    QHash<QString, qint64> iscrittoPerAnno; // by year, '\n', key
+    if (m_classi && !perIscritti(periodo)) {
+        QSqlQuery k(m_db);
+        k.setForwardOnly(true);
+        if (!k.exec(QStringLiteral("SELECT anno, chiave, iscritto FROM iscritto_chiave"))) {
+            fallito(QStringLiteral("Lettura degli alunni non riuscita"), k.lastError());
+            return {};
+        }
+        while (k.next())
+            iscrittoPerAnno.insert(k.value(0).toString() + u'\n' + k.value(1).toString(), k.value(2).toLongLong());
     }
+    QString lettura;
+    if (!m_perChiave)
+        lettura = QStringLiteral("SELECT trim(p.nome), ") + somme + QStringLiteral(" FROM pratica p WHERE 1 = 1") +
+                  condizioni + QStringLiteral(" GROUP BY trim(p.nome)");
+    else if (m_classi && perIscritti(periodo))
+        lettura = QStringLiteral("SELECT trim(p.nome), ") + somme +
+                  QStringLiteral(", p.alunno, k.iscritto FROM pratica p JOIN pratica_iscritto k ON k.pratica = p.id"
+                                 " WHERE 1 = 1") +
+                  condizioni + QStringLiteral(" GROUP BY k.iscritto, p.alunno, trim(p.nome)");
+    else if (!iscrittoPerAnno.isEmpty())
+        lettura = QStringLiteral("SELECT trim(p.nome), ") + somme +
+                  QStringLiteral(", p.alunno, a.anno FROM pratica p LEFT JOIN anno_scolastico a"
+                                 " ON p.inizio >= a.inizio AND p.inizio < a.fine WHERE 1 = 1") +
+                  condizioni + QStringLiteral(" GROUP BY a.anno, p.alunno, trim(p.nome)");
+    else if (condizioni.isEmpty())
+        lettura = riepilogo;
+    else
+        lettura = QStringLiteral("SELECT trim(p.nome), ") + somme +
+                  QStringLiteral(", p.alunno FROM pratica p WHERE 1 = 1") + condizioni +
+                  QStringLiteral(" GROUP BY p.alunno, trim(p.nome)");
+    QVector<Alunno> elenco;
     QHash<QString, int> posto;
     // The spelling shown: the one of most practices; among equals, the one of the latest practice.
     QHash<QString, std::pair<int, QString>> spelling;
-    while (q.next()) {
-        const QString nome = q.value(0).toString();
-        const int tutte = q.value(1).toInt();
-        const QString ultima = q.value(3).toString();
-        const QString chiave = m_perChiave ? q.value(8).toString() : chiaveAlunno(nome);
-        auto it = posto.find(chiave);
-        if (it == posto.end()) {
-            it = posto.insert(chiave, int(elenco.size()));
-            elenco.append(Alunno{});
+    {
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        q.prepare(lettura);
+        legaPeriodo(q, periodo);
+        if (!q.exec()) {
+            fallito(QStringLiteral("Lettura degli alunni non riuscita"), q.lastError());
+            return {};
         }
-        const std::pair<int, QString> peso{tutte, ultima};
-        if (elenco[*it].varianti.isEmpty() || peso > spelling.value(chiave)) {
-            elenco[*it].nome = nome;
-            spelling.insert(chiave, peso);
+        const bool conIscritto = q.record().count() > 9;
+        while (q.next()) {
+            const QString nome = q.value(0).toString();
+            const int tutte = q.value(1).toInt();
+            const QString ultima = q.value(3).toString();
+            const QString suaChiave = m_perChiave ? q.value(8).toString() : chiaveAlunno(nome);
+            const qint64 iscritto = !conIscritto ? 0
+                                    : iscrittoPerAnno.isEmpty()
+                                        ? q.value(9).toLongLong()
+                                        : iscrittoPerAnno.value(q.value(9).toString() + u'\n' + suaChiave);
+            const QString chiave = iscritto != 0 ? QStringLiteral("#%1").arg(iscritto) : suaChiave;
+            auto it = posto.find(chiave);
+            if (it == posto.end()) {
+                it = posto.insert(chiave, int(elenco.size()));
+                elenco.append(Alunno{});
+                elenco.last().iscritto = iscritto;
+            }
+            const std::pair<int, QString> peso{tutte, ultima};
+            if (elenco[*it].varianti.isEmpty() || peso > spelling.value(chiave)) {
+                elenco[*it].nome = nome;
+                spelling.insert(chiave, peso);
+            }
+            Alunno& a = elenco[*it];
+            a.varianti.append(nome);
+            const int complete = q.value(2).toInt();
+            a.complete += complete;
+            a.incompiute += tutte - complete;
+            a.ultima = std::max(a.ultima, ultima);
+            a.sommaVoti += q.value(4).toDouble();
+            if (!q.value(5).isNull())
+                a.migliore = std::max(a.migliore, q.value(5).toInt());
+            a.risposte += q.value(6).toLongLong();
+            a.secondi += q.value(7).toLongLong();
         }
-        Alunno& a = elenco[*it];
-        a.varianti.append(nome);
-        const int complete = q.value(2).toInt();
-        a.complete += complete;
-        a.incompiute += tutte - complete;
-        a.ultima = std::max(a.ultima, q.value(3).toString());
-        a.sommaVoti += q.value(4).toDouble();
-        if (!q.value(5).isNull())
-            a.migliore = std::max(a.migliore, q.value(5).toInt());
-        a.risposte += q.value(6).toLongLong();
-        a.secondi += q.value(7).toLongLong();
+    }
+    // A pupil of the roster goes by its name to type, whatever it typed.
+    if (std::any_of(elenco.cbegin(), elenco.cend(), [](const Alunno& a) { return a.iscritto != 0; })) {
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT id, nome_da_digitare FROM iscritto"))) {
+            fallito(QStringLiteral("Lettura degli alunni non riuscita"), q.lastError());
+            return {};
+        }
+        QHash<qint64, QString> nomi;
+        while (q.next())
+            nomi.insert(q.value(0).toLongLong(), q.value(1).toString());
+        for (Alunno& a : elenco)
+            if (a.iscritto != 0)
+                a.nome = nomi.value(a.iscritto, a.nome);
     }
     return elenco;
 }
@@ -288,6 +379,8 @@ QVector<Alunno> Letture::alunni(const Periodo& periodo)
 QVector<Pratica> Letture::pratiche(const QStringList& varianti, const Periodo& periodo)
 {
     pulisci();
+    if (senzaClassi(periodo))
+        return {};
     QVector<Pratica> elenco;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
@@ -298,10 +391,15 @@ QVector<Pratica> Letture::pratiche(const QStringList& varianti, const Periodo& p
                    m_millisecondi ? QStringLiteral(", (SELECT count(*) FROM operazione o WHERE o.pratica = p.id"
                                                    " AND o.ripasso = 1)")
                                   : QStringLiteral(", 0"));
-    q.prepare(QStringLiteral("SELECT ") + colonne + QStringLiteral(" WHERE ") + perAlunno() +
-              condizioniPeriodo(periodo) + QStringLiteral(" ORDER BY p.inizio, p.id"));
-    for (const QString& nome : varianti) {
-        legaAlunno(q, nome);
+    // A pupil of the roster in one pass, by the pupil; a name of no pupil one pass per spelling.
+    const bool perIscritto = periodo.iscritto != 0;
+    q.prepare(QStringLiteral("SELECT ") + colonne + conIscritti(periodo) + QStringLiteral(" WHERE ") +
+              (perIscritto ? QStringLiteral("1 = 1") : perAlunno() + senzaIscritto()) + condizioniPeriodo(periodo) +
+              QStringLiteral(" ORDER BY p.inizio, p.id"));
+    const QStringList passi = perIscritto ? QStringList{QString()} : varianti;
+    for (const QString& nome : passi) {
+        if (!perIscritto)
+            legaAlunno(q, nome);
         legaPeriodo(q, periodo);
         if (!q.exec()) {
             fallito(QStringLiteral("Lettura delle pratiche non riuscita"), q.lastError());
@@ -312,7 +410,7 @@ QVector<Pratica> Letture::pratiche(const QStringList& varianti, const Periodo& p
             elenco.last().ripasso = q.value(13).toInt();
         }
     }
-    if (varianti.size() > 1)
+    if (passi.size() > 1)
         std::stable_sort(elenco.begin(), elenco.end(),
                          [](const Pratica& x, const Pratica& y) { return x.inizio < y.inizio; });
     return elenco;
@@ -363,24 +461,36 @@ std::optional<DettaglioPratica> Letture::pratica(const QString& id)
 QVector<SommaSbagliata> Letture::sbagliate(const QStringList& varianti, const Periodo& periodo, int quante)
 {
     pulisci();
+    if (senzaClassi(periodo))
+        return {};
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
+    // A pupil of the roster, or a class, by the pupils of the roster (the operations from their table, by the
+    // practice); a name of no pupil by its spellings.
+    const bool perNome = !varianti.isEmpty() && periodo.iscritto == 0;
     const QString condizioni =
-        condizioniPeriodo(periodo) + (varianti.isEmpty() ? QString() : QStringLiteral(" AND ") + perAlunno());
-    // The class over the whole register needs no practice: the operations alone.
-    q.prepare(QStringLiteral("SELECT o.primo, o.secondo, o.forma, count(*), sum(1 - o.esatta) FROM operazioni o") +
-              (condizioni.isEmpty()
-                   ? QString()
-                   : (m_perChiave ? QStringLiteral(" JOIN pratica p ON p.id = o.pratica WHERE 1 = 1")
-                                  : QStringLiteral(" JOIN pratiche p ON p.id = o.pratica WHERE 1 = 1")) +
-                         condizioni) +
-              QStringLiteral(" GROUP BY o.primo, o.secondo, o.forma HAVING sum(1 - o.esatta) > 0"));
-    // One pass per spelling of the pupil's name (one pass for the class), joined by operation.
+        condizioniPeriodo(periodo) + (perNome ? QStringLiteral(" AND ") + perAlunno() + senzaIscritto() : QString());
+    const QString somma = QStringLiteral("SELECT o.primo, o.secondo, o.forma, count(*), sum(1 - o.esatta) FROM ");
+    const QString gruppi = QStringLiteral(" GROUP BY o.primo, o.secondo, o.forma HAVING sum(1 - o.esatta) > 0");
+    if (perIscritti(periodo))
+        q.prepare(somma + QStringLiteral("pratica p") + conIscritti(periodo) +
+                  QStringLiteral(" JOIN operazione o ON o.pratica = p.id WHERE 1 = 1") + condizioni + gruppi);
+    else if (condizioni.isEmpty())
+        // The class over the whole register needs no practice: the operations alone.
+        q.prepare(somma + QStringLiteral("operazioni o") + gruppi);
+    else
+        // The table pratica with the table operazione: on the server their key is a uuid, which the views
+        // show as text.
+        q.prepare(somma +
+                  (m_perChiave ? QStringLiteral("operazione o JOIN pratica p ON p.id = o.pratica WHERE 1 = 1")
+                               : QStringLiteral("operazioni o JOIN pratiche p ON p.id = o.pratica WHERE 1 = 1")) +
+                  condizioni + gruppi);
+    // One pass per spelling of the name (one pass for the class or a pupil of the roster), joined by operation.
     std::map<std::tuple<qint64, qint64, int>, SommaSbagliata> somme;
-    const QStringList passi = varianti.isEmpty() ? QStringList{QString()} : varianti;
+    const QStringList passi = perNome ? varianti : QStringList{QString()};
     for (const QString& nome : passi) {
         legaPeriodo(q, periodo);
-        if (!varianti.isEmpty())
+        if (perNome)
             legaAlunno(q, nome);
         if (!q.exec()) {
             fallito(QStringLiteral("Lettura delle operazioni non riuscita"), q.lastError());
@@ -409,10 +519,21 @@ QVector<SommaSbagliata> Letture::sbagliate(const QStringList& varianti, const Pe
     return elenco;
 }
 
-int Letture::cancellaAlunno(const QStringList& varianti)
+int Letture::cancellaAlunno(const QStringList& varianti, qint64 iscritto)
 {
+    if (iscritto != 0) {
+        if (!m_classi)
+            return 0;
+        // Exactly the pupil's practices, whoever else typed the same name in another school year.
+        return cancellaInUnaTransazione([iscritto](QSqlQuery& q) {
+            q.prepare(QStringLiteral("DELETE FROM pratica WHERE id IN (SELECT k.pratica FROM pratica_iscritto k"
+                                     " WHERE k.iscritto = :iscritto)"));
+            q.bindValue(QStringLiteral(":iscritto"), iscritto);
+            return q.exec() ? q.numRowsAffected() : -1;
+        });
+    }
     return cancellaInUnaTransazione([this, &varianti](QSqlQuery& q) {
-        q.prepare(QStringLiteral("DELETE FROM pratica AS p WHERE ") + perAlunno());
+        q.prepare(QStringLiteral("DELETE FROM pratica AS p WHERE ") + perAlunno() + senzaIscritto());
         int cancellate = 0;
         for (const QString& nome : varianti) {
             legaAlunno(q, nome);
@@ -424,13 +545,37 @@ int Letture::cancellaAlunno(const QStringList& varianti)
     });
 }
 
-int Letture::cancellaPrimaDi(const QDate& giorno)
+int Letture::cancellaPrimaDi(const QDate& giorno, qint64 classe)
 {
-    return cancellaInUnaTransazione([&giorno](QSqlQuery& q) {
-        q.prepare(QStringLiteral("DELETE FROM pratica WHERE inizio < :giorno"));
+    if (classe != 0 && !m_classi)
+        return 0;
+    return cancellaInUnaTransazione([&giorno, classe](QSqlQuery& q) {
+        q.prepare(QStringLiteral("DELETE FROM pratica WHERE inizio < :giorno") +
+                  (classe != 0 ? QStringLiteral(" AND id IN (SELECT k.pratica FROM pratica_iscritto k"
+                                                " WHERE k.classe = :classe)")
+                               : QString()));
         q.bindValue(QStringLiteral(":giorno"), giorno.toString(Qt::ISODate));
+        if (classe != 0)
+            q.bindValue(QStringLiteral(":classe"), classe);
         return q.exec() ? q.numRowsAffected() : -1;
     });
+}
+
+QVector<ClasseDelRegistro> Letture::classi()
+{
+    pulisci();
+    QVector<ClasseDelRegistro> elenco;
+    if (!m_classi)
+        return elenco;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT id, anno, nome FROM classe ORDER BY anno DESC, nome"))) {
+        fallito(QStringLiteral("Lettura delle classi non riuscita"), q.lastError());
+        return elenco;
+    }
+    while (q.next())
+        elenco.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()});
+    return elenco;
 }
 
 int Letture::cancellaInUnaTransazione(const std::function<int(QSqlQuery&)>& cancella)
@@ -472,9 +617,11 @@ StatoInvio Letture::statoInvio()
 bool Letture::perOgniPratica(const Periodo& periodo, const std::function<bool(const Pratica&)>& riga)
 {
     pulisci();
+    if (senzaClassi(periodo))
+        return true;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT ") + colonnePratica() + QStringLiteral(" WHERE 1 = 1") +
+    q.prepare(QStringLiteral("SELECT ") + colonnePratica() + conIscritti(periodo) + QStringLiteral(" WHERE 1 = 1") +
               condizioniPeriodo(periodo) + QStringLiteral(" ORDER BY p.inizio, p.id"));
     legaPeriodo(q, periodo);
     if (!q.exec())

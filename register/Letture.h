@@ -20,20 +20,27 @@
 
 namespace numerella::letture {
 
-// Which practices a read takes: a range of days, both included (an invalid date leaves that end open), and
-// a class of the roster (register/Classi.h).
+// Which practices a read takes: a range of days, both included (an invalid date leaves that end open), a
+// class of the roster (register/Classi.h) and one pupil of it. A class or a pupil is read through the view
+// pratica_iscritto: a store older than the roster (schema version 8) has none, and reads nothing for them.
 struct Periodo
 {
     QDate da, a;
     // Only the practices of the class's pupils (Classe::id), under every spelling they own; 0: every practice.
     qint64 classe = 0;
+    // Only the practices of this pupil of the roster (Iscritto::id, Alunno::iscritto), under every spelling it
+    // owns, in its own school year; 0: as the rest says. A read by pupil then takes no heed of the spellings
+    // it is given.
+    qint64 iscritto = 0;
 };
 
-// One pupil: the names that differ only by case and outer blanks are one pupil.
+// One pupil: a pupil of the roster (its practices in its school year, whatever spellings they were typed
+// with), or the names of no pupil that differ only by case and outer blanks.
 struct Alunno
 {
-    QString nome;         // the variant with most practices
+    QString nome;         // the pupil's name to type; for no pupil, the variant with most practices
     QStringList varianti; // every spelling, trimmed, as stored
+    qint64 iscritto = 0;  // the pupil of the roster (Iscritto::id); 0 for a name of no pupil
     int complete = 0;
     int incompiute = 0;
     QString ultima;       // start of the latest practice, ISO 8601
@@ -84,7 +91,8 @@ struct SommaSbagliata
 };
 
 // Which pupils a map of facts reads: those of `chiavi` (chiaveAlunno of a name), every pupil of the register
-// when empty; only the tries of practices begun in `periodo`.
+// when empty; only the tries of practices begun in `periodo` (and of its class or pupil: then each pupil of
+// the roster is one, keyed by its name to type, and `chiavi` is not heeded for a pupil).
 struct SceltaFatti
 {
     QStringList chiavi;
@@ -124,6 +132,14 @@ struct TentativoDiFatto
     qint64 millisecondi = 0;
 };
 
+// A class of the roster, for the choice of a class.
+struct ClasseDelRegistro
+{
+    qint64 id = 0;
+    QString anno; // "2026/2027"
+    QString nome; // "2A"
+};
+
 // What waits to be sent to the server from this PC.
 struct StatoInvio
 {
@@ -153,9 +169,14 @@ public:
     std::optional<DettaglioPratica> pratica(const QString& id);
     // The operations missed most often, by the class (no names) or by one pupil.
     QVector<SommaSbagliata> sbagliate(const QStringList& varianti, const Periodo& periodo, int quante = 30);
-    // Deletes a pupil's practices, or those begun before a day; the number deleted, -1 on failure.
-    int cancellaAlunno(const QStringList& varianti);
-    int cancellaPrimaDi(const QDate& giorno);
+    // Deletes a pupil's practices (of the pupil of the roster `iscritto`, when not 0; by the spellings
+    // otherwise), or those begun before a day (of a class's pupils only, when `classe` is not 0); the number
+    // deleted, -1 on failure.
+    int cancellaAlunno(const QStringList& varianti, qint64 iscritto = 0);
+    int cancellaPrimaDi(const QDate& giorno, qint64 classe = 0);
+    // Every class of the roster the role may see, the latest school year first, by name; none on a store
+    // older than the roster.
+    QVector<ClasseDelRegistro> classi();
     // The PC's outbox; empty on the server.
     StatoInvio statoInvio();
     // Streams every practice of the period, in the order of their start, to `riga` (false stops).
@@ -183,6 +204,11 @@ private:
     int cancellaInUnaTransazione(const std::function<int(QSqlQuery&)>& cancella);
     QString colonnePratica() const;
     QString perAlunno() const;
+    // For a read by spellings on a store with a roster: only the practices of no pupil (a name of no pupil
+    // typed in one year may be a pupil's in another).
+    QString senzaIscritto() const;
+    // True when `periodo` asks for a class or a pupil of a roster that the store does not have.
+    bool senzaClassi(const Periodo& periodo) const { return !m_classi && (periodo.classe || periodo.iscritto); }
     void legaAlunno(QSqlQuery& q, const QString& nome) const;
     // perOgniAlunno on the PC's store: the chosen pupils' answers in their order, pupil by pupil
     // (register/MappaFatti.cpp).
@@ -201,6 +227,8 @@ private:
     bool m_millisecondi = false;
     // The store keeps each fact's counts by kind (fatto_conteggi, schema version 9).
     bool m_conteggi = false;
+    // The store has the roster: classes, pupils and the view pratica_iscritto (schema version 8).
+    bool m_classi = false;
 };
 
 } // namespace numerella::letture

@@ -10,6 +10,9 @@
 // same: the middle time, or the mean of the two middle ones, rounded.
 //   The whole register's class map, on a store that keeps each fact's counts by kind (fatto_conteggi, kept by
 // triggers), reads those counts instead: a few rows a fact, however many answers.
+//   A class, or a pupil of the roster, is read through the view pratica_iscritto: each pupil of the roster is
+// one pupil, keyed by its name to type, however it typed its name. The counts kept span the whole register
+// and every school year, so a class's map is gathered from its answers as above.
 #include "register/Letture.h"
 
 #include <QSqlError>
@@ -32,9 +35,32 @@ struct Condizioni
     QVariantList valori;
 };
 
-Condizioni condizioni(const SceltaFatti& scelta, const QString& chiave)
+bool perIscritti(const Periodo& periodo)
+{
+    return periodo.classe != 0 || periodo.iscritto != 0;
+}
+
+// The practices p a choice reads, with their pupil of the roster (k, i) for a class or a pupil.
+QString praticheScelte(const SceltaFatti& scelta)
+{
+    return perIscritti(scelta.periodo) ? QStringLiteral(" FROM pratica p JOIN pratica_iscritto k ON k.pratica = p.id"
+                                                        " JOIN iscritto i ON i.id = k.iscritto")
+                                       : QStringLiteral(" FROM pratica p");
+}
+
+// `chiave` is the key of the spellings (that of `chiavi`); a pupil of the roster is chosen by itself, and
+// spellings take only the practices of no pupil (`senzaIscritto`).
+Condizioni condizioni(const SceltaFatti& scelta, const QString& chiave, const QString& senzaIscritto)
 {
     Condizioni c;
+    if (scelta.periodo.classe != 0) {
+        c.testo += QStringLiteral(" AND k.classe = ?");
+        c.valori.append(scelta.periodo.classe);
+    }
+    if (scelta.periodo.iscritto != 0) {
+        c.testo += QStringLiteral(" AND k.iscritto = ?");
+        c.valori.append(scelta.periodo.iscritto);
+    }
     // The start is ISO 8601 text: a day's first moment compares below any time of that day.
     if (scelta.periodo.da.isValid()) {
         c.testo += QStringLiteral(" AND p.inizio >= ?");
@@ -44,13 +70,13 @@ Condizioni condizioni(const SceltaFatti& scelta, const QString& chiave)
         c.testo += QStringLiteral(" AND p.inizio < ?");
         c.valori.append(scelta.periodo.a.addDays(1).toString(Qt::ISODate));
     }
-    if (!scelta.chiavi.isEmpty()) {
+    if (!scelta.chiavi.isEmpty() && scelta.periodo.iscritto == 0) {
         QStringList segni;
         for (const QString& k : scelta.chiavi) {
             segni.append(QStringLiteral("?"));
             c.valori.append(k);
         }
-        c.testo += QStringLiteral(" AND ") + chiave + QStringLiteral(" IN (") + segni.join(u',') + u')';
+        c.testo += QStringLiteral(" AND ") + chiave + QStringLiteral(" IN (") + segni.join(u',') + u')' + senzaIscritto;
     }
     return c;
 }
@@ -121,13 +147,16 @@ std::optional<QVector<FattoDiAlunno>> Letture::fattiDiAlunni(const SceltaFatti& 
 bool Letture::perOgniAlunno(const SceltaFatti& scelta, const FattiDiUnAlunno& alunno)
 {
     pulisci();
+    if (senzaClassi(scelta.periodo))
+        return true;
     if (!m_server)
         return perOgniAlunnoSqlite(scelta, alunno);
-    const QString chiave = m_perChiave ? QStringLiteral("p.alunno") : QStringLiteral("lower(trim(p.nome))");
+    const QString grafia = m_perChiave ? QStringLiteral("p.alunno") : QStringLiteral("lower(trim(p.nome))");
+    const QString chiave = perIscritti(scelta.periodo) ? QStringLiteral("i.chiave") : grafia;
     const QString ms = m_millisecondi ? QStringLiteral("coalesce(o.millisecondi, o.secondi * 1000 + 999)")
                                       : QStringLiteral("o.secondi * 1000 + 999");
     const QString fatto = chiave + QStringLiteral(", o.primo, o.secondo, o.forma");
-    const Condizioni c = condizioni(scelta, chiave);
+    const Condizioni c = condizioni(scelta, grafia, senzaIscritto());
     // The median: the middle try by time (rm), or the mean of the two middle ones for an even count n.
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
@@ -140,8 +169,8 @@ bool Letture::perOgniAlunno(const SceltaFatti& scelta, const FattiDiUnAlunno& al
               chiave + QStringLiteral(" AS k, o.primo, o.secondo, o.forma, o.esatta, ") + ms +
               QStringLiteral(" AS ms, p.inizio, ") + ordineRecente(chiave) +
               QStringLiteral(", row_number() OVER (PARTITION BY ") + fatto + QStringLiteral(" ORDER BY ") + ms +
-              QStringLiteral(") AS rm, count(*) OVER (PARTITION BY ") + fatto +
-              QStringLiteral(") AS n FROM pratica p JOIN operazione o ON o.pratica = p.id WHERE 1 = 1") + c.testo +
+              QStringLiteral(") AS rm, count(*) OVER (PARTITION BY ") + fatto + QStringLiteral(") AS n") +
+              praticheScelte(scelta) + QStringLiteral(" JOIN operazione o ON o.pratica = p.id WHERE 1 = 1") + c.testo +
               QStringLiteral(") AS t GROUP BY k, primo, secondo, forma ORDER BY k, primo, secondo, forma"));
     lega(q, c.valori);
     if (!q.exec())
@@ -177,11 +206,15 @@ bool Letture::perOgniAlunno(const SceltaFatti& scelta, const FattiDiUnAlunno& al
 std::optional<QVector<FattoDiClasse>> Letture::fattiDiClasse(const SceltaFatti& scelta, double secondiFluenza)
 {
     pulisci();
-    const QString chiave = m_perChiave ? QStringLiteral("p.alunno") : QStringLiteral("lower(trim(p.nome))");
+    if (senzaClassi(scelta.periodo))
+        return QVector<FattoDiClasse>{};
+    const QString grafia = m_perChiave ? QStringLiteral("p.alunno") : QStringLiteral("lower(trim(p.nome))");
+    const QString chiave = perIscritti(scelta.periodo) ? QStringLiteral("i.chiave") : grafia;
     const QString ms = m_millisecondi ? QStringLiteral("coalesce(o.millisecondi, o.secondi * 1000 + 999)")
                                       : QStringLiteral("o.secondi * 1000 + 999");
-    const Condizioni c = condizioni(scelta, chiave);
-    if (m_conteggi && scelta.chiavi.isEmpty() && !scelta.periodo.da.isValid() && !scelta.periodo.a.isValid())
+    const Condizioni c = condizioni(scelta, grafia, senzaIscritto());
+    if (m_conteggi && scelta.chiavi.isEmpty() && !scelta.periodo.da.isValid() && !scelta.periodo.a.isValid() &&
+        !perIscritti(scelta.periodo))
         return fattiDiClasseContati(secondiFluenza);
     if (!m_server) {
         std::map<Fatto, FattoDiClasse> classe;
@@ -216,8 +249,8 @@ std::optional<QVector<FattoDiClasse>> Letture::fattiDiClasse(const SceltaFatti& 
                              " sum(CASE WHEN esatta = 1 AND ms <= ? THEN 1 ELSE 0 END) AS veloci"
                              " FROM (SELECT ") +
               chiave + QStringLiteral(" AS k, o.primo, o.secondo, o.forma, o.esatta, ") + ms +
-              QStringLiteral(" AS ms, ") + ordineRecente(chiave) +
-              QStringLiteral(" FROM pratica p JOIN operazione o ON o.pratica = p.id WHERE 1 = 1") + c.testo +
+              QStringLiteral(" AS ms, ") + ordineRecente(chiave) + praticheScelte(scelta) +
+              QStringLiteral(" JOIN operazione o ON o.pratica = p.id WHERE 1 = 1") + c.testo +
               QStringLiteral(") AS t WHERE ru <= 3 GROUP BY k, primo, secondo, forma) AS s"
                              " GROUP BY primo, secondo, forma ORDER BY primo, secondo, forma"));
     // Within the time: its milliseconds at most the fluency time's (kept as whole milliseconds).
@@ -265,16 +298,17 @@ std::optional<QVector<FattoDiClasse>> Letture::fattiDiClasseContati(double secon
 
 bool Letture::perOgniAlunnoSqlite(const SceltaFatti& scelta, const FattiDiUnAlunno& alunno)
 {
-    const QString chiave = m_perChiave ? QStringLiteral("p.alunno") : QStringLiteral("lower(trim(p.nome))");
+    const QString grafia = m_perChiave ? QStringLiteral("p.alunno") : QStringLiteral("lower(trim(p.nome))");
+    const QString chiave = perIscritti(scelta.periodo) ? QStringLiteral("i.chiave") : grafia;
     const QString ms = m_millisecondi ? QStringLiteral("coalesce(o.millisecondi, o.secondi * 1000 + 999)")
                                       : QStringLiteral("o.secondi * 1000 + 999");
-    const Condizioni c = condizioni(scelta, chiave);
+    const Condizioni c = condizioni(scelta, grafia, senzaIscritto());
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     // CROSS JOIN keeps the practices outside, read in the index's order.
     q.prepare(QStringLiteral("SELECT ") + chiave + QStringLiteral(", o.primo, o.secondo, o.forma, o.esatta, ") + ms +
-              QStringLiteral(" FROM pratica p CROSS JOIN operazione o ON o.pratica = p.id WHERE 1 = 1") + c.testo +
-              QStringLiteral(" ORDER BY ") + chiave + QStringLiteral(", p.inizio, p.id, o.numero"));
+              praticheScelte(scelta) + QStringLiteral(" CROSS JOIN operazione o ON o.pratica = p.id WHERE 1 = 1") +
+              c.testo + QStringLiteral(" ORDER BY ") + chiave + QStringLiteral(", p.inizio, p.id, o.numero"));
     lega(q, c.valori);
     if (!q.exec())
         return fallito(QStringLiteral("Lettura dei fatti non riuscita"), q.lastError());
@@ -330,14 +364,16 @@ bool Letture::perOgniAlunnoSqlite(const SceltaFatti& scelta, const FattiDiUnAlun
 std::optional<QVector<TentativoDiFatto>> Letture::tentativiDiFatto(const SceltaFatti& scelta, const Fatto& fatto)
 {
     pulisci();
-    const QString chiave = m_perChiave ? QStringLiteral("p.alunno") : QStringLiteral("lower(trim(p.nome))");
+    if (senzaClassi(scelta.periodo))
+        return QVector<TentativoDiFatto>{};
+    const QString grafia = m_perChiave ? QStringLiteral("p.alunno") : QStringLiteral("lower(trim(p.nome))");
     const QString ms = m_millisecondi ? QStringLiteral("coalesce(o.millisecondi, o.secondi * 1000 + 999)")
                                       : QStringLiteral("o.secondi * 1000 + 999");
-    const Condizioni c = condizioni(scelta, chiave);
+    const Condizioni c = condizioni(scelta, grafia, senzaIscritto());
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT trim(p.nome), p.inizio, o.data, o.esatta, ") + ms +
-              QStringLiteral(" FROM pratica p JOIN operazione o ON o.pratica = p.id"
+    q.prepare(QStringLiteral("SELECT trim(p.nome), p.inizio, o.data, o.esatta, ") + ms + praticheScelte(scelta) +
+              QStringLiteral(" JOIN operazione o ON o.pratica = p.id"
                              " WHERE o.primo = ? AND o.secondo = ? AND o.forma = ?") +
               c.testo + QStringLiteral(" ORDER BY p.inizio DESC, p.id DESC, o.numero DESC"));
     q.addBindValue(qint64(fatto.primo));

@@ -110,10 +110,16 @@ bool esportaFatti(Letture& archivio, const Periodo& periodo, double secondiFluen
     const QVector<Alunno> alunni = archivio.alunni(periodo);
     if (archivio.guasto())
         return fallito(archivio.errore());
+    // For a class the facts come by pupil of the roster, keyed by the name to type (which the pupil may never
+    // have typed itself); otherwise by the key of each spelling.
+    const bool perIscritto = periodo.classe != 0 || periodo.iscritto != 0;
     QHash<QString, QString> nomi;
     for (const Alunno& a : alunni)
-        for (const QString& v : a.varianti)
-            nomi.insert(chiaveAlunno(v), a.nome);
+        if (perIscritto && a.iscritto != 0)
+            nomi.insert(chiaveAlunno(a.nome), a.nome);
+        else
+            for (const QString& v : a.varianti)
+                nomi.insert(chiaveAlunno(v), a.nome);
     // Written pupil by pupil as the register reads them: a year's facts (millions of rows) are never all
     // held at once.
     ScrittoreCsv csv(uscita);

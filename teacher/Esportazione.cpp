@@ -1,5 +1,6 @@
 #include "teacher/Esportazione.h"
 
+#include "register/Classi.h"
 #include "teacher/Csv.h"
 
 #include <QFile>
@@ -26,8 +27,10 @@ QDate leggiGiorno(const QString& testo)
     return giorno;
 }
 
-int esportaDaRigaDiComando(const QString& file, const Periodo& periodo, bool soloLocale, Esportato cosa)
+int esportaDaRigaDiComando(const QString& file, const Periodo& scelto, bool soloLocale, Esportato cosa,
+                           const QString& classe, const QString& anno, const QDate& oggi)
 {
+    Periodo periodo = scelto;
     const Impostazioni imp = leggiImpostazioni();
     const std::unique_ptr<Letture> registro =
         imp.server.attivo() && !soloLocale ? registroServer(imp.server) : registroLocale();
@@ -37,6 +40,25 @@ int esportaDaRigaDiComando(const QString& file, const Periodo& periodo, bool sol
         if (archivio.suServer())
             avvisa(QStringLiteral("Con --locale si esporta il registro di questo computer."));
         return 1;
+    }
+    if (!classe.isNull()) {
+        // The class by its name in the school year, as the teacher's list shows it.
+        const QString inAnno = anno.isNull() ? numerella::annoScolastico(oggi) : anno.trimmed();
+        ErroreRegistro guasto;
+        const auto classi = classiDellAnno(archivio.connessione(), inAnno, &guasto);
+        if (!classi) {
+            avvisa(guasto.testo);
+            return 1;
+        }
+        // The name as written, or else without regard to case.
+        for (const Qt::CaseSensitivity maiuscole : {Qt::CaseSensitive, Qt::CaseInsensitive})
+            for (const Classe& c : *classi)
+                if (periodo.classe == 0 && c.nome.compare(classe.trimmed(), maiuscole) == 0)
+                    periodo.classe = c.id;
+        if (periodo.classe == 0) {
+            avvisa(QStringLiteral("Nell'anno scolastico %1 non c'è la classe «%2».").arg(inAnno, classe.trimmed()));
+            return 2;
+        }
     }
     QString errore;
     const double secondi = cosa == Esportato::Fatti ? secondiFluenza() : 0;

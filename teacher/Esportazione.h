@@ -15,8 +15,11 @@ enum class Esportato
     Fatti
 };
 
-// The program's exit status: 0 done, 1 the store or the file failed (told on standard error in Italian).
+// The program's exit status: 0 done, 1 the store or the file failed, 2 the class named is not in the school
+// year (each told on standard error in Italian). With `classe` (null for every class) only the practices of
+// that class of the school year `anno` (null: the one of `oggi`).
 int esportaDaRigaDiComando(const QString& file, const Periodo& periodo, bool soloLocale,
-                           Esportato cosa = Esportato::Pratiche);
+                           Esportato cosa = Esportato::Pratiche, const QString& classe = {}, const QString& anno = {},
+                           const QDate& oggi = QDate::currentDate());
 
 } // namespace numerella::docente

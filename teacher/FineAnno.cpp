@@ -116,8 +116,7 @@ bool salvaElenchiPdf(EsportazioneAnno& e, const QString& cartella, const QDate& 
             QStringLiteral("Elenco %1 classe %2.pdf").arg(nomeDellAnno(e.anno), perNomeDiFile(c.classe.nome)));
         FabbricaStampanteQt pdf(messaggi);
         pdf.impostaFileOutput(file);
-        if (!stampaElenco(pdf, messaggi, c.elenco, giorno, QStringLiteral("classe ") + c.classe.nome) ||
-            !QFileInfo::exists(file)) {
+        if (!stampaElenco(pdf, messaggi, c.elenco, giorno, {}, c.classe.nome, e.anno) || !QFileInfo::exists(file)) {
             e.errore = QStringLiteral("Il file %1 non si può scrivere").arg(QDir::toNativeSeparators(file));
             return false;
         }

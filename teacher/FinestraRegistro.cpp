@@ -5,6 +5,7 @@
 #include "register/PraticaRegistrata.h"
 #include "teacher/AzioniDati.h"
 #include "teacher/Csv.h"
+#include "teacher/DialogoImportazione.h"
 #include "teacher/DialogoImpostazioni.h"
 #include "teacher/Lettore.h"
 #include "teacher/Ruolo.h"
@@ -12,6 +13,7 @@
 #include "teacher/Vista.h"
 #include "teacher/VistaAlunni.h"
 #include "teacher/VistaAlunno.h"
+#include "teacher/VistaNomiDaAssegnare.h"
 #include "teacher/VistaPratica.h"
 #include "teacher/VistaSbagliate.h"
 #include "teacher/VistaTabellina.h"
@@ -154,7 +156,20 @@ FinestraRegistro::FinestraRegistro(ServiziRegistro servizi, QWidget* genitore)
     m_pratica = new VistaPratica(m_pila);
     m_sbagliate = new VistaSbagliate(m_pila);
     m_tabellina = new VistaTabellina(m_pila);
-    m_viste = {m_alunni, m_alunno, m_pratica, m_sbagliate, m_tabellina};
+    m_classi = new VistaClassi(m_pila);
+    m_nomi = new VistaNomiDaAssegnare(m_pila);
+    m_viste = {m_alunni, m_alunno, m_pratica, m_sbagliate, m_tabellina, m_classi, m_nomi};
+    if (!m_servizi.classi.fileAnagrafe)
+        m_servizi.classi.fileAnagrafe = [this] {
+            return QFileDialog::getOpenFileName(this, QStringLiteral("Importa gli alunni"), QString(),
+                                                QStringLiteral("File CSV (*.csv *.txt);;Tutti i file (*)"));
+        };
+    if (!m_servizi.classi.confermaImportazione)
+        m_servizi.classi.confermaImportazione = [](QWidget* genitore, const PianoImportazione& piano,
+                                                   const QString& anno) {
+            return DialogoImportazione(piano, anno, genitore).exec() == QDialog::Accepted;
+        };
+    m_classi->usaServizi(m_servizi.classi);
     for (Vista* v : std::as_const(m_viste)) {
         m_pila->addWidget(v);
         connect(v, &Vista::errore, this, &FinestraRegistro::errore);
@@ -207,6 +222,10 @@ void FinestraRegistro::creaAzioni()
                                 QKeySequence(Qt::CTRL | Qt::Key_2), &FinestraRegistro::mostraSbagliate);
     QAction* tabellina = azione(QStringLiteral("&Tabellina"), QStringLiteral("AzioneTabellina"),
                                 QKeySequence(Qt::CTRL | Qt::Key_3), &FinestraRegistro::mostraTabellina);
+    QAction* classi = azione(QStringLiteral("&Classi"), QStringLiteral("AzioneClassi"),
+                             QKeySequence(Qt::CTRL | Qt::Key_4), &FinestraRegistro::mostraClassi);
+    QAction* nomi = azione(QStringLiteral("&Nomi da assegnare"), QStringLiteral("AzioneNomiDaAssegnare"),
+                           QKeySequence(Qt::CTRL | Qt::Key_5), &FinestraRegistro::mostraNomiDaAssegnare);
     m_indietro = azione(QStringLiteral("&Indietro"), QStringLiteral("AzioneIndietro"), QKeySequence::Back,
                         &FinestraRegistro::indietro);
     QAction* aggiorna = azione(QStringLiteral("A&ggiorna"), QStringLiteral("AzioneAggiorna"), QKeySequence::Refresh,
@@ -234,6 +253,7 @@ void FinestraRegistro::creaAzioni()
     file->addAction(esci);
     QMenu* visualizza = menuBar()->addMenu(QStringLiteral("&Visualizza"));
     visualizza->addActions({alunni, sbagliate, tabellina, m_indietro, trova});
+    visualizza->insertActions(m_indietro, {classi, nomi});
     visualizza->addSeparator();
     visualizza->addActions({aggiorna, locale});
     QMenu* registro = menuBar()->addMenu(QStringLiteral("&Registro"));
@@ -245,6 +265,7 @@ void FinestraRegistro::creaAzioni()
     barra->setObjectName(QStringLiteral("BarraStrumenti"));
     barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
     barra->addActions({m_indietro, alunni, sbagliate, tabellina, aggiorna});
+    barra->insertActions(aggiorna, {classi, nomi});
     barra->addSeparator();
     barra->addActions({esporta, m_stampa});
 
@@ -309,6 +330,18 @@ void FinestraRegistro::mostraTabellina()
     // For the pupil on screen or chosen in the list; for the class otherwise.
     m_tabellina->mostra(vistaCorrente()->alunnoMostrato(), m_alunni->periodo(), secondiFluenza());
     mostra(m_tabellina);
+}
+
+void FinestraRegistro::mostraClassi()
+{
+    m_classi->ricarica();
+    mostra(m_classi);
+}
+
+void FinestraRegistro::mostraNomiDaAssegnare()
+{
+    m_nomi->ricarica();
+    mostra(m_nomi);
 }
 
 void FinestraRegistro::aggiorna()
@@ -468,13 +501,13 @@ void FinestraRegistro::cancellaAlunno()
     using Tutte = std::pair<qint64, QStringList>;
     m_lettore->chiedi<Tutte>(
         m_turnoConta,
-        [chiave = chiaveAlunno(nome), varianti = alunno->varianti](Letture& a) {
+        [chiave = chiaveAlunno(nome), varianti = alunno->varianti, iscritto = alunno->iscritto](Letture& a) {
             for (const Alunno& tutto : a.alunni(Periodo{}))
-                if (chiaveAlunno(tutto.nome) == chiave)
+                if (tutto.iscritto == iscritto && chiaveAlunno(tutto.nome) == chiave)
                     return Tutte{tutto.complete + tutto.incompiute, tutto.varianti};
             return Tutte{qint64(a.pratiche(varianti).size()), varianti};
         },
-        [this, nome](const Tutte& tutte, const ErroreRegistro&) {
+        [this, nome, iscritto = alunno->iscritto](const Tutte& tutte, const ErroreRegistro&) {
             const qint64 quante = tutte.first;
             const QStringList varianti = tutte.second;
             const QString domanda = QStringLiteral("Vuoi cancellare %1 di %2?")
@@ -482,7 +515,7 @@ void FinestraRegistro::cancellaAlunno()
                                                          : QStringLiteral("tutte le %1 pratiche").arg(quante),
                                              nome);
             cancellaDopoConferma(
-                domanda, [varianti](Letture& a) { return a.cancellaAlunno(varianti); },
+                domanda, [varianti, iscritto](Letture& a) { return a.cancellaAlunno(varianti, iscritto); },
                 [this, nome](int cancellate) {
                     statusBar()->showMessage(QStringLiteral("Cancellate %1 pratiche di %2.").arg(cancellate).arg(nome),
                                              8000);

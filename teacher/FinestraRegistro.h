@@ -3,6 +3,7 @@
 // settings name, with menus, a tool bar and a status bar that says where the data comes from.
 #include "teacher/Lettore.h"
 #include "teacher/Registro.h"
+#include "teacher/VistaClassi.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -26,6 +27,7 @@ class VistaAlunno;
 class VistaPratica;
 class VistaSbagliate;
 class VistaTabellina;
+class VistaNomiDaAssegnare;
 
 // What the window asks of the outside world, behind seams that tests replace.
 struct ServiziRegistro
@@ -40,6 +42,8 @@ struct ServiziRegistro
     std::function<QString()> mancaPerLaVoce;
     // Opens the settings dialog and returns true when the teacher saved; by default the real dialog.
     std::function<bool(QWidget* finestra)> impostazioni;
+    // The roster's file and the import's preview; by default an open dialog and DialogoImportazione.
+    ServiziClassi classi;
 };
 
 class FinestraRegistro : public QMainWindow
@@ -70,12 +74,17 @@ public:
     void mostraTabellina();
     void indietro();
     void aggiorna();
+    // The school year's classes and pupils; the names that belong to no pupil.
+    void mostraClassi();
+    void mostraNomiDaAssegnare();
 
     VistaAlunni* alunni() const { return m_alunni; }
     VistaAlunno* alunno() const { return m_alunno; }
     VistaPratica* pratica() const { return m_pratica; }
     VistaSbagliate* sbagliate() const { return m_sbagliate; }
     VistaTabellina* tabellina() const { return m_tabellina; }
+    VistaClassi* classi() const { return m_classi; }
+    VistaNomiDaAssegnare* nomiDaAssegnare() const { return m_nomi; }
     Vista* vistaCorrente() const;
     QString statoTesto() const;
     // A pupil's data and the end of the school year (menu Registro).
@@ -110,6 +119,8 @@ private:
     VistaPratica* m_pratica;
     VistaSbagliate* m_sbagliate;
     VistaTabellina* m_tabellina;
+    VistaClassi* m_classi;
+    VistaNomiDaAssegnare* m_nomi;
     QList<Vista*> m_viste;
     QList<Vista*> m_storia;
     QLabel* m_stato;

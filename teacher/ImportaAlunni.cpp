@@ -143,8 +143,8 @@ PianoImportazione pianificaImportazione(const AnteprimaAnagrafe& anteprima, cons
     return piano;
 }
 
-EsitoImportazione importaAlunni(QSqlDatabase& db, const AnteprimaAnagrafe& anteprima, const QString& anno,
-                                const QString& classe)
+EsitoImportazione pianificaNelRegistro(QSqlDatabase& db, const AnteprimaAnagrafe& anteprima, const QString& anno,
+                                       const QString& classe)
 {
     EsitoImportazione esito;
     if (const QString motivo = motivoSenzaClasse(anteprima, classe); !motivo.isEmpty()) {
@@ -173,23 +173,41 @@ EsitoImportazione importaAlunni(QSqlDatabase& db, const AnteprimaAnagrafe& antep
     if (!nascoste)
         return fallito(QStringLiteral("I nomi dell'anno %1 non si possono leggere").arg(anno));
     esito.piano = pianificaImportazione(anteprima, classe, *classi, iscritti, *chiavi, *nascoste, anno);
-    if (esito.piano.nuovi.isEmpty())
-        return esito;
+    return esito;
+}
+
+QString salvaImportazione(QSqlDatabase& db, const QString& anno, const PianoImportazione& piano, ErroreRegistro* errore)
+{
+    if (piano.nuovi.isEmpty())
+        return {};
     QList<NuovoIscritto> nuovi;
-    for (const AlunnoAggiunto& a : esito.piano.nuovi)
+    for (const AlunnoAggiunto& a : piano.nuovi)
         nuovi.append({a.classe, a.cognome, a.nome, a.nomeDaDigitare});
-    if (!aggiungiIscritti(db, anno, nuovi, &errore)) {
+    ErroreRegistro e;
+    if (aggiungiIscritti(db, anno, nuovi, &e))
+        return {};
+    if (errore)
+        *errore = e;
+    // Someone added a pupil or a class of the same name meanwhile: a new try plans again.
+    if (e.tipo == ErroreRegistro::Tipo::Duplicato)
+        return QStringLiteral("Nessun alunno aggiunto: nel frattempo un nome da digitare o una classe "
+                              "sono stati presi nel registro. Riprovare.");
+    return (e.tipo == ErroreRegistro::Tipo::Permesso
+                ? QStringLiteral("Il registro non permette a questo utente di aggiungere alunni")
+                : QStringLiteral("Nessun alunno aggiunto")) +
+           QStringLiteral(": ") + e.testo;
+}
+
+EsitoImportazione importaAlunni(QSqlDatabase& db, const AnteprimaAnagrafe& anteprima, const QString& anno,
+                                const QString& classe)
+{
+    EsitoImportazione esito = pianificaNelRegistro(db, anteprima, anno, classe);
+    if (!esito.errore.isEmpty())
+        return esito;
+    esito.errore = salvaImportazione(db, anno, esito.piano);
+    if (!esito.errore.isEmpty()) {
         esito.piano.nuovi.clear();
         esito.piano.classiNuove.clear();
-        if (errore.tipo == ErroreRegistro::Tipo::Duplicato) {
-            // Someone added a pupil or a class of the same name meanwhile: a new try plans again.
-            esito.errore = QStringLiteral("Nessun alunno aggiunto: nel frattempo un nome da digitare o una classe "
-                                          "sono stati presi nel registro. Riprovare.");
-            return esito;
-        }
-        return fallito(errore.tipo == ErroreRegistro::Tipo::Permesso
-                           ? QStringLiteral("Il registro non permette a questo utente di aggiungere alunni")
-                           : QStringLiteral("Nessun alunno aggiunto"));
     }
     return esito;
 }

@@ -60,6 +60,15 @@ struct EsitoImportazione
 EsitoImportazione importaAlunni(QSqlDatabase& db, const AnteprimaAnagrafe& anteprima, const QString& anno,
                                 const QString& classe);
 
+// The same in two steps, for a preview between them: the plan of importing `anteprima` into the year as the
+// store has it now (nothing stored; `errore` set when the store could not be read), then the plan's new
+// pupils stored in one transaction: empty when done, or why nothing was (in Italian, the store's kind in
+// `errore`).
+EsitoImportazione pianificaNelRegistro(QSqlDatabase& db, const AnteprimaAnagrafe& anteprima, const QString& anno,
+                                       const QString& classe);
+QString salvaImportazione(QSqlDatabase& db, const QString& anno, const PianoImportazione& piano,
+                          ErroreRegistro* errore = nullptr);
+
 // Why a file's pupils cannot go anywhere (no Classe column and no class given: the text names the command
 // line's --classe), or why a class name given cannot be one; empty when the import can go on.
 QString motivoSenzaClasse(const AnteprimaAnagrafe& anteprima, const QString& classe);

@@ -61,7 +61,7 @@ bool stampaPratica(FabbricaStampante& stampanti, Messaggi& messaggi, const Detta
 }
 
 bool stampaElenco(FabbricaStampante& stampanti, Messaggi& messaggi, const QVector<Alunno>& alunni, const QDate& oggi,
-                  const QString& periodo)
+                  const QString& periodo, const QString& classe, const QString& anno)
 {
     const QString font = fontPassoFisso(stampanti.elencoFont());
     if (font.isEmpty()) {
@@ -96,7 +96,11 @@ bool stampaElenco(FabbricaStampante& stampanti, Messaggi& messaggi, const QVecto
         y += altezza;
     };
     auto testata = [&] {
-        scrivi(QStringLiteral("REGISTRO DI NUMERELLA.1 - ANNO SCOLASTICO ") + annoScolastico(oggi), 14, true, 420);
+        scrivi(QStringLiteral("REGISTRO DI NUMERELLA.1 - ANNO SCOLASTICO ") +
+                   (anno.isEmpty() ? annoScolastico(oggi) : anno),
+               14, true, 420);
+        if (!classe.isEmpty())
+            scrivi(QStringLiteral("Classe ") + classe, 12, true, 380);
         scrivi(QStringLiteral("Elenco della classe al ") + oggi.toString(QStringLiteral("dd/MM/yyyy")) +
                    (periodo.isEmpty() ? QString() : QStringLiteral(" - ") + periodo),
                10, false, 420);

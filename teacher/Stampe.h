@@ -21,9 +21,10 @@ QString annoScolastico(const QDate& giorno);
 // printed.
 bool stampaPratica(FabbricaStampante& stampanti, Messaggi& messaggi, const DettaglioPratica& pratica);
 
-// One line a pupil with the Pupils view's columns, under a heading with the school year and the day.
+// One line a pupil with the Pupils view's columns, under a heading with the school year and the day; for
+// one class ("2A", of the school year `anno`, today's when empty), "Classe 2A" in the heading.
 bool stampaElenco(FabbricaStampante& stampanti, Messaggi& messaggi, const QVector<Alunno>& alunni, const QDate& oggi,
-                  const QString& periodo = {});
+                  const QString& periodo = {}, const QString& classe = {}, const QString& anno = {});
 
 // The Pupils view's columns as texts: name, complete, unfinished, last day, mean, best, seconds.
 QStringList testiAlunno(const Alunno& a);

@@ -3,6 +3,7 @@
 #include "teacher/Lettore.h"
 #include "teacher/Stampe.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -70,6 +71,19 @@ VistaAlunni::VistaAlunni(QWidget* genitore) : Vista(genitore), m_modello(colonne
     barra->addWidget(m_da);
     barra->addWidget(etichettaA);
     barra->addWidget(m_a);
+    m_classe = new QComboBox(this);
+    m_classe->setObjectName(QStringLiteral("FiltroClasse"));
+    m_classe->setAccessibleName(QStringLiteral("Classe"));
+    m_classe->setAccessibleDescription(QStringLiteral("Solo gli alunni di questa classe"));
+    m_classe->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_classe->addItem(QStringLiteral("Tutte le classi"), qint64(0));
+    m_etichettaClasse = new QLabel(QStringLiteral("&Classe:"), this);
+    m_etichettaClasse->setBuddy(m_classe);
+    barra->addWidget(m_etichettaClasse);
+    barra->addWidget(m_classe);
+    // Shown once the store is known to have classes.
+    m_etichettaClasse->setVisible(false);
+    m_classe->setVisible(false);
 
     m_tabella = new QTableView(this);
     m_tabella->setObjectName(QStringLiteral("TabellaAlunni"));
@@ -92,6 +106,7 @@ VistaAlunni::VistaAlunni(QWidget* genitore) : Vista(genitore), m_modello(colonne
     connect(m_filtro, &QLineEdit::textChanged, &m_filtrato, &FiltroTabella::filtra);
     connect(m_da, &QDateEdit::dateChanged, this, &VistaAlunni::ricarica);
     connect(m_a, &QDateEdit::dateChanged, this, &VistaAlunni::ricarica);
+    connect(m_classe, &QComboBox::currentIndexChanged, this, &VistaAlunni::leggiAlunni);
     connect(m_tabella, &QTableView::activated, this, &VistaAlunni::apri);
 }
 
@@ -102,16 +117,65 @@ Periodo VistaAlunni::periodo() const
         p.da = m_da->date();
     if (m_a->date() > kSenzaLimite)
         p.a = m_a->date();
+    p.classe = m_classe->currentData().toLongLong();
     return p;
+}
+
+std::optional<ClasseDelRegistro> VistaAlunni::classeScelta() const
+{
+    const qint64 id = m_classe->currentData().toLongLong();
+    for (const ClasseDelRegistro& c : m_classi)
+        if (c.id == id)
+            return c;
+    return std::nullopt;
 }
 
 void VistaAlunni::ricarica()
 {
     if (!m_lettore) {
         m_turno.annulla();
+        m_turnoClassi.annulla();
         m_modello.impostaRighe({});
+        mostraClassi({});
         return;
     }
+    // The classes first (the pupils are read again when the class chosen is gone), then the pupils.
+    m_lettore->chiedi<QVector<ClasseDelRegistro>>(
+        m_turnoClassi, [](Letture& a) { return a.classi(); },
+        [this](const QVector<ClasseDelRegistro>& classi, const ErroreRegistro&) { mostraClassi(classi); });
+    leggiAlunni();
+}
+
+void VistaAlunni::mostraClassi(const QVector<ClasseDelRegistro>& classi)
+{
+    // The class chosen stays chosen by its year and name (a store opened anew may number it otherwise).
+    const qint64 scelta = m_classe->currentData().toLongLong();
+    const std::optional<ClasseDelRegistro> prima = classeScelta();
+    m_classi = classi;
+    {
+        const QSignalBlocker fermo(m_classe);
+        m_classe->clear();
+        m_classe->addItem(QStringLiteral("Tutte le classi"), qint64(0));
+        // This school year's classes by name, those of the years before with their year.
+        const QString anno = annoScolastico(QDate::currentDate());
+        for (const ClasseDelRegistro& c : classi)
+            m_classe->addItem(c.anno == anno ? c.nome : QStringLiteral("%1 (%2)").arg(c.nome, c.anno), c.id);
+        int indice = 0;
+        for (int i = 0; prima && i < classi.size(); ++i)
+            if (classi[i].anno == prima->anno && classi[i].nome == prima->nome)
+                indice = i + 1;
+        m_classe->setCurrentIndex(indice);
+    }
+    m_etichettaClasse->setVisible(!classi.isEmpty());
+    m_classe->setVisible(!classi.isEmpty());
+    if (m_classe->currentData().toLongLong() != scelta)
+        leggiAlunni();
+}
+
+void VistaAlunni::leggiAlunni()
+{
+    if (!m_lettore)
+        return;
     const Periodo p = periodo();
     m_lettore->chiedi<QVector<Alunno>>(
         m_turno, [p](Letture& a) { return a.alunni(p); },
@@ -120,17 +184,18 @@ void VistaAlunni::ricarica()
             const std::optional<Alunno> prima = scelto();
             m_modello.impostaRighe(std::move(alunni));
             if (prima)
-                scegli(chiaveAlunno(prima->nome));
+                scegli(*prima);
             if (guasto)
                 emit errore(guasto.testo);
             emit caricata();
         });
 }
 
-void VistaAlunni::scegli(const QString& chiave)
+void VistaAlunni::scegli(const Alunno& alunno)
 {
+    const QString chiave = chiaveAlunno(alunno.nome);
     for (int i = 0; i < m_modello.rowCount(); ++i)
-        if (chiaveAlunno(m_modello.riga(i).nome) == chiave) {
+        if (m_modello.riga(i).iscritto == alunno.iscritto && chiaveAlunno(m_modello.riga(i).nome) == chiave) {
             const QModelIndex mostrato = m_filtrato.mapFromSource(m_modello.index(i, 0));
             if (mostrato.isValid()) {
                 m_tabella->setCurrentIndex(mostrato);
@@ -149,7 +214,9 @@ bool VistaAlunni::stampa(FabbricaStampante& stampanti, Messaggi& messaggi)
     if (p.a.isValid())
         testo += (testo.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("al ") +
                  p.a.toString(QStringLiteral("dd/MM/yyyy"));
-    return stampaElenco(stampanti, messaggi, mostrati(), QDate::currentDate(), testo);
+    const std::optional<ClasseDelRegistro> classe = classeScelta();
+    return stampaElenco(stampanti, messaggi, mostrati(), QDate::currentDate(), testo, classe ? classe->nome : QString(),
+                        classe ? classe->anno : QString());
 }
 
 QVector<Alunno> VistaAlunni::mostrati() const

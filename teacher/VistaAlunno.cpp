@@ -107,8 +107,11 @@ void VistaAlunno::mostra(const Alunno& alunno, const Periodo& periodo)
     if (!m_lettore)
         return;
     const QStringList varianti = alunno.varianti;
+    // A pupil of the roster by itself: never another pupil who typed the same name in another year.
+    Periodo suo = periodo;
+    suo.iscritto = alunno.iscritto;
     m_lettore->chiedi<QVector<Pratica>>(
-        m_turno, [varianti, periodo](Letture& a) { return a.pratiche(varianti, periodo); },
+        m_turno, [varianti, suo](Letture& a) { return a.pratiche(varianti, suo); },
         [this](QVector<Pratica> lette, const ErroreRegistro& guasto) {
             m_modello.impostaRighe(std::move(lette));
             m_tabella->sortByColumn(0, Qt::AscendingOrder);

@@ -83,8 +83,11 @@ void VistaSbagliate::mostra(const std::optional<Alunno>& alunno, const Periodo& 
     if (!m_lettore)
         return;
     const QStringList varianti = alunno ? alunno->varianti : QStringList();
+    // A pupil of the roster by itself: never another pupil who typed the same name in another year.
+    Periodo suo = periodo;
+    suo.iscritto = alunno ? alunno->iscritto : 0;
     m_lettore->chiedi<QVector<SommaSbagliata>>(
-        m_turno, [varianti, periodo](Letture& a) { return a.sbagliate(varianti, periodo); },
+        m_turno, [varianti, suo](Letture& a) { return a.sbagliate(varianti, suo); },
         [this](const QVector<SommaSbagliata>& somme, const ErroreRegistro& guasto) {
             QVector<SommaInClassifica> righe;
             righe.reserve(somme.size());

@@ -162,6 +162,8 @@ SceltaFatti VistaTabellina::scelta() const
     s.periodo = m_periodo;
     if (!m_alunno)
         return s;
+    // A pupil of the roster by itself: never another pupil who typed the same name in another year.
+    s.periodo.iscritto = m_alunno->iscritto;
     // A pupil is never read as the whole class, not even one known by its name alone.
     for (const QString& v : m_alunno->varianti.isEmpty() ? QStringList{m_alunno->nome} : m_alunno->varianti)
         if (!s.chiavi.contains(chiaveAlunno(v)))

@@ -351,7 +351,7 @@ void TestAzioniDati::chiudiLAnno()
             QSKIP("poppler-utils (pdftotext) is not installed");
         elenchi << prova::esegui(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).simplified();
         QVERIFY2(elenchi.last().contains(QStringLiteral("ANNO SCOLASTICO 2025/2026")) &&
-                     elenchi.last().contains(QStringLiteral("classe %1").arg(classe)),
+                     elenchi.last().contains(QStringLiteral("Classe %1").arg(classe)),
                  qPrintable(elenchi.last()));
     }
 

@@ -101,6 +101,8 @@ private slots:
     void cancellazione();
     void fineAnno_data() { motori_data(); }
     void fineAnno();
+    void cambioNome_data() { motori_data(); }
+    void cambioNome();
 
 private:
     std::unique_ptr<Archivio> apri();
@@ -342,6 +344,51 @@ void TestClassi::fineAnno()
     QCOMPARE(via->pratiche, 1);
     QCOMPARE(a->conta(QStringLiteral("SELECT count(*) FROM iscritto WHERE nome IN ('Rita', 'Ugo')")),
              2); // Rita, left in 2A, and Ugo; nobody else
+}
+
+// A pupil's name to type changed: unique in the year among names to type and assigned spellings (its own in
+// another case is not taken); the practices follow the name, those of the old name wait to be assigned.
+void TestClassi::cambioNome()
+{
+    auto a = apri();
+    QVERIFY(a);
+    ErroreRegistro e;
+    const QString anno = QStringLiteral("2025/2026");
+    const auto c2a = aggiungiClasse(a->db(), anno, QStringLiteral("2A"), &e);
+    QVERIFY2(c2a, qPrintable(e.testo));
+    const auto luca =
+        aggiungiIscritto(a->db(), *c2a, QStringLiteral("Rossi"), QStringLiteral("Luca"), QStringLiteral("Luca"), &e);
+    const auto anna = aggiungiIscritto(a->db(), *c2a, {}, QStringLiteral("Anna"), QStringLiteral("Anna"), &e);
+    QVERIFY2(luca && anna, qPrintable(e.testo));
+    QVERIFY(assegnaGrafia(a->db(), QStringLiteral("Ana"), *anna, &e));
+    QVERIFY(a->scrivi(praticaDel(QStringLiteral("Luca"), QStringLiteral("2025-10-01"))));
+    QVERIFY(a->scrivi(praticaDel(QStringLiteral("Luca R."), QStringLiteral("2025-10-02"))));
+
+    for (const auto& [nome, tipo] : std::initializer_list<std::pair<const char*, ErroreRegistro::Tipo>>{
+             {" anna ", ErroreRegistro::Tipo::Duplicato}, // another pupil's name to type
+             {"ANA", ErroreRegistro::Tipo::Duplicato},    // another pupil's assigned spelling
+             {"  ", ErroreRegistro::Tipo::Altro}}) {
+        QVERIFY2(!cambiaNomeDaDigitare(a->db(), *luca, QLatin1String(nome), &e), nome);
+        QCOMPARE(e.tipo, tipo);
+    }
+    QVERIFY2(cambiaNomeDaDigitare(a->db(), *luca, QStringLiteral("LUCA"), &e), qPrintable(e.testo)); // its own
+    QVERIFY2(cambiaNomeDaDigitare(a->db(), *luca, QStringLiteral(" Luca R. "), &e), qPrintable(e.testo));
+    const auto di2a = iscrittiDellaClasse(a->db(), *c2a, &e);
+    QVERIFY(di2a);
+    QCOMPARE(di2a->at(1).nomeDaDigitare, QStringLiteral("Luca R."));
+    QCOMPARE(a->conta(QStringLiteral("SELECT count(*) FROM pratica_iscritto WHERE iscritto = %1").arg(*luca)), 1);
+    const auto nomi = nomiDaAssegnare(a->db(), anno, &e);
+    QVERIFY(nomi);
+    QCOMPARE(nomi->size(), 1);
+    QCOMPARE(nomi->first().grafia, QStringLiteral("Luca"));
+    // The freed name is anyone's again.
+    QVERIFY2(assegnaGrafia(a->db(), QStringLiteral("luca"), *luca, &e), qPrintable(e.testo));
+
+    QVERIFY(assegnaDocente(a->db(), QStringLiteral("maria"), *c2a, &e));
+    QVERIFY(assegnaDocente(a->db(), QStringLiteral("bruno"), *c2a, &e));
+    QCOMPARE(docentiDellaClasse(a->db(), *c2a, &e), (QStringList{"bruno", "maria"}));
+    QVERIFY(togliDocente(a->db(), QStringLiteral("maria"), *c2a, &e));
+    QCOMPARE(docentiDellaClasse(a->db(), *c2a, &e), QStringList{"bruno"});
 }
 
 QTEST_GUILESS_MAIN(TestClassi)

@@ -1,16 +1,20 @@
 // Pictures of the teacher's program (scripts/schermate): a sample class's register is written into a
 // temporary folder by the register's own writer, then the Pupils view, a pupil's chart, the sums most
 // often wrong and the map of facts (the class's, a pupil's) are saved as pictures, and the class list is
-// printed into a PDF file.
+// printed into a PDF file; then the class's roster is added, with a few names typed wrong, and the Classi
+// view and the names to assign are saved too.
 //   schermate_registro FOLDER
 #include "core/Valutazione.h"
 #include "platform/Impostazioni.h"
 #include "platform/ServiziQt.h"
 #include "platform/StampanteQt.h"
 #include "register/ArchivioLocale.h"
+#include "register/Classi.h"
 #include "teacher/FinestraRegistro.h"
 #include "teacher/VistaAlunni.h"
 #include "teacher/VistaAlunno.h"
+#include "teacher/VistaClassi.h"
+#include "teacher/VistaNomiDaAssegnare.h"
 #include "teacher/VistaSbagliate.h"
 #include "teacher/VistaTabellina.h"
 
@@ -118,6 +122,46 @@ bool riempi(const QString& percorso)
     return true;
 }
 
+// The roster of the sample class (2A) and of another (2B) in the same school year, and a few practices under
+// names that belong to no pupil: typos, and one that is nobody's.
+bool riempiClassi(const QString& percorso)
+{
+    ArchivioLocale archivio;
+    if (!archivio.apri(percorso))
+        return false;
+    const QString anno = QStringLiteral("2026/2027");
+    QList<NuovoIscritto> nuovi;
+    const QList<std::pair<const char*, const char*>> classe2a = {
+        {"Rossi", "Anna"},    {"Bianchi", "Bruno"},  {"Esposito", "Chiara"}, {"Romano", "Davide"},
+        {"Colombo", "Elisa"}, {"Ricci", "Federico"}, {"Marino", "Giulia"},   {"Greco", "Nicolò"}};
+    for (const auto& [cognome, nome] : classe2a)
+        nuovi.append(
+            {QStringLiteral("2A"), QString::fromUtf8(cognome), QString::fromUtf8(nome), QString::fromUtf8(nome)});
+    nuovi.append({QStringLiteral("2B"), QStringLiteral("Bruno"), QStringLiteral("Luca"), QStringLiteral("Luca B.")});
+    nuovi.append({QStringLiteral("2B"), QStringLiteral("Gallo"), QStringLiteral("Luca"), QStringLiteral("Luca G.")});
+    nuovi.append({QStringLiteral("2B"), QString(), QStringLiteral("Sara"), QStringLiteral("Sara")});
+    if (!aggiungiIscritti(archivio.connessione(), anno, nuovi, nullptr))
+        return false;
+    const QDateTime inizio(QDate(2026, 12, 1), QTime(9, 0), QTimeZone("Europe/Rome"));
+    int n = 0;
+    for (const char* nome : {"Ana", "Ana", "ana", "Brunoo", "Giuila", "Davied", "Davied", "Maestra"}) {
+        PraticaRegistrata r;
+        r.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        r.nome = QString::fromUtf8(nome);
+        r.computer = QStringLiteral("aula2-pc01");
+        r.utente = QStringLiteral("alunno");
+        const QDateTime quando = inizio.addDays(n++);
+        r.inizio = istanteIso(quando);
+        r.fine = istanteIso(quando.addSecs(900));
+        r.fascia = 1;
+        r.modo = QStringLiteral(" Calcola la somma");
+        r.risposte = 0;
+        if (!archivio.scrivi(r))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -169,5 +213,24 @@ int main(int argc, char** argv)
     finestra.tabellina()->mostraTentativi({7, 5, 1});
     attendi(finestra.tabellina(), &VistaTabellina::tentativiMostrati);
     tutto &= salva(&finestra, cartella + QStringLiteral("/registro-tabellina-alunno.png"));
+
+    // The classes and their pupils, then the names that belong to no pupil with the names suggested.
+    if (!riempiClassi(percorsoArchivioPredefinito())) {
+        std::fprintf(stderr, "schermate_registro: the sample roster could not be written\n");
+        return 1;
+    }
+    finestra.resize(980, 680);
+    finestra.mostraClassi();
+    attendi(finestra.classi(), &Vista::caricata);
+    finestra.classi()->scegliAnno(QStringLiteral("2026/2027"));
+    attendi(finestra.classi(), &Vista::caricata);
+    finestra.classi()->scegliClasse(QStringLiteral("2A"));
+    attendi(finestra.classi(), &Vista::caricata);
+    tutto &= salva(&finestra, cartella + QStringLiteral("/registro-classi.png"));
+    finestra.mostraNomiDaAssegnare();
+    attendi(finestra.nomiDaAssegnare(), &Vista::caricata);
+    finestra.nomiDaAssegnare()->scegliAnno(QStringLiteral("2026/2027"));
+    attendi(finestra.nomiDaAssegnare(), &Vista::caricata);
+    tutto &= salva(&finestra, cartella + QStringLiteral("/registro-nomi-da-assegnare.png"));
     return tutto ? 0 : 1;
 }
