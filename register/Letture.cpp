@@ -358,6 +358,27 @@ QVector<Alunno> Letture::alunni(const Periodo& periodo)
             a.secondi += q.value(7).toLongLong();
         }
     }
+    // A class's list names every pupil of the class, those with no practice (in the period) too.
+    if (periodo.classe != 0) {
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT id, nome_da_digitare FROM iscritto WHERE classe = :classe"));
+        q.bindValue(QStringLiteral(":classe"), periodo.classe);
+        if (!q.exec()) {
+            fallito(QStringLiteral("Lettura degli alunni non riuscita"), q.lastError());
+            return {};
+        }
+        while (q.next()) {
+            const qint64 id = q.value(0).toLongLong();
+            if (posto.contains(QStringLiteral("#%1").arg(id)))
+                continue;
+            Alunno a;
+            a.nome = q.value(1).toString();
+            a.varianti = {a.nome};
+            a.iscritto = id;
+            elenco.append(a);
+        }
+    }
     // A pupil of the roster goes by its name to type, whatever it typed.
     if (std::any_of(elenco.cbegin(), elenco.cend(), [](const Alunno& a) { return a.iscritto != 0; })) {
         QSqlQuery q(m_db);

@@ -179,6 +179,7 @@ private slots:
     void rigaDiComando();
     void finestraCancellaUnAlunno();
     void registroSenzaClassi();
+    void classeConChiNonHaPraticato();
     // Last: it changes the stores.
     void cancellazioni_data();
     void cancellazioni();
@@ -603,6 +604,43 @@ void TestFiltroClasse::registroSenzaClassi()
     QVERIFY(a.alunni(periodo).isEmpty());
     QVERIFY(a.fattiDiAlunni({{}, periodo})->isEmpty());
     QCOMPARE(a.contaPratiche(), kPratiche.size());
+    QVERIFY(!a.guasto());
+}
+
+// A class's list names every pupil of the class: one who never practised (or not in the period) too, with
+// nothing counted, and never a pupil of another class.
+void TestFiltroClasse::classeConChiNonHaPraticato()
+{
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(QStringLiteral("registro.sqlite"));
+    qint64 classe = 0;
+    {
+        ArchivioLocale archivio;
+        QVERIFY2(archivio.apri(file), qPrintable(archivio.errore()));
+        ErroreRegistro e;
+        const auto c = aggiungiClasse(archivio.connessione(), QStringLiteral("2026/2027"), QStringLiteral("3C"), &e);
+        const auto altra =
+            aggiungiClasse(archivio.connessione(), QStringLiteral("2026/2027"), QStringLiteral("3D"), &e);
+        QVERIFY2(c && altra, qPrintable(e.testo));
+        classe = *c;
+        QVERIFY(aggiungiIscritto(archivio.connessione(), *c, {}, QStringLiteral("Pia"), QStringLiteral("Pia"), &e));
+        QVERIFY(aggiungiIscritto(archivio.connessione(), *c, {}, QStringLiteral("Ugo"), QStringLiteral("Ugo"), &e));
+        QVERIFY(aggiungiIscritto(archivio.connessione(), *altra, {}, QStringLiteral("Eva"), QStringLiteral("Eva"), &e));
+        QVERIFY(archivio.scrivi(registrata({QStringLiteral("ugo"), QStringLiteral("2026-10-01"), 40, {}, {}}), true));
+    }
+    Letture a(file);
+    QVERIFY2(a.apri(), qPrintable(a.errore()));
+    const auto elenco = [&a](const Periodo& periodo) {
+        QStringList righe;
+        for (const Alunno& x : a.alunni(periodo))
+            righe << QStringLiteral("%1=%2/%3").arg(x.nome).arg(x.complete + x.incompiute).arg(x.iscritto != 0);
+        righe.sort();
+        return righe.join(u' ');
+    };
+    QCOMPARE(elenco({{}, {}, classe}), QStringLiteral("Pia=0/1 Ugo=1/1"));
+    QCOMPARE(elenco({QDate(2026, 11, 1), {}, classe}), QStringLiteral("Pia=0/1 Ugo=0/1"));
+    // The whole register lists those who practised.
+    QCOMPARE(elenco({}), QStringLiteral("Ugo=1/1"));
     QVERIFY(!a.guasto());
 }
 
