@@ -616,4 +616,43 @@ std::optional<QSet<QString>> chiaviNascoste(QSqlDatabase& db, ErroreRegistro* er
     return impronte;
 }
 
+std::optional<QStringList> anniScolastici(QSqlDatabase& db, ErroreRegistro* errore)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT anno FROM anno_scolastico"))) {
+        if (errore)
+            *errore = db.driverName() == u"QPSQL" ? ErroreRegistro::daPostgres(q.lastError())
+                                                  : ErroreRegistro::daSqlite(q.lastError());
+        return std::nullopt;
+    }
+    QStringList anni;
+    while (q.next())
+        anni << q.value(0).toString();
+    return anni;
+}
+
+QString AlunnoDelRegistro::chi() const
+{
+    const QString nomeMostrato = nomeDaDigitare.isEmpty() ? nome : nomeDaDigitare;
+    return classe.isEmpty() ? nomeMostrato : QStringLiteral("%1 (%2)").arg(nomeMostrato, classe);
+}
+
+std::optional<QList<AlunnoDelRegistro>> alunniDelRegistro(QSqlDatabase& db, ErroreRegistro* errore)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT i.id, c.anno, c.nome, i.nome_da_digitare, i.cognome, i.nome FROM iscritto AS i"
+                               " JOIN classe AS c ON c.id = i.classe"
+                               " ORDER BY c.anno DESC, c.nome, i.cognome, i.nome, i.id"))) {
+        if (errore)
+            *errore = db.driverName() == u"QPSQL" ? ErroreRegistro::daPostgres(q.lastError())
+                                                  : ErroreRegistro::daSqlite(q.lastError());
+        return std::nullopt;
+    }
+    QList<AlunnoDelRegistro> alunni;
+    while (q.next())
+        alunni.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                       q.value(4).toString(), q.value(5).toString()});
+    return alunni;
+}
+
 } // namespace numerella

@@ -154,4 +154,18 @@ std::optional<QStringList> chiaviDellAnno(QSqlDatabase& db, const QString& anno,
 std::optional<QSet<QString>> chiaviNascoste(QSqlDatabase& db, ErroreRegistro* errore);
 QString improntaChiave(const QString& chiave, const QString& anno);
 
+// The school years the store has (those the role may see), in no order.
+std::optional<QStringList> anniScolastici(QSqlDatabase& db, ErroreRegistro* errore);
+
+struct AlunnoDelRegistro
+{
+    qint64 id = 0; // Iscritto::id
+    QString anno, classe, nomeDaDigitare, cognome, nome;
+    // "Luca R. (2A)", as the window's messages name the pupil.
+    QString chi() const;
+};
+
+// The roster's pupils, the latest year first, then by class, surname and name; std::nullopt on failure.
+std::optional<QList<AlunnoDelRegistro>> alunniDelRegistro(QSqlDatabase& db, ErroreRegistro* errore);
+
 } // namespace numerella

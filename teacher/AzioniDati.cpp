@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMainWindow>
-#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QStatusBar>
 
@@ -34,11 +33,9 @@ QString fileNuovo(const QString& cartella, const QString& base, const QString& e
 QStringList anniDelRegistro(Letture& a, const QString& corrente)
 {
     QStringList anni{corrente};
-    QSqlQuery q(a.connessione());
-    if (q.exec(QStringLiteral("SELECT anno FROM anno_scolastico")))
-        while (q.next())
-            if (!anni.contains(q.value(0).toString()))
-                anni << q.value(0).toString();
+    for (const QString& anno : anniScolastici(a.connessione(), nullptr).value_or(QStringList{}))
+        if (!anni.contains(anno))
+            anni << anno;
     std::sort(anni.begin(), anni.end(), std::greater<>());
     return anni;
 }

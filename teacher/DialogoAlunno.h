@@ -1,11 +1,10 @@
 #pragma once
 // The choice of one pupil of the roster (for a parent's request): the pupils of every school year the role may
 // see, by year, class and surname, with a filter on every column.
-#include "register/ErroreRegistro.h"
+#include "register/Classi.h"
 
 #include <QDialog>
 #include <QList>
-#include <QSqlDatabase>
 #include <optional>
 
 class QLineEdit;
@@ -14,17 +13,6 @@ class QStandardItemModel;
 class QTableView;
 
 namespace numerella::docente {
-
-struct AlunnoDelRegistro
-{
-    qint64 id = 0; // Iscritto::id
-    QString anno, classe, nomeDaDigitare, cognome, nome;
-    // "Luca R. (2A)", as the window's messages name the pupil.
-    QString chi() const;
-};
-
-// The roster's pupils, the latest year first, then by class, surname and name; std::nullopt on failure.
-std::optional<QList<AlunnoDelRegistro>> alunniDelRegistro(QSqlDatabase& db, ErroreRegistro* errore);
 
 class DialogoAlunno : public QDialog
 {

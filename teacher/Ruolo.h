@@ -2,24 +2,9 @@
 // What the login role of the school's server may see, and the words the window uses when the server refuses
 // something for that role. On the server a teacher's role reads and deletes only its classes (and the names
 // no pupil has yet); the office and the tables' owner see every class. On this PC's store there is no role.
-#include "register/ErroreRegistro.h"
-
-#include <QSqlDatabase>
-#include <QString>
-#include <QStringList>
-#include <optional>
+#include "register/RuoloServer.h"
 
 namespace numerella::docente {
-
-struct Ruolo
-{
-    QString nome;               // the login role (current_user)
-    bool tutteLeClassi = false; // the office or the tables' owner
-    QStringList classi;         // a teacher's classes (docente_classe), by year then name: "2A", or "2A (2025/2026)"
-};
-
-// The role of the connection to the school's server; std::nullopt, with `errore` set, when it cannot be read.
-std::optional<Ruolo> leggiRuolo(QSqlDatabase& db, ErroreRegistro* errore);
 
 // "Il ruolo maria può vedere le classi 2A, 4B e i nomi non ancora assegnati."
 QString testoRuolo(const Ruolo& ruolo);
