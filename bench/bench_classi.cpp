@@ -6,6 +6,7 @@
 //   bench_classi STORE [RUNS]          measures (RUNS 5 by default)
 // STORE is a file or postgresql://[USER@]HOST-OR-SOCKET-FOLDER:PORT/DATABASE; on the server, as "maestra"
 // the row-level security keeps the reads to that role's class.
+#include "ApriLetture.h"
 #include "register/Classi.h"
 #include "register/Letture.h"
 
@@ -23,30 +24,6 @@ using namespace numerella::letture;
 namespace {
 
 const QString kAnno = QStringLiteral("2026/2027");
-
-std::unique_ptr<Letture> apri(const QString& origine)
-{
-    std::unique_ptr<Letture> a;
-    if (origine.startsWith(u"postgresql://")) {
-        const QString resto = origine.mid(13);
-        const int chiocciola = resto.indexOf(u'@');
-        const int barra = resto.lastIndexOf(u'/');
-        const int duepunti = resto.lastIndexOf(u':', barra);
-        ConfigurazioneServer server;
-        server.utente = chiocciola > 0 ? resto.left(chiocciola) : QString();
-        server.host = resto.mid(chiocciola + 1, duepunti - chiocciola - 1);
-        server.porta = resto.mid(duepunti + 1, barra - duepunti - 1).toInt();
-        server.database = resto.mid(barra + 1);
-        a = std::make_unique<Letture>(server);
-    } else {
-        a = std::make_unique<Letture>(origine);
-    }
-    if (!a->apri()) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(origine), qPrintable(a->errore()));
-        return nullptr;
-    }
-    return a;
-}
 
 double mediana(std::vector<double> v)
 {
