@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -163,6 +164,28 @@ QString ServerPostgres::psql(const QString& sql, const QString& utente, bool* ok
     if (ok)
         *ok = riuscito;
     return uscita.trimmed();
+}
+
+QString ServerPostgres::psqlStato(const QString& sql, const QString& utente, QString* uscita)
+{
+    QString testo;
+    if (esegui(QStringLiteral("psql"),
+               {QStringLiteral("-h"), m_cartella.path(), QStringLiteral("-p"), QString::number(kPorta),
+                QStringLiteral("-U"), utente, QStringLiteral("-d"), QStringLiteral("numerella"), QStringLiteral("-X"),
+                QStringLiteral("-A"), QStringLiteral("-t"), QStringLiteral("-q"), QStringLiteral("-v"),
+                QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-v"), QStringLiteral("VERBOSITY=sqlstate"),
+                QStringLiteral("-c"), sql},
+               &testo)) {
+        if (uscita)
+            *uscita = testo.trimmed();
+        return {};
+    }
+    if (uscita)
+        *uscita = m_errore;
+    // With VERBOSITY=sqlstate psql writes an error as "ERROR:  42501"; a refused login has no such line.
+    static const QRegularExpression stato(QStringLiteral("ERROR:\\s+([0-9A-Z]{5})"));
+    const QRegularExpressionMatch m = stato.match(m_errore);
+    return m.hasMatch() ? m.captured(1) : QStringLiteral("connessione");
 }
 
 bool ServerPostgres::azzera(const QStringList& ruoli)

@@ -32,6 +32,9 @@ public:
     // Runs SQL through psql in the database `numerella` as `utente`; its output (fields split by '|',
     // rows by new lines); `ok` tells whether psql succeeded.
     QString psql(const QString& sql, const QString& utente = QStringLiteral("postgres"), bool* ok = nullptr);
+    // Runs SQL through psql as `utente` and returns the SQLSTATE of the error that stopped it, empty when it
+    // succeeded, or "connessione" when psql could not log in; `uscita` gets its output.
+    QString psqlStato(const QString& sql, const QString& utente, QString* uscita = nullptr);
     // The same for a whole file.
     bool psqlFile(const QString& file, const QString& utente = QStringLiteral("postgres"));
     // Empties the database `numerella` (a new schema public anyone may use) and drops the register's three
