@@ -28,8 +28,14 @@ std::optional<std::vector<StoriaFatto>> leggiFatti(QSqlDatabase& db, const QStri
                                                    ErroreRegistro* errore = nullptr);
 
 // The query of leggiFatti, for the PC's store and the server's function fatti_alunno (migration 10):
-// `valori` gives the key and today's day (ISO 8601), `filtro` a condition on each practice p.
-QString sqlFattiAlunno(const QString& valori, const QString& filtro);
+// `valori` gives the key and today's day (ISO 8601), `filtro` a condition on each practice p. `conPosto`
+// adds each try's place among its fact's last three (n, 1 the latest).
+QString sqlFattiAlunno(const QString& valori, const QString& filtro, bool conPosto = false);
+
+// The body of the server's ripasso_alunno(key, fluency seconds): for the PCs' role, which learns nothing
+// else of a pupil's past, the facts of that pupil due for review today by the server's clock, with their
+// order (1 first), as pianoRipasso (core/PianoRipasso.h) makes the plan from the same tries.
+QString sqlRipassoAlunno();
 
 // The day of an ISO 8601 moment as written in the register (2026-03-02T09:15:07+01:00): its own date, as
 // the pupil's clock showed it. 0 for a text that is no date.

@@ -393,6 +393,73 @@ QString funzioneServer(const QString& nome, const QString& corpo, const QString&
         .arg(nome, corpo, ritorno);
 }
 
+// A right taken from a role, where the role exists.
+QString togli(const QString& ruolo, const QString& revoca)
+{
+    return QStringLiteral("DO $togli$ BEGIN IF EXISTS (SELECT FROM pg_roles WHERE rolname = '%1') THEN %2 FROM %1;"
+                          " END IF; END $togli$")
+        .arg(ruolo, revoca);
+}
+
+// Whether the role `ruolo` (one the session's login may act as) may see the practices, totals and facts of
+// the key `chiave`: not when, in the school year of `inizio` (in any year, when it is NULL), the key is the
+// name to type or an assigned spelling of a pupil of a class that is not the role's. It runs as the tables'
+// owner, as the policies ask it row by row, and answers only for the one key asked.
+const QString kAlunnoVisibile = QStringLiteral(
+    "CREATE FUNCTION alunno_visibile(ruolo text, chiave text, inizio text) RETURNS boolean LANGUAGE plpgsql STABLE"
+    " SECURITY DEFINER SET search_path = public, pg_temp AS $corpo$ BEGIN"
+    " IF NOT pg_has_role(session_user, ruolo, 'MEMBER') THEN"
+    " RAISE EXCEPTION 'ruolo non consentito' USING ERRCODE = '42501'; END IF;"
+    " RETURN NOT EXISTS (SELECT FROM iscritto_chiave AS k WHERE k.chiave = alunno_visibile.chiave"
+    " AND (alunno_visibile.inizio IS NULL OR (alunno_visibile.inizio >= k.dal AND alunno_visibile.inizio < k.al))"
+    " AND k.classe NOT IN (SELECT d.classe FROM docente_classe AS d WHERE d.ruolo = alunno_visibile.ruolo));"
+    " END $corpo$");
+
+// Whether a key is taken in a year, by a pupil of any class: what a roster's import must avoid, asked one
+// name at a time, as adding the pupil would tell.
+const QString kChiavePresa = QStringLiteral(
+    "CREATE FUNCTION chiave_presa(anno text, chiave text) RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER"
+    " SET search_path = public, pg_temp AS $corpo$ SELECT EXISTS (SELECT FROM iscritto_chiave AS k"
+    " WHERE k.anno = $1 AND k.chiave = $2) $corpo$");
+
+// A key unique in its year, whether added or changed, and a spelling's row changed as well as added. The
+// refusal names nothing.
+const QString kChiaveUnica11 = QStringLiteral(
+    "CREATE OR REPLACE FUNCTION chiave_unica() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER"
+    " SET search_path = public, pg_temp AS $corpo$ BEGIN"
+    " IF TG_TABLE_NAME = 'iscritto' THEN"
+    " IF NEW.chiave = '' THEN NEW.chiave := lower(btrim(NEW.nome_da_digitare)); END IF;"
+    " IF EXISTS (SELECT FROM iscritto_chiave AS k WHERE k.anno = NEW.anno AND k.chiave = NEW.chiave"
+    " AND NOT (TG_OP = 'UPDATE' AND k.iscritto = OLD.id AND k.chiave = OLD.chiave AND k.anno = OLD.anno)) THEN"
+    " RAISE EXCEPTION 'nome già usato nell''anno' USING ERRCODE = '23505'; END IF;"
+    " ELSIF EXISTS (SELECT FROM iscritto_chiave AS k WHERE k.anno = NEW.anno AND k.chiave = NEW.chiave"
+    " AND NOT (TG_OP = 'UPDATE' AND k.iscritto = OLD.iscritto AND k.chiave = OLD.chiave AND k.anno = OLD.anno))"
+    " THEN RAISE EXCEPTION 'nome già usato nell''anno' USING ERRCODE = '23505'; END IF;"
+    " RETURN NEW; END $corpo$");
+
+// A roster row's person (the pupil across the years) is one of the role's own pupils or a new one: a teacher
+// may not give a row of theirs the person of another class's pupil. The office and the owner may.
+const QString kPersonaPropria =
+    QStringLiteral("CREATE FUNCTION persona_propria() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER"
+                   " SET search_path = public, pg_temp AS $corpo$ BEGIN"
+                   " IF NOT vede_tutto() AND EXISTS (SELECT FROM iscritto AS i WHERE i.persona = NEW.persona"
+                   " AND i.id IS DISTINCT FROM NEW.id AND i.classe NOT IN (SELECT d.classe FROM docente_classe AS d"
+                   " WHERE d.ruolo = session_user)) THEN"
+                   " RAISE EXCEPTION 'alunno di un''altra classe' USING ERRCODE = '42501'; END IF;"
+                   " RETURN NEW; END $corpo$");
+
+// fatti_alunno() for the teachers and the office, with the practices a teacher's login may see.
+QString fattiAlunno11()
+{
+    return QStringLiteral("CREATE OR REPLACE FUNCTION fatti_alunno(chiave text) RETURNS TABLE (primo bigint,"
+                          " secondo bigint, forma integer, esatta integer, millisecondi bigint, inizio text,"
+                          " tentativi bigint) LANGUAGE sql STABLE SECURITY DEFINER"
+                          " SET search_path = public, pg_temp AS $corpo$ ") +
+           sqlFattiAlunno(QStringLiteral("$1, to_char(current_date, 'YYYY-MM-DD')"),
+                          QStringLiteral("(vede_tutto() OR alunno_visibile(session_user, p.alunno, p.inizio))")) +
+           QStringLiteral(" $corpo$");
+}
+
 } // namespace
 
 const QList<Migrazione>& migrazioni()
@@ -672,6 +739,44 @@ const QList<Migrazione>& migrazioni()
         // 10: a pupil's facts for the review gather every spelling the roster gives the pupil, this year and
         // the years the class moved up from (the PC's store reads them with the same query).
         {{}, {}, {fattiAlunno10()}},
+        // 11: on the server, no class takes another's pupil and no role reads more than its work needs. A
+        // spelling's row is checked when changed as when added; teachers change only a pupil's name to type
+        // (and its key), never whom a row or a spelling belongs to, and delete only whole practices. The
+        // PCs no longer read a pupil's answers: ripasso_alunno() gives the facts due for review and their
+        // order. The policies ask alunno_visibile() about one key at a time, in place of the digests of
+        // every other class's names. The teachers' group role logs in no more: each teacher has a login.
+        {{},
+         {},
+         {kChiaveUnica11, QStringLiteral("DROP TRIGGER chiave_unica ON assegnazione"),
+          QStringLiteral("CREATE TRIGGER chiave_unica BEFORE INSERT OR UPDATE ON assegnazione FOR EACH ROW"
+                         " EXECUTE FUNCTION chiave_unica()"),
+          kPersonaPropria,
+          QStringLiteral("CREATE TRIGGER persona_propria BEFORE INSERT OR UPDATE OF persona ON iscritto FOR EACH ROW"
+                         " EXECUTE FUNCTION persona_propria()"),
+          togli(kInsegnante, QStringLiteral("REVOKE UPDATE ON iscritto, assegnazione")),
+          concedi(kInsegnante, QStringLiteral("GRANT UPDATE (nome_da_digitare, chiave) ON iscritto")),
+          togli(kInsegnante, QStringLiteral("REVOKE DELETE ON operazione")),
+          QStringLiteral("DROP POLICY cancella ON operazione"),
+          // A key alone, for the policies' questions.
+          QStringLiteral("CREATE INDEX iscritto_chiave_sola ON iscritto (chiave)"),
+          QStringLiteral("CREATE INDEX assegnazione_chiave ON assegnazione (chiave)"), kAlunnoVisibile,
+          QStringLiteral("ALTER POLICY legge ON pratica USING (alunno_visibile(current_user, alunno, inizio))"),
+          QStringLiteral("ALTER POLICY cancella ON pratica USING (alunno_visibile(current_user, alunno, inizio))"),
+          QStringLiteral("ALTER POLICY legge ON riepilogo_alunno USING (alunno_visibile(current_user, alunno, NULL))"),
+          QStringLiteral("ALTER POLICY legge ON fatto_alunno USING (alunno_visibile(current_user, alunno, NULL))"),
+          fattiAlunno11(), QStringLiteral("DROP FUNCTION chiavi_altrui(text)"), kChiavePresa,
+          QStringLiteral("REVOKE ALL ON FUNCTION chiave_presa(text, text) FROM PUBLIC"),
+          concedi(kInsegnante, QStringLiteral("GRANT EXECUTE ON FUNCTION chiave_presa(text, text)")),
+          concedi(kSegreteria, QStringLiteral("GRANT EXECUTE ON FUNCTION chiave_presa(text, text)")),
+          togli(kPc, QStringLiteral("REVOKE EXECUTE ON FUNCTION fatti_alunno(text)")),
+          QStringLiteral("CREATE FUNCTION ripasso_alunno(chiave text, secondi_fluenza double precision) RETURNS TABLE"
+                         " (primo bigint, secondo bigint, forma integer, ordine integer) LANGUAGE sql STABLE"
+                         " SECURITY DEFINER SET search_path = public, pg_temp AS $corpo$ ") +
+              sqlRipassoAlunno() + QStringLiteral(" $corpo$"),
+          QStringLiteral("REVOKE ALL ON FUNCTION ripasso_alunno(text, double precision) FROM PUBLIC"),
+          concedi(kPc, QStringLiteral("GRANT EXECUTE ON FUNCTION ripasso_alunno(text, double precision)")),
+          QStringLiteral("DO $nologin$ BEGIN IF EXISTS (SELECT FROM pg_roles WHERE rolname = 'numerella_insegnante'"
+                         " AND rolcanlogin) THEN ALTER ROLE numerella_insegnante NOLOGIN; END IF; END $nologin$")}},
     };
     return tutte;
 }

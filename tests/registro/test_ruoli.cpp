@@ -80,8 +80,8 @@ void TestRuoli::initTestCase()
     QVERIFY2(c2a && c4b, qPrintable(e.testo));
     const auto luca = aggiungiIscritto(ufficio.connessione(), *c2a, QStringLiteral("Rossi"), QStringLiteral("Luca"),
                                        QStringLiteral("Luca R."), &e);
-    const auto sofia = aggiungiIscritto(ufficio.connessione(), *c4b, QStringLiteral("Bianchi"),
-                                        QStringLiteral("Sofia"), QStringLiteral("Sofia"), &e);
+    const auto sofia = aggiungiIscritto(ufficio.connessione(), *c4b, QStringLiteral("Bianchi"), QStringLiteral("Sofia"),
+                                        QStringLiteral("Sofia"), &e);
     QVERIFY2(luca && sofia, qPrintable(e.testo));
     QVERIFY(assegnaDocente(ufficio.connessione(), kMaria, *c2a, &e));
     QVERIFY(assegnaDocente(ufficio.connessione(), kLuigi, *c4b, &e));
@@ -197,10 +197,10 @@ void TestRuoli::istruzioni_data()
          "Ciro,Luca R.");
     riga("luigi vede le sue pratiche", kLuigi, "SELECT string_agg(trim(nome), ',' ORDER BY nome) FROM pratiche", "",
          "Ciro,Sofia,Sofia");
-    riga("maria vede i suoi totali", kMaria, "SELECT string_agg(alunno, ',' ORDER BY alunno) FROM riepilogo_alunno",
-         "", "ciro,luca r.");
+    riga("maria vede i suoi totali", kMaria, "SELECT string_agg(alunno, ',' ORDER BY alunno) FROM riepilogo_alunno", "",
+         "ciro,luca r.");
     riga("luigi vede i suoi fatti", kLuigi, "SELECT string_agg(DISTINCT alunno, ',') FROM fatto_alunno", "",
-         "sofia");
+         "ciro,sofia");
     riga("maria vede le operazioni", kMaria, "SELECT count(*) FROM operazioni", "", "45");
     riga("maria chiede di luigi", kMaria, "SELECT alunno_visibile('luigi', 'sofia', NULL)", "42501");
 
@@ -217,8 +217,7 @@ void TestRuoli::istruzioni()
     QFETCH(QString, stato);
     QFETCH(QString, uscita);
     QString letta;
-    const QString avuto =
-        m_server.psqlStato(QStringLiteral("BEGIN; %1; ROLLBACK").arg(riempi(sql)), ruolo, &letta);
+    const QString avuto = m_server.psqlStato(QStringLiteral("BEGIN; %1; ROLLBACK").arg(riempi(sql)), ruolo, &letta);
     QVERIFY2(avuto == stato, qPrintable(QStringLiteral("%1 invece di %2: %3").arg(avuto, stato, letta)));
     if (!uscita.isNull())
         QCOMPARE(letta, uscita);
