@@ -122,12 +122,13 @@ ScrittoreRegistro* RegistroRisultati::scrittore()
     return m_scrittore.get();
 }
 
-bool RegistroRisultati::chiediFatti(const QString& nome, ScrittoreRegistro::RispostaFatti risposta)
+bool RegistroRisultati::chiediFatti(const QString& nome, double secondiFluenza,
+                                    ScrittoreRegistro::RispostaFatti risposta)
 {
     ScrittoreRegistro* s = scrittore();
     if (!s)
         return false;
-    s->chiediFatti(nome, std::move(risposta));
+    s->chiediFatti(nome, secondiFluenza, std::move(risposta));
     return true;
 }
 

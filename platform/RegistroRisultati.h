@@ -53,7 +53,7 @@ public:
     static constexpr int kAttesaFineMs = 400;
     // Asks the worker for one pupil's facts (loading the module when it is not yet): `risposta` as
     // ScrittoreRegistro::chiediFatti says, on the worker's thread. False, and no answer, without a worker.
-    bool chiediFatti(const QString& nome, ScrittoreRegistro::RispostaFatti risposta);
+    bool chiediFatti(const QString& nome, double secondiFluenza, ScrittoreRegistro::RispostaFatti risposta);
     // True once the writer has been asked for (the module loaded).
     bool avviato() const { return m_avviato; }
 

@@ -2,6 +2,8 @@
 #include "core/Pratica.h"
 #include "platform/RegistroRisultati.h"
 
+#include <algorithm>
+
 #include <QDate>
 #include <QMutex>
 
@@ -45,7 +47,7 @@ void RipassoDalRegistro::nomeScelto(const std::string& nome)
         m_chiave = chiave;
     }
     const quint64 richiesta = ++m_richiesta;
-    m_registro.chiediFatti(testo, [posta = m_posta, richiesta, this](std::optional<std::vector<StoriaFatto>> fatti) {
+    m_registro.chiediFatti(testo, m_secondi, [posta = m_posta, richiesta, this](std::optional<FattiPerRipasso> fatti) {
         if (!fatti)
             return;
         QMutexLocker chiave(&posta->mutex);
@@ -56,12 +58,19 @@ void RipassoDalRegistro::nomeScelto(const std::string& nome)
     });
 }
 
-void RipassoDalRegistro::arrivati(quint64 richiesta, const std::vector<StoriaFatto>& fatti)
+void RipassoDalRegistro::arrivati(quint64 richiesta, const FattiPerRipasso& fatti)
 {
-    // A name with no answers has nothing to bring back: its practice is drawn as always.
-    if (richiesta != m_richiesta || fatti.empty())
+    // A name with no answers has nothing to bring back: its practice is drawn as always. The server gives
+    // the facts due in their order; the PC's store, the stories the plan is made of.
+    if (richiesta != m_richiesta || (fatti.dovuti ? fatti.dovuti->empty() : fatti.storie.empty()))
         return;
-    const PianoRipasso piano = pianoRipasso(fatti, m_oggi(), m_secondi, m_impostazioni.quota);
+    PianoRipasso piano;
+    if (fatti.dovuti) {
+        piano.fatti = *fatti.dovuti;
+        piano.quota = std::clamp(m_impostazioni.quota, 0, 100);
+    } else {
+        piano = pianoRipasso(fatti.storie, m_oggi(), m_secondi, m_impostazioni.quota);
+    }
     m_pratica.impostaRipasso(piano);
     if (pianoConsegnato)
         pianoConsegnato(piano);

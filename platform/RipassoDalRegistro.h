@@ -7,6 +7,7 @@
 #include "core/Osservatore.h"
 #include "core/PianoRipasso.h"
 #include "platform/Impostazioni.h"
+#include "register/PraticaRegistrata.h"
 
 #include <QObject>
 #include <QString>
@@ -36,7 +37,7 @@ public:
 
 private:
     struct Posta;
-    void arrivati(quint64 richiesta, const std::vector<StoriaFatto>& fatti);
+    void arrivati(quint64 richiesta, const FattiPerRipasso& fatti);
 
     Pratica& m_pratica;
     RegistroRisultati& m_registro;

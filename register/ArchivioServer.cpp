@@ -7,6 +7,9 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <libpq-fe.h>
+#include <vector>
+
 namespace numerella {
 
 namespace {
@@ -43,6 +46,33 @@ void preparaConnessioneServer(QSqlDatabase& db, const ConfigurazioneServer& serv
     if (!server.sslmode.isEmpty() && !server.sslmode.contains(u';') && !server.sslmode.contains(u' '))
         opzioni << QStringLiteral("sslmode=") + server.sslmode;
     db.setConnectOptions(opzioni.join(u';'));
+}
+
+bool passwordRifiutata(const ConfigurazioneServer& server, int secondi)
+{
+    QList<QByteArray> chiavi{"host", "port", "dbname", "connect_timeout"};
+    QList<QByteArray> valori{server.host.trimmed().toUtf8(), QByteArray::number(server.porta), server.database.toUtf8(),
+                             QByteArray::number(qMax(1, secondi))};
+    if (!server.utente.isEmpty()) {
+        chiavi << "user";
+        valori << server.utente.toUtf8();
+    }
+    if (!server.sslmode.isEmpty()) {
+        chiavi << "sslmode";
+        valori << server.sslmode.toUtf8();
+    }
+    std::vector<const char*> k, v;
+    for (qsizetype i = 0; i < chiavi.size(); ++i) {
+        k.push_back(chiavi.at(i).constData());
+        v.push_back(valori.at(i).constData());
+    }
+    k.push_back(nullptr);
+    v.push_back(nullptr);
+    PGconn* c = PQconnectdbParams(k.data(), v.data(), 0);
+    const bool rifiutata =
+        c && PQstatus(c) == CONNECTION_BAD && (PQconnectionUsedPassword(c) || PQconnectionNeedsPassword(c));
+    PQfinish(c);
+    return rifiutata;
 }
 
 ArchivioServer::ArchivioServer() : ConnessioneSql(QStringLiteral("numerella-server-")) {}

@@ -15,6 +15,11 @@ namespace numerella {
 // answer is given up after `secondi`.
 void preparaConnessioneServer(QSqlDatabase& db, const ConfigurazioneServer& server, int secondi);
 
+// After a failed open with these settings: whether the server refused the login's password (or asked for
+// one and had none). Qt's driver gives no SQLSTATE for a connection it could not open, so libpq's own
+// account of a second try tells.
+bool passwordRifiutata(const ConfigurazioneServer& server, int secondi);
+
 // How long a statement, or data sent and not acknowledged, may take before the connection gives it up.
 inline constexpr int kLimiteIstruzioneMs = 30000;
 

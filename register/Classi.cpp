@@ -1,7 +1,6 @@
 #include "register/Classi.h"
 #include "register/PraticaRegistrata.h"
 
-#include <QCryptographicHash>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -593,27 +592,23 @@ std::optional<QStringList> chiaviDellAnno(QSqlDatabase& db, const QString& anno,
     return chiavi;
 }
 
-QString improntaChiave(const QString& chiave, const QString& anno)
-{
-    const QByteArray testo = (chiave + QStringLiteral("|%1b").arg(primoAnno(anno))).toUtf8();
-    return QString::fromLatin1(QCryptographicHash::hash(testo, QCryptographicHash::Md5).toHex());
-}
-
-std::optional<QSet<QString>> chiaviNascoste(QSqlDatabase& db, ErroreRegistro* errore)
+std::optional<QSet<QString>> chiaviNascoste(QSqlDatabase& db, const QString& anno, const QStringList& chiavi,
+                                            ErroreRegistro* errore)
 {
     Lavoro l(db, errore);
-    QSet<QString> impronte;
-    if (l.postgres()) {
-        // The keys of the classes that are not the role's, as digests of the key and a part of a year.
-        auto q = l.esegui(QStringLiteral("SELECT h FROM chiavi_altrui(current_user) AS h"));
-        if (!q)
-            return std::nullopt;
-        while (q->next())
-            impronte.insert(q->value(0).toString());
-    }
+    QSet<QString> prese;
+    if (l.postgres())
+        for (const QString& chiave : chiavi) {
+            // One name at a time: the database tells whether it is taken, and nothing of whose it is.
+            const auto presa = l.valore(QStringLiteral("SELECT chiave_presa(?, ?)"), {anno, chiave});
+            if (!presa)
+                return std::nullopt;
+            if (presa->toBool())
+                prese.insert(chiave);
+        }
     if (!l.finita())
         return std::nullopt;
-    return impronte;
+    return prese;
 }
 
 std::optional<QStringList> anniScolastici(QSqlDatabase& db, ErroreRegistro* errore)

@@ -149,10 +149,10 @@ std::optional<QList<qint64>> aggiungiIscritti(QSqlDatabase& db, const QString& a
                                               ErroreRegistro* errore);
 // The keys taken in a year (names to type and assigned spellings) that the role may see.
 std::optional<QStringList> chiaviDellAnno(QSqlDatabase& db, const QString& anno, ErroreRegistro* errore);
-// On the school's server, the keys taken in classes the role may not see (another teacher's), as the digests
-// that chiavi_altrui() gives (improntaChiave of a key and a year); empty on the PC, where every key is seen.
-std::optional<QSet<QString>> chiaviNascoste(QSqlDatabase& db, ErroreRegistro* errore);
-QString improntaChiave(const QString& chiave, const QString& anno);
+// On the school's server, those of `chiavi` taken in the year `anno`, by a pupil of any class (another
+// teacher's too), asked of the database a key at a time; empty on the PC, where every key is seen.
+std::optional<QSet<QString>> chiaviNascoste(QSqlDatabase& db, const QString& anno, const QStringList& chiavi,
+                                            ErroreRegistro* errore);
 
 // The school years the store has (those the role may see), in no order.
 std::optional<QStringList> anniScolastici(QSqlDatabase& db, ErroreRegistro* errore);

@@ -74,6 +74,28 @@ QString sqlRipassoAlunno()
              giorni.join(QStringLiteral(", ")), QString::number(giorni.size() - 1));
 }
 
+std::optional<std::vector<Fatto>> leggiRipasso(QSqlDatabase& db, const QString& nome, double secondiFluenza,
+                                               ErroreRegistro* errore)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT primo, secondo, forma FROM ripasso_alunno(?, ?) ORDER BY ordine"));
+    q.addBindValue(chiaveAlunno(nome));
+    q.addBindValue(secondiFluenza);
+    std::vector<Fatto> dovuti;
+    if (q.exec())
+        while (q.next())
+            dovuti.push_back({long(q.value(0).toLongLong()), long(q.value(1).toLongLong()), q.value(2).toInt()});
+    if (q.lastError().isValid()) {
+        if (errore)
+            *errore = ErroreRegistro::daPostgres(q.lastError());
+        return std::nullopt;
+    }
+    if (errore)
+        *errore = {};
+    return dovuti;
+}
+
 long giornoIso(const QString& istante)
 {
     bool a = false, m = false, g = false;

@@ -27,6 +27,12 @@ namespace numerella {
 std::optional<std::vector<StoriaFatto>> leggiFatti(QSqlDatabase& db, const QString& nome,
                                                    ErroreRegistro* errore = nullptr);
 
+// On the school's server, the facts of the pupil named `nome` due for review today, in their order, judged
+// by the fluency time `secondiFluenza` (ripasso_alunno(), which the PCs' role may call): all a PC learns of
+// a pupil's past. nullopt, with the engine's error in `errore`, when the read fails.
+std::optional<std::vector<Fatto>> leggiRipasso(QSqlDatabase& db, const QString& nome, double secondiFluenza,
+                                               ErroreRegistro* errore = nullptr);
+
 // The query of leggiFatti, for the PC's store and the server's function fatti_alunno (migration 10):
 // `valori` gives the key and today's day (ISO 8601), `filtro` a condition on each practice p. `conPosto`
 // adds each try's place among its fact's last three (n, 1 the latest).

@@ -309,14 +309,14 @@ void Lavoratore::guastoInvio(const QString& testo)
 
 // From the school's server when one is set and answers, so that the answers given on every PC of the lab
 // count; from the PC's store otherwise, or when the server cannot tell (an older server, a refusal).
-std::optional<std::vector<StoriaFatto>> Lavoratore::fatti(const QString& nome)
+std::optional<FattiPerRipasso> Lavoratore::fatti(const QString& nome, double secondiFluenza)
 {
     if (m_conf.server.attivo() && !fretta && !m_riprovaInvio.isActive()) {
         const AlServer alServerOra(alServer);
         if (m_server.aperto() || m_server.apri(m_conf.server, 5)) {
             ErroreRegistro guasto;
-            if (auto letti = leggiFatti(m_server.connessione(), nome, &guasto))
-                return letti;
+            if (auto dovuti = leggiRipasso(m_server.connessione(), nome, secondiFluenza, &guasto))
+                return FattiPerRipasso{{}, std::move(*dovuti)};
             avvisaFatti(QStringLiteral("dal server: %1").arg(guasto.testo));
             if (guasto.tipo == ErroreRegistro::Tipo::Connessione || guasto.tipo == ErroreRegistro::Tipo::Interrotto)
                 m_server.chiudi(); // a fresh connection at the next try
@@ -328,9 +328,11 @@ std::optional<std::vector<StoriaFatto>> Lavoratore::fatti(const QString& nome)
         return std::nullopt;
     ErroreRegistro guasto;
     auto letti = leggiFatti(m_archivio.connessione(), nome, &guasto);
-    if (!letti)
+    if (!letti) {
         avvisaFatti(guasto.testo);
-    return letti;
+        return std::nullopt;
+    }
+    return FattiPerRipasso{std::move(*letti), std::nullopt};
 }
 
 // Once per kind of fault, not at every name typed.

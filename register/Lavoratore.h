@@ -21,7 +21,7 @@ public:
     // An answer of the practice under way (ScrittoreRegistro::consegnaRisposta).
     void riceviRisposta(const PraticaRegistrata& pratica);
     // One pupil's facts, for the review of the pupil's practice; nullopt when they cannot be read.
-    std::optional<std::vector<StoriaFatto>> fatti(const QString& nome);
+    std::optional<FattiPerRipasso> fatti(const QString& nome, double secondiFluenza);
     // At the program's end: one last try of what is in memory and, if the server answered last, of the
     // outbox; then the connections are closed. True when nothing is left in memory.
     bool concludi();

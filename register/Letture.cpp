@@ -174,9 +174,12 @@ bool Letture::apri()
                            QStringLiteral("Manca il driver di PostgreSQL (pacchetto libqt6sql6-psql)"));
         preparaConnessioneServer(m_db, m_configurazione, 10);
         if (!m_db.open()) {
-            fallito(QStringLiteral("Il server della scuola non risponde o rifiuta l'accesso"), m_db.lastError());
+            const QSqlError motivo = m_db.lastError();
             chiudi();
-            return false;
+            if (passwordRifiutata(m_configurazione, 10))
+                return fallito(ErroreRegistro::Tipo::Autenticazione,
+                               QStringLiteral("Il server della scuola ha rifiutato la password"));
+            return fallito(QStringLiteral("Il server della scuola non risponde o rifiuta l'accesso"), motivo);
         }
         // The server has the pupils' keys and totals from the same migrations as the PC.
         const int versione = versionePostgres(m_db);

@@ -89,6 +89,15 @@ struct ConfigurazioneRegistro
     bool conservaDopoInvio = true;
 };
 
+// What a pupil's review is made of: the stories of the pupil's facts, as the PC's store holds them; or, from
+// the school's server, which tells the lab's PCs nothing of a pupil's past, only the facts due for review
+// today, in their order.
+struct FattiPerRipasso
+{
+    std::vector<StoriaFatto> storie;
+    std::optional<std::vector<Fatto>> dovuti; // from the server
+};
+
 // Takes practices from the GUI thread and writes them on a thread of its own: first to the PC's store,
 // then, when a server is configured, to the server. No call blocks but termina().
 class ScrittoreRegistro
@@ -106,14 +115,16 @@ public:
     // operation just judged; the worker writes it at once, so that a crash loses no answer given. The same
     // practice handed over whole later (consegna) completes it.
     virtual void consegnaRisposta(std::function<PraticaRegistrata()> prepara) { (void)prepara; }
-    // The facts of the pupil named `nome` (core/Fluenza.h), read on the worker's thread once what was handed
+    // What the review of the pupil named `nome` is made of, read on the worker's thread once what was handed
     // over before is written: from the school's server when one is set and answers, so that every PC's
-    // answers count; from the PC's store otherwise. `risposta` is called on the worker's thread, with nullopt
-    // when they cannot be read; it may come after termina() (a worker left to a server that does not answer).
-    using RispostaFatti = std::function<void(std::optional<std::vector<StoriaFatto>>)>;
-    virtual void chiediFatti(const QString& nome, RispostaFatti risposta)
+    // answers count; from the PC's store otherwise. `secondiFluenza` is the fluency time the server judges
+    // the facts by. `risposta` is called on the worker's thread, with nullopt when nothing can be read; it may
+    // come after termina() (a worker left to a server that does not answer).
+    using RispostaFatti = std::function<void(std::optional<FattiPerRipasso>)>;
+    virtual void chiediFatti(const QString& nome, double secondiFluenza, RispostaFatti risposta)
     {
         (void)nome;
+        (void)secondiFluenza;
         risposta(std::nullopt);
     }
     // At the program's end: waits, at most `millisecondi`, until everything handed over is written on the

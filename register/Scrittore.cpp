@@ -113,15 +113,15 @@ public:
             sveglia();
     }
 
-    void chiediFatti(const QString& nome, RispostaFatti risposta) override
+    void chiediFatti(const QString& nome, double secondiFluenza, RispostaFatti risposta) override
     {
         if (m_finito)
             return;
         QMetaObject::invokeMethod(
             m_filo->lavoratore,
-            [f = m_filo, nome, risposta = std::move(risposta)] {
+            [f = m_filo, nome, secondiFluenza, risposta = std::move(risposta)] {
                 f->prendiArrivi(); // the answers just given count
-                risposta(f->lavoratore->fatti(nome));
+                risposta(f->lavoratore->fatti(nome, secondiFluenza));
             },
             Qt::QueuedConnection);
     }

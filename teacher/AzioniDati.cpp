@@ -18,6 +18,8 @@ namespace numerella::docente {
 namespace {
 
 const QString kTitoloAnno = QStringLiteral("Chiudi l'anno scolastico");
+const QString kPassaggioAllaSegreteria =
+    QStringLiteral("Il passaggio delle classi all'anno scolastico seguente spetta alla segreteria.");
 
 // A file of `cartella` named `base` and `estensione`, " (2)" and on added when one is there already.
 QString fileNuovo(const QString& cartella, const QString& base, const QString& estensione)
@@ -310,7 +312,8 @@ void AzioniDati::cancellaAnno(const QString& anno, qint64 pratiche, const QList<
                                            "cancellare dal registro %2?")
                                 .arg(anno, pratiche == 1 ? QStringLiteral("la sua unica pratica")
                                                          : QStringLiteral("le sue %1 pratiche").arg(pratiche)) +
-                            QChar(13) + QStringLiteral("Le pratiche cancellate non si possono recuperare.");
+                            QChar(13) + QStringLiteral("Le pratiche cancellate non si possono recuperare.") +
+                            (soloLeProprieClassi() ? QChar(13) + kPassaggioAllaSegreteria : QString());
     if (m_messaggi.mostra(domanda, Messaggi::SiNoInformazione, kTitoloAnno) != Messaggi::Si) {
         offriPassaggio(anno, classi);
         return;
@@ -342,8 +345,22 @@ void AzioniDati::cancellaAnno(const QString& anno, qint64 pratiche, const QList<
         });
 }
 
+bool AzioniDati::soloLeProprieClassi() const
+{
+    return m_ruolo && !m_ruolo->tutteLeClassi;
+}
+
 void AzioniDati::offriPassaggio(const QString& anno, const QList<ClasseDaPassare>& classi)
 {
+    // A teacher's role makes no year nor class: moving the classes up is the office's.
+    if (soloLeProprieClassi()) {
+        if (!classi.isEmpty()) {
+            const QString prima = m_finestra.statusBar()->currentMessage();
+            stato(prima.isEmpty() ? kPassaggioAllaSegreteria : prima + u' ' + kPassaggioAllaSegreteria);
+        }
+        emit finita();
+        return;
+    }
     const std::optional<SceltaPassaggio> scelta = classi.isEmpty() ? std::nullopt : m_servizi.passaggio(anno, classi);
     if (!scelta || scelta->passaggi.isEmpty()) {
         emit finita();

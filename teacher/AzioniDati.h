@@ -81,6 +81,8 @@ private:
     std::function<void()> m_aggiorna;
     ServiziDati m_servizi;
     std::optional<Ruolo> m_ruolo;
+    // A teacher's role on the school's server, which reads and deletes only its own classes' practices.
+    bool soloLeProprieClassi() const;
     QList<QAction*> m_azioni;
     Turno m_turno{this};
 };

@@ -77,6 +77,7 @@ struct Apertura
     bool aperto = false;
     bool suServer = false;
     QString errore, descrizione;
+    bool passwordRifiutata = false;
     qint64 pratiche = 0;
     StatoInvio invio;
     std::optional<Ruolo> ruolo; // on the school's server
@@ -89,6 +90,7 @@ Apertura apriEConta(Letture& a)
     r.descrizione = a.descrizione();
     if (!a.aperto() && !a.apri()) {
         r.errore = a.errore();
+        r.passwordRifiutata = a.guasto().tipo == ErroreRegistro::Tipo::Autenticazione;
         return r;
     }
     r.aperto = true;
@@ -409,7 +411,7 @@ void FinestraRegistro::apriArchivio(std::function<std::unique_ptr<Letture>()> fa
         m_suServer = r.suServer;
         if (!r.aperto) {
             if (r.suServer) {
-                apriLocaleDopoServer(r.errore);
+                apriLocaleDopoServer(r.errore, r.passwordRifiutata);
                 return;
             }
             m_stato->setText(QStringLiteral("Nessun registro aperto"));
@@ -429,9 +431,11 @@ void FinestraRegistro::apriArchivio(std::function<std::unique_ptr<Letture>()> fa
     });
 }
 
-void FinestraRegistro::apriLocaleDopoServer(const QString& errore)
+void FinestraRegistro::apriLocaleDopoServer(const QString& errore, bool passwordRifiutata)
 {
-    m_stato->setText(QStringLiteral("Il server della scuola non si raggiunge"));
+    // The server answered when it refused the password.
+    m_stato->setText(passwordRifiutata ? QStringLiteral("Il server della scuola ha rifiutato la password")
+                                       : QStringLiteral("Il server della scuola non si raggiunge"));
     const QString domanda = errore + u'.' + QChar(13) + QStringLiteral("Vuoi leggere il registro di questo computer?");
     if (m_servizi.messaggi.mostra(domanda, Messaggi::SiNoInformazione, QStringLiteral("Registro di NUMERELLA.1")) ==
         Messaggi::Si) {

@@ -102,7 +102,7 @@ private:
     void mostra(Vista* vista);
     // The actions that depend on the view shown.
     void aggiornaAzioni();
-    void apriLocaleDopoServer(const QString& errore);
+    void apriLocaleDopoServer(const QString& errore, bool passwordRifiutata);
     void aggiornaStato();
     void errore(const QString& testo);
     void offriAccensione();

@@ -33,12 +33,12 @@ QString chiavePersona(const QString& classe, const QString& cognome, const QStri
 }
 
 // `nome`, or the first of "nome 2", "nome 3", ... (cut to the name box) that is free: its key neither in
-// `prese` nor, as a digest of the year `anno`, in `nascoste`.
-QString libero(const QString& nome, const QSet<QString>& prese, const QSet<QString>& nascoste, const QString& anno)
+// `prese` nor in `nascoste`.
+QString libero(const QString& nome, const QSet<QString>& prese, const QSet<QString>& nascoste)
 {
     const auto preso = [&](const QString& n) {
         const QString chiave = chiaveAlunno(n);
-        return prese.contains(chiave) || (!nascoste.isEmpty() && nascoste.contains(improntaChiave(chiave, anno)));
+        return prese.contains(chiave) || nascoste.contains(chiave);
     };
     if (!preso(nome))
         return nome;
@@ -75,7 +75,7 @@ QString motivoSenzaClasse(const AnteprimaAnagrafe& anteprima, const QString& cla
 
 PianoImportazione pianificaImportazione(const AnteprimaAnagrafe& anteprima, const QString& classe,
                                         const QList<Classe>& classi, const QList<Iscritto>& iscritti,
-                                        const QStringList& chiavi, const QSet<QString>& nascoste, const QString& anno)
+                                        const QStringList& chiavi, const QSet<QString>& nascoste)
 {
     PianoImportazione piano;
     piano.rifiutate = anteprima.rifiutate;
@@ -136,7 +136,7 @@ PianoImportazione pianificaImportazione(const AnteprimaAnagrafe& anteprima, cons
         const AlunnoLetto& a = daAggiungere[k];
         // A stored name keeps its pupil: a proposal that meets one (a name kept unchanged, an assigned
         // spelling) gets a number.
-        const QString nome = libero(proposte[iscritti.size() + k].nome, prese, nascoste, anno);
+        const QString nome = libero(proposte[iscritti.size() + k].nome, prese, nascoste);
         prese.insert(chiaveAlunno(nome));
         piano.nuovi.append({a.classe, a.cognome, a.nome, nome, a.riga});
     }
@@ -169,11 +169,23 @@ EsitoImportazione pianificaNelRegistro(QSqlDatabase& db, const AnteprimaAnagrafe
     const auto chiavi = chiaviDellAnno(db, anno, &errore);
     if (!chiavi)
         return fallito(QStringLiteral("I nomi dell'anno %1 non si possono leggere").arg(anno));
-    const auto nascoste = chiaviNascoste(db, &errore);
-    if (!nascoste)
-        return fallito(QStringLiteral("I nomi dell'anno %1 non si possono leggere").arg(anno));
-    esito.piano = pianificaImportazione(anteprima, classe, *classi, iscritti, *chiavi, *nascoste, anno);
-    return esito;
+    // On the server the names of the classes the role does not see are not read: the names proposed are
+    // asked of the database, and those it says are taken are planned again, until none is.
+    const QSet<QString> viste(chiavi->cbegin(), chiavi->cend());
+    QSet<QString> nascoste;
+    for (;;) {
+        esito.piano = pianificaImportazione(anteprima, classe, *classi, iscritti, *chiavi, nascoste);
+        QStringList proposte;
+        for (const AlunnoAggiunto& a : std::as_const(esito.piano.nuovi))
+            if (const QString k = chiaveAlunno(a.nomeDaDigitare); !viste.contains(k) && !nascoste.contains(k))
+                proposte << k;
+        const auto prese = chiaviNascoste(db, anno, proposte, &errore);
+        if (!prese)
+            return fallito(QStringLiteral("I nomi dell'anno %1 non si possono leggere").arg(anno));
+        if (prese->isEmpty())
+            return esito;
+        nascoste += *prese;
+    }
 }
 
 QString salvaImportazione(QSqlDatabase& db, const QString& anno, const PianoImportazione& piano, ErroreRegistro* errore)

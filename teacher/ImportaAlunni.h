@@ -43,12 +43,11 @@ struct PianoImportazione
 // What importing `anteprima` into a year adds. `classe`: on a file without a Classe column, the class of every
 // pupil (required); on a file with one, only that class's pupils are taken. `classi`, `iscritti` and `chiavi`
 // are the year's classes, pupils (of every class) and taken keys (names to type and assigned spellings).
-// `nascoste`: on the school's server, the digests of the year's keys of classes the role may not see
+// `nascoste`: on the school's server, keys the database said are taken in classes the role may not see
 // (chiaviNascoste), taken too.
 PianoImportazione pianificaImportazione(const AnteprimaAnagrafe& anteprima, const QString& classe,
                                         const QList<Classe>& classi, const QList<Iscritto>& iscritti,
-                                        const QStringList& chiavi, const QSet<QString>& nascoste = {},
-                                        const QString& anno = {});
+                                        const QStringList& chiavi, const QSet<QString>& nascoste = {});
 
 struct EsitoImportazione
 {

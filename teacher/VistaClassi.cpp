@@ -53,7 +53,6 @@ struct VistaClassi::Dati
     QList<Iscritto> iscritti; // of the whole year
     QStringList docenti;      // of the chosen class, on the server
     QStringList chiavi;       // the year's keys taken that the role sees
-    QSet<QString> nascoste;   // on the server, the digests of those it does not
     qint64 classe = 0;
     QString nomeClasse;
     QString errore;
@@ -274,14 +273,14 @@ void VistaClassi::ricarica()
                 }
                 d.iscritti += *iscritti;
             }
+            // On the server, only the names of the classes the role sees: one taken in another class is
+            // refused by the database when the pupil is added.
             const auto chiavi = chiaviDellAnno(db, anno, &e);
-            const auto nascoste = chiavi ? chiaviNascoste(db, &e) : std::nullopt;
-            if (!nascoste) {
+            if (!chiavi) {
                 d.errore = QStringLiteral("I nomi dell'anno %1 non si possono leggere: %2.").arg(anno, e.testo);
                 return d;
             }
             d.chiavi = *chiavi;
-            d.nascoste = *nascoste;
             if (d.suServer && d.classe != 0) {
                 const auto docenti = docentiDellaClasse(db, d.classe, &e);
                 if (!docenti)
@@ -300,7 +299,6 @@ void VistaClassi::mostraDati(const Dati& d)
     m_elenco = d.classi;
     m_iscrittiAnno = d.iscritti;
     m_chiavi = d.chiavi;
-    m_nascoste = d.nascoste;
     m_classe = d.classe;
     m_nomeClasse = d.nomeClasse;
     {
@@ -347,14 +345,13 @@ void VistaClassi::proponiNome()
     if (m_nomeToccato)
         return;
     // As an import of this one pupil would propose it: unique among the year's names to type and assigned
-    // spellings, those of the classes the role does not see included.
+    // spellings the role sees.
     AnteprimaAnagrafe uno;
     uno.alunni = {{m_cognome->text().simplified(), m_nome->text().simplified(), m_nomeClasse, 1}};
     uno.intestazione = uno.haCognome = uno.haClasse = true;
     QString proposto;
     if (!uno.alunni.first().nome.isEmpty() && m_classe != 0) {
-        const PianoImportazione piano =
-            pianificaImportazione(uno, m_nomeClasse, m_elenco, m_iscrittiAnno, m_chiavi, m_nascoste, m_anno);
+        const PianoImportazione piano = pianificaImportazione(uno, m_nomeClasse, m_elenco, m_iscrittiAnno, m_chiavi);
         if (!piano.nuovi.isEmpty())
             proposto = piano.nuovi.first().nomeDaDigitare;
     }

@@ -111,7 +111,6 @@ private:
     QList<Classe> m_elenco;
     QList<Iscritto> m_iscrittiAnno; // every pupil of the year the role sees, for the names proposed
     QStringList m_chiavi;           // the year's keys taken, as chiaviDellAnno
-    QSet<QString> m_nascoste;       // as chiaviNascoste
     bool m_nomeToccato = false;     // the teacher wrote the new pupil's name to type
     Scritture m_scritture{this};
     Turno m_turnoImporta{this};

@@ -454,35 +454,35 @@ void TestAzioniDati::ruoloSulServer()
              qPrintable(m_finestra->statoTesto()));
 
     // Maria closes the year: her practices (Anna's, and Ciro's, whom no pupil has) are exported and deleted,
-    // Bruno's stay; the server does not let her make the next year's classes.
+    // Bruno's stay. She is told before that moving the classes up is the office's, and nothing tries it.
     ServiziDati& s = m_finestra->azioniDati()->servizi();
     s.sceltaAnno = [](const QStringList&, const QString&) { return kAnno; };
-    s.passaggio = [](const QString&, const QList<ClasseDaPassare>& classi) {
+    int passaggiChiesti = 0;
+    s.passaggio = [&](const QString&, const QList<ClasseDaPassare>& classi) {
+        ++passaggiChiesti;
         SceltaPassaggio scelta;
         for (const ClasseDaPassare& c : classi)
             scelta.passaggi.append({c.classe.id, nomeSeguente(c.classe.nome)});
         return std::optional(scelta);
     };
+    const QString allaSegreteria =
+        QStringLiteral("Il passaggio delle classi all'anno scolastico seguente spetta alla segreteria.");
     m_messaggi->aspetta(QStringLiteral("Le pratiche dell'anno scolastico 2025/2026 sono state esportate. Vuoi "
                                        "cancellare dal registro le sue 2 pratiche?") +
-                            QChar(13) + QStringLiteral("Le pratiche cancellate non si possono recuperare."),
+                            QChar(13) + QStringLiteral("Le pratiche cancellate non si possono recuperare.") +
+                            QChar(13) + allaSegreteria,
                         Messaggi::SiNoInformazione, QStringLiteral("Chiudi l'anno scolastico"), Messaggi::Si);
     esegui(QStringLiteral("AzioneChiudiAnno"));
     QCOMPARE(server.psql(QStringLiteral("SELECT string_agg(trim(nome), ',' ORDER BY nome) FROM pratica")),
              QStringLiteral("Bruno"));
     QCOMPARE(server.psql(QStringLiteral("SELECT count(*) FROM classe WHERE anno = '2026/2027'")), QStringLiteral("0"));
-    const QString prefisso = QStringLiteral("Il server della scuola non permette al ruolo maria di passare le classi "
-                                            "all'anno seguente.") +
-                             QChar(13);
-    QVERIFY2(m_messaggi->mostrati.size() == 2 && m_messaggi->mostrati.last().startsWith(prefisso),
-             qPrintable(m_messaggi->mostrati.join(u'\n')));
-    // The refusal was the one box not scripted.
-    QCOMPARE(m_messaggi->errori.size(), 1);
-    m_messaggi->errori.clear();
+    QCOMPARE(passaggiChiesti, 0);
+    QVERIFY2(m_messaggi->mostrati.size() == 1, qPrintable(m_messaggi->mostrati.join(u'\n')));
     QCOMPARE(m_finestra->statusBar()->currentMessage(),
              QStringLiteral("Cancellate 2 pratiche dell'anno scolastico 2025/2026. Il ruolo maria cancella solo le "
                             "pratiche delle sue classi e dei nomi non ancora assegnati: quelle delle altre classi "
-                            "restano nel registro."));
+                            "restano nel registro. ") +
+                 allaSegreteria);
 
     // Bruno's practice is there, yet not Maria's to see nor to delete: she is told why nothing goes.
     m_messaggi->aspetta(QStringLiteral("Non ci sono pratiche iniziate prima del 01/09/2026. Il ruolo maria cancella "

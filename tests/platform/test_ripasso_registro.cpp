@@ -54,7 +54,7 @@ struct Banco
     void attendiIlRegistro()
     {
         bool fatto = false;
-        registro.chiediFatti({}, [&](auto) {
+        registro.chiediFatti({}, 3.0, [&](auto) {
             QMetaObject::invokeMethod(
                 &contesto, [&] { fatto = true; }, Qt::QueuedConnection);
         });

@@ -4,8 +4,11 @@
 // in a transaction rolled back at its end, on the same roster and practices.
 #include "PraticheDiProva.h"
 #include "ServerPostgres.h"
+#include "core/PianoRipasso.h"
 #include "register/ArchivioServer.h"
 #include "register/Classi.h"
+#include "register/Fatti.h"
+#include "register/Letture.h"
 
 #include <QDateTime>
 #include <QtTest>
@@ -44,6 +47,9 @@ private slots:
     void initTestCase();
     void istruzioni_data();
     void istruzioni();
+    void ripassoComeSulPc_data();
+    void ripassoComeSulPc();
+    void passwordRifiutata();
 
 private:
     QString riempi(QString sql) const
@@ -221,6 +227,70 @@ void TestRuoli::istruzioni()
     QVERIFY2(avuto == stato, qPrintable(QStringLiteral("%1 invece di %2: %3").arg(avuto, stato, letta)));
     if (!uscita.isNull())
         QCOMPARE(letta, uscita);
+}
+
+void TestRuoli::ripassoComeSulPc_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<double>("secondi");
+    for (const char* nome : {"Sofia", " SOFIA", "Luca R.", "Ciro", "Nessuno"})
+        for (const double secondi : {0.5, 3.0, 10.0})
+            QTest::addRow("%s %.1f", nome, secondi) << QString::fromUtf8(nome) << secondi;
+}
+
+// The facts the PCs' role is given for the review are the plan the PC itself makes from the pupil's whole
+// story (read here as the tables' owner), in the same order.
+void TestRuoli::ripassoComeSulPc()
+{
+    QFETCH(QString, nome);
+    QFETCH(double, secondi);
+    ArchivioServer proprietario, pc;
+    QVERIFY2(proprietario.apri(m_server.configurazione()), qPrintable(proprietario.errore()));
+    QVERIFY2(pc.apri(m_server.configurazione(kPc)), qPrintable(pc.errore()));
+    ErroreRegistro e;
+    const auto storie = leggiFatti(proprietario.connessione(), nome, &e);
+    QVERIFY2(storie, qPrintable(e.testo));
+    const QDate oggi = QDate::currentDate();
+    const PianoRipasso piano =
+        pianoRipasso(*storie, giornoDi(oggi.year(), unsigned(oggi.month()), unsigned(oggi.day())), secondi);
+    const auto dovuti = leggiRipasso(pc.connessione(), nome, secondi, &e);
+    QVERIFY2(dovuti, qPrintable(e.testo));
+    QCOMPARE(*dovuti, piano.fatti);
+}
+
+// A refused password is told as such, not as a server out of reach; the right one opens.
+void TestRuoli::passwordRifiutata()
+{
+    bool ok = false;
+    const QString hba = m_server.psql(QStringLiteral("SHOW hba_file"), QStringLiteral("postgres"), &ok);
+    QVERIFY2(ok, qPrintable(m_server.errore()));
+    m_server.psql(QStringLiteral("ALTER ROLE maria PASSWORD 'giusta'; COPY (VALUES ('local all maria scram-sha-256'),"
+                                 " ('local all all trust')) TO '%1'; SELECT pg_reload_conf()")
+                      .arg(hba),
+                  QStringLiteral("postgres"), &ok);
+    QVERIFY2(ok, qPrintable(m_server.errore()));
+    const QByteArray prima = qgetenv("PGPASSWORD");
+    qputenv("PGPASSWORD", "sbagliata");
+    // The server reads its settings again by itself: wait until it asks maria for her password.
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.psqlStato(QStringLiteral("SELECT 1"), kMaria), QStringLiteral("connessione"),
+                              30000);
+    letture::Letture rifiutata(m_server.configurazione(kMaria));
+    QVERIFY(!rifiutata.apri());
+    QCOMPARE(rifiutata.guasto().tipo, ErroreRegistro::Tipo::Autenticazione);
+    QCOMPARE(rifiutata.errore(), QStringLiteral("Il server della scuola ha rifiutato la password"));
+    qputenv("PGPASSWORD", "giusta");
+    letture::Letture giusta(m_server.configurazione(kMaria));
+    QVERIFY2(giusta.apri(), qPrintable(giusta.errore()));
+    // A server that is not there is out of reach.
+    ConfigurazioneServer altrove = m_server.configurazione(kMaria);
+    altrove.host = QDir::temp().filePath(QStringLiteral("nessun-server-qui"));
+    letture::Letture assente(altrove);
+    QVERIFY(!assente.apri());
+    QCOMPARE(assente.guasto().tipo, ErroreRegistro::Tipo::Connessione);
+    if (prima.isNull())
+        qunsetenv("PGPASSWORD");
+    else
+        qputenv("PGPASSWORD", prima);
 }
 
 QTEST_GUILESS_MAIN(TestRuoli)
