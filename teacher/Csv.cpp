@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QIODevice>
+#include <QSaveFile>
 
 namespace numerella::docente {
 
@@ -153,6 +154,17 @@ bool esportaTabella(QAbstractItemModel& modello, QIODevice& uscita)
         csv.riga(campi);
     }
     return csv.riuscito();
+}
+
+bool salvaTabella(QAbstractItemModel& modello, const QString& file, QString* errore)
+{
+    QSaveFile uscita(file);
+    if (!uscita.open(QIODevice::WriteOnly) || !esportaTabella(modello, uscita) || !uscita.commit()) {
+        if (errore)
+            *errore = uscita.errorString();
+        return false;
+    }
+    return true;
 }
 
 } // namespace numerella::docente

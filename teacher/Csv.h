@@ -44,5 +44,8 @@ bool esportaFatti(Letture& archivio, const Periodo& periodo, double secondiFluen
 
 // A table as it is shown: its header and every row (rows not yet fetched are fetched first).
 bool esportaTabella(QAbstractItemModel& modello, QIODevice& uscita);
+// The same into a file, written whole or not at all. False, with errore set to the system's reason, when it
+// could not be written.
+bool salvaTabella(QAbstractItemModel& modello, const QString& file, QString* errore);
 
 } // namespace numerella::docente
