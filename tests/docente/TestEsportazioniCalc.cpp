@@ -61,11 +61,12 @@ QList<Cella> celle(const QString& fods)
     QList<Cella> tutte;
     Cella* cella = nullptr;
     int paragrafi = 0;
+    bool dentro = false; // in a paragraph of the cell
     while (!x.atEnd()) {
         x.readNext();
         if (x.isStartElement() && x.namespaceUri() == tabella &&
             (x.name() == u"table-cell" || x.name() == u"covered-table-cell")) {
-            tutte.append({});
+            tutte.append(Cella{});
             cella = &tutte.last();
             cella->formula = x.attributes().hasAttribute(tabella, QStringLiteral("formula"));
             cella->tipo = x.attributes().value(ufficio, QStringLiteral("value-type")).toString();
@@ -76,13 +77,17 @@ QList<Cella> celle(const QString& fods)
         } else if (cella && x.isStartElement() && x.namespaceUri() == testo) {
             if (x.name() == u"p" && paragrafi++ > 0)
                 cella->testo += u'\n';
+            if (x.name() == u"p")
+                dentro = true;
             else if (x.name() == u"tab")
                 cella->testo += u'\t';
             else if (x.name() == u"line-break")
                 cella->testo += u'\n';
             else if (x.name() == u"s")
                 cella->testo += QString(qMax(1, x.attributes().value(testo, QStringLiteral("c")).toInt()), u' ');
-        } else if (cella && x.isCharacters()) {
+        } else if (x.isEndElement() && x.namespaceUri() == testo && x.name() == u"p") {
+            dentro = false;
+        } else if (cella && dentro && x.isCharacters()) {
             cella->testo += x.text();
         }
     }
@@ -97,7 +102,8 @@ bool leggeCome(const Cella& c, const QString& nome)
 
 mode_t permessi(const QString& percorso)
 {
-    struct stat s{};
+    struct stat s
+    {};
     return ::stat(QFile::encodeName(percorso).constData(), &s) == 0 ? s.st_mode & 07777 : 07777;
 }
 
@@ -230,8 +236,13 @@ void TestEsportazioniCalc::cleanupTestCase()
 void TestEsportazioniCalc::esportazioniPrivate()
 {
     QCOMPARE(m_file.size(), 8); // 5 CSV files, the pupil's PDF, the class list and the year's two CSV files
+    QStringList aperti;         // every file that others may read, with its permissions
     for (const QString& f : std::as_const(m_file))
-        QVERIFY2(permessi(f) == 0600, qPrintable(QStringLiteral("%1: %2").arg(f).arg(permessi(f), 4, 8, u'0')));
+        if (permessi(f) != 0600)
+            aperti << QStringLiteral("%1: %2")
+                          .arg(QDir(m_uscita).relativeFilePath(f))
+                          .arg(permessi(f), 4, 8, QLatin1Char('0'));
+    QVERIFY2(aperti.isEmpty(), qPrintable(aperti.join(QStringLiteral(", "))));
     const QString anno = QDir(m_uscita).filePath(QStringLiteral("anno"));
     QVERIFY2(permessi(anno) == 0700, qPrintable(QString::number(permessi(anno), 8)));
 }

@@ -184,8 +184,13 @@ void TestAnagrafe::importa_data()
                       "Verdi;Anna;@2A\n"                                         // 10
                       "Neri-Bianchi;Anna-Maria;2A\n")                            // 11
         << QStringList{"Rossi|Luca|2A@2", "Neri-Bianchi|Anna-Maria|2A@11"}
-        << QStringList{"3: caratteri",  "4: caratteri",  "5: comincia con un segno", "6: comincia con un segno",
-                       "7: caratteri",  "8: comincia con un segno", "9: comincia con un segno",
+        << QStringList{"3: caratteri",
+                       "4: caratteri",
+                       "5: comincia con un segno",
+                       "6: comincia con un segno",
+                       "7: caratteri",
+                       "8: comincia con un segno",
+                       "9: comincia con un segno",
                        "10: comincia con un segno"}
         << "UTF-8"
         << ";";

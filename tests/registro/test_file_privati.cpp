@@ -18,7 +18,8 @@ namespace {
 
 mode_t permessi(const QString& percorso)
 {
-    struct stat s{};
+    struct stat s
+    {};
     return ::stat(QFile::encodeName(percorso).constData(), &s) == 0 ? s.st_mode & 07777 : 07777;
 }
 
