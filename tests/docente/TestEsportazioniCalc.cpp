@@ -94,10 +94,12 @@ QList<Cella> celle(const QString& fods)
     return x.hasError() ? QList<Cella>{} : tutte;
 }
 
-// The name as a spreadsheet shows it: as typed, behind an apostrophe when it begins the way a formula does.
+// The name as a spreadsheet shows it: as typed (a carriage return being a line break in a cell), behind an
+// apostrophe when it begins the way a formula does.
 bool leggeCome(const Cella& c, const QString& nome)
 {
-    return c.tipo == u"string" && !c.formula && (c.testo == nome || c.testo == u'\'' + nome);
+    const QString visto = QString(nome).replace(u'\r', u'\n');
+    return c.tipo == u"string" && !c.formula && (c.testo == visto || c.testo == u'\'' + visto);
 }
 
 mode_t permessi(const QString& percorso)
@@ -155,7 +157,7 @@ void TestEsportazioniCalc::initTestCase()
     int giorno = 1;
     for (const QString& nome : kTutti + QStringList{QStringLiteral("Luca R.")}) {
         PraticaRegistrata p = prova::pratica(nome, 40);
-        p.inizio = QStringLiteral("2026-10-%1T09:00:00+02:00").arg(giorno++, 2, 10, u'0');
+        p.inizio = QStringLiteral("2026-10-%1T09:00:00+02:00").arg(giorno++, 2, 10, QLatin1Char('0'));
         p.fine = p.inizio;
         QVERIFY2(archivio.scrivi(p), qPrintable(archivio.errore()));
     }
