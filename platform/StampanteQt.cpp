@@ -1,4 +1,5 @@
 #include "platform/StampanteQt.h"
+#include "platform/FilePrivato.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -62,6 +63,8 @@ bool StampanteQt::pronta()
     } else {
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         m_printer->setOutputFormat(QPrinter::PdfFormat);
+        // Made the owner's alone before the printer writes into it: it may hold a pupil's results.
+        creaFilePrivato(m_destinazione.fileOutput);
         m_printer->setOutputFileName(m_destinazione.fileOutput);
         m_printer->setPageLayout(
             QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,

@@ -201,6 +201,12 @@ bool caratteriDaNome(const QString& s)
     return true;
 }
 
+// A spreadsheet would take it for a formula.
+bool iniziaComeFormula(const QString& s)
+{
+    return s.startsWith(u'=') || s.startsWith(u'+') || s.startsWith(u'-') || s.startsWith(u'@');
+}
+
 bool caratteriStampabili(const QString& s)
 {
     for (const char32_t c : s.toUcs4())
@@ -226,11 +232,15 @@ QString motivoRifiuto(const AlunnoLetto& a, bool haClasse)
     for (const auto& [valore, che] : nomi) {
         if (!caratteriDaNome(valore))
             return QStringLiteral("%1 «%2» contiene caratteri che un nome non ha (cifre, segni)").arg(che, valore);
+        if (iniziaComeFormula(valore))
+            return QStringLiteral("%1 «%2» comincia con un segno (=, +, -, @)").arg(che, valore);
         if (valore.size() > kCaratteriNomeAnagrafe)
             return QStringLiteral("%1 è troppo lungo (più di %2 caratteri)").arg(che).arg(kCaratteriNomeAnagrafe);
     }
     if (haClasse && a.classe.isEmpty())
         return QStringLiteral("manca la classe");
+    if (iniziaComeFormula(a.classe))
+        return QStringLiteral("la classe «%1» comincia con un segno (=, +, -, @)").arg(a.classe);
     if (!caratteriStampabili(a.classe))
         return QStringLiteral("la classe contiene caratteri non validi");
     if (a.classe.size() > kCaratteriClasse)

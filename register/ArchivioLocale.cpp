@@ -1,4 +1,5 @@
 #include "register/ArchivioLocale.h"
+#include "platform/FilePrivato.h"
 #include "register/Processo.h"
 #include "register/Schema.h"
 #include "register/ValoriLegati.h"
@@ -64,7 +65,9 @@ bool ArchivioLocale::apri(const QString& percorso)
     m_salvate = m_perse = 0;
     const QFileInfo info(percorso);
     const bool esisteva = info.exists();
-    if (!QDir().mkpath(info.absolutePath()))
+    // The program's own folder is the pupil's alone, even when an older program made it readable by all.
+    const bool propria = info.absolutePath() == QFileInfo(percorsoArchivioPredefinito()).absolutePath();
+    if (!(propria ? rendiCartellaPrivata(info.absolutePath()) : creaCartellaPrivata(info.absolutePath())))
         return fallisci(ErroreRegistro::nostro(T::NonApribile,
                                                QStringLiteral("cartella non creabile: %1").arg(info.absolutePath())));
     if (apriUnaVolta())
@@ -146,6 +149,11 @@ bool ArchivioLocale::apriUnaVolta()
 // Opens the connection with the settings every connection needs.
 bool ArchivioLocale::prepara()
 {
+    // The file made 0600 before SQLite opens it: its WAL and shared-memory files take the same permissions.
+    // Those left by an older program are tightened as well.
+    for (const QString& suffisso : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        if (suffisso.isEmpty() || QFileInfo::exists(m_percorso + suffisso))
+            creaFilePrivato(m_percorso + suffisso);
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nome);
     m_db.setDatabaseName(m_percorso);
     m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));

@@ -1,4 +1,5 @@
 #include "register/PraticheSospese.h"
+#include "platform/FilePrivato.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -93,7 +94,7 @@ bool daJson(const QJsonObject& j, PraticaSospesa* s)
 // seen at the write itself. The reason of a failure, or an empty text.
 QString scriviTutto(const QString& cartella, const QString& file, const QByteArray& testo)
 {
-    if (!QDir().mkpath(cartella))
+    if (!creaCartellaPrivata(cartella))
         return QStringLiteral("cartella non creabile");
     const QByteArray provvisorio = QFile::encodeName(file + QStringLiteral(".tmp"));
     const int fd = ::open(provvisorio.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);

@@ -1,5 +1,6 @@
 #include "teacher/AzioniDati.h"
 
+#include "platform/FilePrivato.h"
 #include "platform/Interfacce.h"
 #include "teacher/DatiAlunno.h"
 #include "teacher/FineAnno.h"
@@ -172,7 +173,7 @@ void AzioniDati::esportaAlunno()
                 const QString csv = fileNuovo(cartella, base, QStringLiteral(".csv"));
                 const QString pdf = fileNuovo(cartella, base, QStringLiteral(".pdf"));
                 QString errore;
-                if (!QDir().mkpath(cartella))
+                if (!creaCartellaPrivata(cartella))
                     errore = QStringLiteral("La cartella %1 non si può creare").arg(QDir::toNativeSeparators(cartella));
                 else if (salvaDatiAlunnoCsv(*d.first, csv, &errore))
                     salvaDatiAlunnoPdf(*d.first, pdf, adesso, &errore);

@@ -1,33 +1,99 @@
 #include "teacher/Csv.h"
 
+#include "platform/FilePrivato.h"
+
 #include <QAbstractItemModel>
 #include <QIODevice>
+#include <QSaveFile>
+#include <QVariant>
+#include <algorithm>
 
 namespace numerella::docente {
+
+namespace {
+
+// The characters with which a spreadsheet begins a formula, or which it skips before one.
+constexpr char16_t kInizioFormula[] = {u'=', u'+', u'-', u'@', u'\t', u'\r'};
+
+} // namespace
+
+QString CellaCsv::testoInnocuo(const QString& testo)
+{
+    if (!testo.isEmpty() &&
+        std::find(std::begin(kInizioFormula), std::end(kInizioFormula), testo.front()) != std::end(kInizioFormula))
+        return u'\'' + testo;
+    return testo;
+}
+
+CellaCsv CellaCsv::numero(qint64 n)
+{
+    return CellaCsv(Numero{}, QString::number(n));
+}
+
+CellaCsv CellaCsv::numero(double n)
+{
+    return CellaCsv(Numero{}, QString::number(n));
+}
+
+CellaCsv CellaCsv::valore(const QVariant& v)
+{
+    if (v.isNull())
+        return CellaCsv(QString());
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return numero(v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return numero(v.toDouble());
+    default:
+        return CellaCsv(v.toString());
+    }
+}
+
+QStringList campiCsv(const RigaCsv& riga)
+{
+    QStringList campi;
+    campi.reserve(riga.size());
+    for (const CellaCsv& c : riga)
+        campi.append(c.campo());
+    return campi;
+}
 
 ScrittoreCsv::ScrittoreCsv(QIODevice& uscita) : m_uscita(uscita)
 {
     m_riuscito = m_uscita.write("\xEF\xBB\xBF", 3) == 3;
 }
 
-QString ScrittoreCsv::campo(const QString& testo)
+QString ScrittoreCsv::virgolette(const QString& campo)
 {
-    if (!testo.contains(u'"') && !testo.contains(u';') && !testo.contains(u'\n') && !testo.contains(u'\r'))
-        return testo;
-    QString doppio = testo;
+    if (!campo.contains(u'"') && !campo.contains(u';') && !campo.contains(u'\n') && !campo.contains(u'\r'))
+        return campo;
+    QString doppio = campo;
     doppio.replace(u'"', QStringLiteral("\"\""));
     return u'"' + doppio + u'"';
 }
 
-void ScrittoreCsv::riga(const QStringList& campi)
+void ScrittoreCsv::riga(const RigaCsv& celle)
 {
     QStringList fuori;
-    fuori.reserve(campi.size());
-    for (const QString& c : campi)
-        fuori.append(campo(c));
+    fuori.reserve(celle.size());
+    for (const CellaCsv& c : celle)
+        fuori.append(virgolette(c.campo()));
     const QByteArray byte = (fuori.join(u';') + QStringLiteral("\r\n")).toUtf8();
     if (m_uscita.write(byte) != byte.size())
         m_riuscito = false;
+}
+
+void ScrittoreCsv::riga(const QStringList& testi)
+{
+    riga(RigaCsv(testi.begin(), testi.end()));
 }
 
 QStringList intestazionePratiche()
@@ -39,21 +105,21 @@ QStringList intestazionePratiche()
             QStringLiteral("secondi")};
 }
 
-QStringList campiPratica(const Pratica& p)
+RigaCsv campiPratica(const Pratica& p)
 {
     return {p.id,
             p.nome,
             p.computer,
             p.inizio,
             p.fine,
-            QString::number(p.fascia),
+            CellaCsv::numero(p.fascia),
             p.modo,
-            QString::number(p.completa ? 1 : 0),
-            QString::number(p.risposte),
-            QString::number(p.esatte),
-            QString::number(p.voto),
+            CellaCsv::numero(p.completa ? 1 : 0),
+            CellaCsv::numero(p.risposte),
+            CellaCsv::numero(p.esatte),
+            CellaCsv::numero(p.voto),
             p.giudizio,
-            QString::number(p.secondi)};
+            CellaCsv::numero(p.secondi)};
 }
 
 bool esportaPratiche(Letture& archivio, const Periodo& periodo, QIODevice& uscita, QString* errore)
@@ -86,16 +152,16 @@ QStringList intestazioneFatti()
             QStringLiteral("stato")};
 }
 
-QStringList campiFatto(const QString& alunno, const FattoDiAlunno& f, double secondiFluenza)
+RigaCsv campiFatto(const QString& alunno, const FattoDiAlunno& f, double secondiFluenza)
 {
     return {alunno,
-            QString::number(f.fatto.primo),
-            QString::number(f.fatto.secondo),
-            QString::number(f.fatto.forma),
-            QString::number(f.tentativi),
-            QString::number(f.esatte),
+            CellaCsv::numero(qint64(f.fatto.primo)),
+            CellaCsv::numero(qint64(f.fatto.secondo)),
+            CellaCsv::numero(f.fatto.forma),
+            CellaCsv::numero(f.tentativi),
+            CellaCsv::numero(f.esatte),
             QString::fromStdString(ultime3(f.ultime)),
-            QString::number(f.millisecondiMediani),
+            CellaCsv::numero(f.millisecondiMediani),
             QString::fromStdString(parolaCsv(statoFatto(f.ultime, secondiFluenza)))};
 }
 
@@ -147,12 +213,23 @@ bool esportaTabella(QAbstractItemModel& modello, QIODevice& uscita)
         intestazione.append(modello.headerData(c, Qt::Horizontal).toString());
     csv.riga(intestazione);
     for (int r = 0; r < modello.rowCount(); ++r) {
-        QStringList campi;
+        RigaCsv celle;
         for (int c = 0; c < modello.columnCount(); ++c)
-            campi.append(modello.index(r, c).data(Qt::DisplayRole).toString());
-        csv.riga(campi);
+            celle.append(CellaCsv::valore(modello.index(r, c).data(Qt::DisplayRole)));
+        csv.riga(celle);
     }
     return csv.riuscito();
+}
+
+bool salvaTabella(QAbstractItemModel& modello, const QString& file, QString* errore)
+{
+    QSaveFile uscita(file);
+    if (!apriPrivato(uscita) || !esportaTabella(modello, uscita) || !uscita.commit()) {
+        if (errore)
+            *errore = uscita.errorString();
+        return false;
+    }
+    return true;
 }
 
 } // namespace numerella::docente

@@ -1,5 +1,6 @@
 #include "teacher/DatiAlunno.h"
 
+#include "platform/FilePrivato.h"
 #include "teacher/Csv.h"
 
 #include <QPageLayout>
@@ -169,12 +170,12 @@ bool scriviDatiAlunnoCsv(const DatiIscritto& dati, QIODevice& uscita, QString* e
         const Tabella& t = dati.*s.tabella;
         csv.riga(QStringList{QStringLiteral("tabella")} + t.colonne);
         for (const QVariantList& r : t.righe) {
-            QStringList campi{s.nome};
+            RigaCsv celle{s.nome};
             for (const QVariant& v : r)
-                campi << testo(v);
-            csv.riga(campi);
+                celle << CellaCsv::valore(v);
+            csv.riga(celle);
         }
-        csv.riga({});
+        csv.riga(RigaCsv{});
     }
     if (!csv.riuscito() && errore)
         *errore = QStringLiteral("Scrittura del file non riuscita: ") + uscita.errorString();
@@ -184,7 +185,7 @@ bool scriviDatiAlunnoCsv(const DatiIscritto& dati, QIODevice& uscita, QString* e
 bool salvaDatiAlunnoCsv(const DatiIscritto& dati, const QString& file, QString* errore)
 {
     QSaveFile uscita(file);
-    if (!uscita.open(QIODevice::WriteOnly) || !scriviDatiAlunnoCsv(dati, uscita, errore) || !uscita.commit()) {
+    if (!apriPrivato(uscita) || !scriviDatiAlunnoCsv(dati, uscita, errore) || !uscita.commit()) {
         if (errore)
             *errore = QStringLiteral("Il file %1 non si può scrivere: %2").arg(file, uscita.errorString());
         return false;
@@ -195,7 +196,7 @@ bool salvaDatiAlunnoCsv(const DatiIscritto& dati, const QString& file, QString* 
 bool salvaDatiAlunnoPdf(const DatiIscritto& dati, const QString& file, const QDateTime& quando, QString* errore)
 {
     QSaveFile uscita(file);
-    if (!uscita.open(QIODevice::WriteOnly)) {
+    if (!apriPrivato(uscita)) {
         if (errore)
             *errore = QStringLiteral("Il file %1 non si può scrivere: %2").arg(file, uscita.errorString());
         return false;

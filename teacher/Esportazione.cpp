@@ -1,5 +1,6 @@
 #include "teacher/Esportazione.h"
 
+#include "platform/FilePrivato.h"
 #include "register/Classi.h"
 #include "teacher/Csv.h"
 
@@ -80,7 +81,7 @@ int esportaDaRigaDiComando(const QString& file, const Periodo& scelto, bool solo
     }
     // Written whole or not at all: a file cut short by a failure never replaces an older export.
     QSaveFile uscita(file);
-    if (!uscita.open(QIODevice::WriteOnly)) {
+    if (!apriPrivato(uscita)) {
         avvisa(QStringLiteral("Il file %1 non si può scrivere: %2").arg(file, uscita.errorString()));
         return 1;
     }

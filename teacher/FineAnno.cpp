@@ -1,5 +1,6 @@
 #include "teacher/FineAnno.h"
 
+#include "platform/FilePrivato.h"
 #include "platform/StampanteQt.h"
 #include "teacher/Csv.h"
 #include "teacher/Stampe.h"
@@ -16,7 +17,7 @@ namespace {
 bool scriviCsv(Letture& a, const Periodo& periodo, const QString& file, QString* errore)
 {
     QSaveFile uscita(file);
-    if (!uscita.open(QIODevice::WriteOnly)) {
+    if (!apriPrivato(uscita)) {
         *errore = QStringLiteral("Il file %1 non si può scrivere: %2")
                       .arg(QDir::toNativeSeparators(file), uscita.errorString());
         return false;
@@ -61,7 +62,7 @@ EsportazioneAnno esportaAnno(Letture& a, const QString& anno, const QString& car
         e.errore = QStringLiteral("Anno scolastico non valido: %1").arg(anno);
         return e;
     }
-    if (!QDir().mkpath(cartella)) {
+    if (!creaCartellaPrivata(cartella)) {
         e.errore = QStringLiteral("La cartella %1 non si può creare").arg(QDir::toNativeSeparators(cartella));
         return e;
     }

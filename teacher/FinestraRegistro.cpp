@@ -28,7 +28,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -476,10 +475,10 @@ bool FinestraRegistro::esportaTabellaIn(const QString& percorso)
     QAbstractItemModel* modello = vistaCorrente()->tabellaMostrata();
     if (!modello)
         return false;
-    QSaveFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly) || !docente::esportaTabella(*modello, file) || !file.commit()) {
+    QString errore;
+    if (!docente::salvaTabella(*modello, percorso, &errore)) {
         m_servizi.messaggi.mostra(QStringLiteral("Il file non si è potuto scrivere:") + QChar(13) +
-                                  QDir::toNativeSeparators(percorso) + QChar(13) + file.errorString());
+                                  QDir::toNativeSeparators(percorso) + QChar(13) + errore);
         return false;
     }
     statusBar()->showMessage(QStringLiteral("Tabella esportata in %1").arg(QDir::toNativeSeparators(percorso)), 8000);

@@ -126,7 +126,7 @@ QStringList righe(const QVector<FattoDiAlunno>& fatti, const QHash<QString, QStr
 {
     QStringList r;
     for (const FattoDiAlunno& f : fatti)
-        r.append(campiFatto(nomi.value(f.chiave), f, kSecondiFluenza).join(u';'));
+        r.append(campiCsv(campiFatto(nomi.value(f.chiave), f, kSecondiFluenza)).join(u';'));
     return r;
 }
 

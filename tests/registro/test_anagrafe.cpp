@@ -169,6 +169,31 @@ void TestAnagrafe::importa_data()
                        "7: manca il nome", "9: virgolette",       "11: troppo lung",    "12: troppo lung"}
         << "UTF-8"
         << ";";
+    // A name or class that a spreadsheet would take for a formula never enters the roster; a hyphen inside
+    // a name is a name's own.
+    QTest::addRow("nomi e classi come formule rifiutati")
+        << QByteArray("Cognome;Nome;Classe\n"
+                      "Rossi;Luca;2A\n"                                          // 2
+                      "\"=HYPERLINK(\"\"http://x\"\";\"\"Clicca\"\")\";Ugo;2A\n" // 3
+                      "+Rossi;Ugo;2A\n"                                          // 4
+                      "-Rossi;Ugo;2A\n"                                          // 5
+                      "Rossi;-Ugo;2A\n"                                          // 6
+                      "@Rossi;Ugo;2A\n"                                          // 7
+                      "Verdi;Anna;-2A\n"                                         // 8
+                      "Verdi;Anna;=2A\n"                                         // 9
+                      "Verdi;Anna;@2A\n"                                         // 10
+                      "Neri-Bianchi;Anna-Maria;2A\n")                            // 11
+        << QStringList{"Rossi|Luca|2A@2", "Neri-Bianchi|Anna-Maria|2A@11"}
+        << QStringList{"3: caratteri",
+                       "4: caratteri",
+                       "5: comincia con un segno",
+                       "6: comincia con un segno",
+                       "7: caratteri",
+                       "8: comincia con un segno",
+                       "9: comincia con un segno",
+                       "10: comincia con un segno"}
+        << "UTF-8"
+        << ";";
     QTest::addRow("un nome per riga con due valori su una riga")
         << QByteArray("Luca\nRossi;Anna\nMarco\n") << QStringList{"|Luca|@1", "|Marco|@3"}
         << QStringList{"2: riga dei titoli"} << "UTF-8"
