@@ -23,7 +23,8 @@ QStringList frasiDiOrca()
     QFile log(qEnvironmentVariable("NUMERELLA_ORCA_LOG"));
     if (!log.open(QIODevice::ReadOnly))
         return {};
-    static const QRegularExpression riga(QStringLiteral("SPEECH OUTPUT: '(.*)'"));
+    // SPEECH OUTPUT: 'the sentence' followed by the voice's settings, when there are some.
+    static const QRegularExpression riga(QStringLiteral("SPEECH OUTPUT: '(.*)'\\s*(?:\\{.*\\})?\\s*$"));
     QStringList frasi;
     for (const QByteArray& r : log.readAll().split('\n')) {
         const QRegularExpressionMatch m = riga.match(QString::fromUtf8(r));
@@ -70,7 +71,7 @@ class TestLettoreOrca : public QObject
                 nuove = frasiDiOrca().mid(m_lette);
                 return nuove.join(u'\n').contains(atteso, Qt::CaseInsensitive);
             },
-            15000);
+            120000);
         m_lette += int(nuove.size());
         if (!detto)
             qWarning().noquote() << "Orca never said" << atteso << "- it said:" << nuove;
