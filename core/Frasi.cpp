@@ -48,7 +48,9 @@ std::string senzaMaiuscole(const std::string& testo)
 
 std::string fraseDomanda(const Modulo1& r, Numeri numeri)
 {
-    const auto numero = [numeri](long n) { return numeri == Numeri::InLettere ? numeroInLettere(n) : std::to_string(n); };
+    const auto numero = [numeri](long n) {
+        return numeri == Numeri::InLettere ? numeroInLettere(n) : std::to_string(n);
+    };
     const std::string primo = numero(r.Addendo1);
     const std::string somma = numero(long(r.Addendo1) + long(r.Addendo2));
     switch (r.Forma) {

@@ -1,6 +1,8 @@
 // The pupil's windows as Orca speaks them (see con-orca): from the name on the start window to the first
 // operations of a practice, answered with the keyboard alone. What Orca hands to speech is read from its
-// debug file, sentence by sentence, and each step waits for the sentences it causes.
+// debug file. Orca takes the program's events one at a time, in order: after each step the background
+// window takes a new accessible name, a mark, and once Orca has taken the mark's event it has said all it
+// says of the step.
 #include "Ambiente.h"
 #include "platform/ServiziQt.h"
 #include "windows/Finestre.h"
@@ -17,17 +19,20 @@ using namespace numerella;
 
 namespace {
 
-// The sentences Orca has handed to speech so far, in order.
-QStringList frasiDiOrca()
+QString logDiOrca()
 {
     QFile log(qEnvironmentVariable("NUMERELLA_ORCA_LOG"));
-    if (!log.open(QIODevice::ReadOnly))
-        return {};
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+}
+
+// The sentences Orca has handed to speech in that part of its log, in order.
+QStringList frasiDi(const QString& log)
+{
     // SPEECH OUTPUT: 'the sentence' followed by the voice's settings, when there are some.
     static const QRegularExpression riga(QStringLiteral("SPEECH OUTPUT: '(.*)'\\s*(?:\\{.*\\})?\\s*$"));
     QStringList frasi;
-    for (const QByteArray& r : log.readAll().split('\n')) {
-        const QRegularExpressionMatch m = riga.match(QString::fromUtf8(r));
+    for (const QString& r : log.split(u'\n')) {
+        const QRegularExpressionMatch m = riga.match(r);
         if (m.hasMatch())
             frasi << m.captured(1);
     }
@@ -47,7 +52,9 @@ class TestLettoreOrca : public QObject
 {
     Q_OBJECT
     std::unique_ptr<prova::Ambiente> env;
-    int m_lette = 0; // sentences of the log already looked at
+    qsizetype m_letto = 0; // characters of the log already looked at
+    int m_segni = 0;
+    QStringList m_trascrizione;
 
     template <class W = QWidget> W* in(const char* finestra, const char* nome) const
     {
@@ -61,21 +68,27 @@ class TestLettoreOrca : public QObject
         env->caso.valori.push_back(prova::CasualeFinto::per(a2, 20, 0));
         env->caso.valori.push_back(prova::CasualeFinto::per(forma, 2, 2));
     }
-    // The sentences said since the last call: waits until one of them contains `atteso` (case-insensitive),
-    // and returns them all.
-    QStringList nuoveFrasi(const QString& atteso)
+    // What Orca said of the steps since the last call, once it has taken them all (empty if it never
+    // does within two minutes).
+    QStringList detto()
     {
-        QStringList nuove;
-        const bool detto = QTest::qWaitFor(
+        const QString segno = QStringLiteral("segno %1").arg(++m_segni);
+        env->finestre.caricata(QStringLiteral("frmSfondo"))->setAccessibleName(segno);
+        const QRegularExpression preso(QStringLiteral("Dequeued object:property-change:accessible-name \\[[^]|]*\\| ") +
+                                       segno + u']');
+        QString nuovo;
+        const bool fatto = QTest::qWaitFor(
             [&] {
-                nuove = frasiDiOrca().mid(m_lette);
-                return nuove.join(u'\n').contains(atteso, Qt::CaseInsensitive);
+                nuovo = logDiOrca().mid(m_letto);
+                return nuovo.contains(preso);
             },
             120000);
-        m_lette += int(nuove.size());
-        if (!detto)
-            qWarning().noquote() << "Orca never said" << atteso << "- it said:" << nuove;
-        return nuove;
+        if (!fatto)
+            return {};
+        m_letto += nuovo.indexOf(preso);
+        const QStringList frasi = frasiDi(nuovo.left(nuovo.indexOf(preso)));
+        m_trascrizione << frasi << QStringLiteral("--");
+        return frasi;
     }
     static QWidget* fuoco() { return QApplication::focusWidget(); }
     static void premi(Qt::Key tasto) { QTest::keyClick(fuoco(), tasto); }
@@ -87,39 +100,50 @@ private slots:
         preparaApplicazione();
         QVERIFY2(QTest::qWaitFor([] { return QAccessible::isActive(); }, 20000),
                  "the AT-SPI bridge never became active (is the accessibility bus running?)");
-        m_lette = int(frasiDiOrca().size());
+        m_letto = logDiOrca().size();
         env = std::make_unique<prova::Ambiente>();
         dichiaraFinestre(env->finestre);
     }
     void cleanupTestCase()
     {
-        // The whole transcript, for the reader of the test's output.
-        qInfo().noquote() << "Orca said:\n " + frasiDiOrca().join(QStringLiteral("\n "));
+        // What Orca said, step by step, for the reader of the test's output.
+        qInfo().noquote() << "Orca said:\n " + m_trascrizione.join(QStringLiteral("\n "));
         QCOMPARE(env->messaggi.problemi(), QString());
         env.reset();
     }
 
-    // The start window: the name box, then the ranges by their words.
-    void finestraIniziale()
+    // From the start window to the first operations of a practice: the name box and the ranges by their
+    // names, each question as a sentence with its numbers as the focus lands in the answer box, each
+    // verdict as a word after the answer, no caption letter by letter. Every step is taken even after a
+    // fault, so that the transcript shows the whole way.
+    void unaPraticaConLaTastiera()
     {
+        QStringList mancanze;
+        const auto controlla = [&](bool vero, const QString& cosa, const QStringList& frasi) {
+            if (!vero)
+                mancanze << cosa + QStringLiteral(" in: ") + frasi.join(u'|');
+            for (const QString& f : frasi)
+                if (compitata(f))
+                    mancanze << QStringLiteral("spelled out: ") + f;
+        };
         env->finestre.carica(QStringLiteral("frmSfondo"));
         auto* inizio = env->finestre.caricata(QStringLiteral("FrmInizio"));
         QVERIFY(inizio && QTest::qWaitForWindowActive(inizio));
-        QVERIFY(nuoveFrasi(QStringLiteral("Nome")).join(u' ').contains(QStringLiteral("Nome")));
+        QStringList frasi = detto();
+        controlla(frasi.join(u' ').contains(QStringLiteral("Nome")), QStringLiteral("no name box"), frasi);
+
         QTest::keyClicks(fuoco(), QStringLiteral("Anna"));
         in<QComboBox>("FrmInizio", "Combo1")->setCurrentIndex(1); // the addends
         premi(Qt::Key_Return);
         QCOMPARE(fuoco(), in("FrmInizio", "Command1"));
-        const QStringList frasi = nuoveFrasi(QStringLiteral("NUMERO MAX DA 1 A 10"));
-        QVERIFY2(frasi.join(u' ').contains(QStringLiteral("NUMERO MAX DA 1 A 10")), qPrintable(frasi.join(u'|')));
-        for (const QString& f : frasi)
-            QVERIFY2(!compitata(f), qPrintable(f));
-    }
+        frasi = detto();
+        controlla(frasi.join(u' ').contains(QStringLiteral("NUMERO MAX DA 1 A 10")), QStringLiteral("no range"), frasi);
+        premi(Qt::Key_Tab); // to the second range, 1 to 20
+        QCOMPARE(fuoco(), in("FrmInizio", "Command2"));
+        frasi = detto();
+        controlla(frasi.join(u' ').contains(QStringLiteral("NUMERO MAX DA 1 A  20")), QStringLiteral("no range"),
+                  frasi);
 
-    // The first operations of the practice: each question as a sentence with its numbers when the focus
-    // lands in the answer box, each verdict as a word after the answer, no caption letter by letter.
-    void primeOperazioni()
-    {
         struct Passo
         {
             int a1, a2, forma;
@@ -132,26 +156,16 @@ private slots:
             {12, 5, 3, "12 più quale numero fa 17?", "6", "Errato"},
             {9, 9, 3, "9 più quale numero fa 18?", "9", "Esatto"},
         };
-        // Every step is taken even after a fault, so that the transcript shows the whole way.
-        QStringList mancanze;
-        const auto controlla = [&](bool vero, const QString& cosa) {
-            if (!vero)
-                mancanze << cosa;
-        };
-        premi(Qt::Key_Tab); // to the second range, 1 to 20
-        QCOMPARE(fuoco(), in("FrmInizio", "Command2"));
-        nuoveFrasi(QStringLiteral("20"));
         prepara(passi[0].a1, passi[0].a2, passi[0].forma);
         premi(Qt::Key_Return);
         Finestra* esercizio = env->finestre.caricata(QStringLiteral("FrmOperativoMeno"));
         QVERIFY(esercizio && QTest::qWaitForWindowActive(esercizio));
         for (std::size_t k = 0; k < std::size(passi); ++k) {
             const Passo& p = passi[k];
-            const QString domanda = QString::fromUtf8(p.domanda);
             QCOMPARE(fuoco(), in("FrmOperativoMeno", "TxtRisultato"));
-            const QStringList prima = nuoveFrasi(domanda);
-            controlla(prima.join(u' ').contains(domanda),
-                      QStringLiteral("no question %1 in: %2").arg(domanda, prima.join(u'|')));
+            const QString domanda = QString::fromUtf8(p.domanda);
+            frasi = detto();
+            controlla(frasi.join(u' ').contains(domanda), QStringLiteral("no question ") + domanda, frasi);
 
             QTest::keyClicks(fuoco(), QString::fromLatin1(p.risposta));
             if (k + 1 < std::size(passi))
@@ -159,11 +173,8 @@ private slots:
             premi(Qt::Key_Return);
             QCOMPARE(fuoco(), in("FrmOperativoMeno", "CmdOperazione"));
             const QString esito = QString::fromLatin1(p.esito);
-            const QStringList dopo = nuoveFrasi(QStringLiteral("sottrazione"));
-            controlla(dopo.join(u' ').contains(esito),
-                      QStringLiteral("no verdict %1 in: %2").arg(esito, dopo.join(u'|')));
-            for (const QString& f : prima + dopo)
-                controlla(!compitata(f), QStringLiteral("spelled out: ") + f);
+            frasi = detto();
+            controlla(frasi.join(u' ').contains(esito), QStringLiteral("no verdict ") + esito, frasi);
             if (k + 1 < std::size(passi))
                 premi(Qt::Key_Return);
         }
