@@ -46,13 +46,16 @@ std::string senzaMaiuscole(const std::string& testo)
 
 } // namespace
 
-std::string fraseDomanda(const Modulo1& r)
+std::string fraseDomanda(const Modulo1& r, Numeri numeri)
 {
-    const std::string primo = numeroInLettere(r.Addendo1);
-    const std::string somma = numeroInLettere(long(r.Addendo1) + long(r.Addendo2));
+    const auto numero = [numeri](long n) {
+        return numeri == Numeri::InLettere ? numeroInLettere(n) : std::to_string(n);
+    };
+    const std::string primo = numero(r.Addendo1);
+    const std::string somma = numero(long(r.Addendo1) + long(r.Addendo2));
     switch (r.Forma) {
     case 1: // a1 + a2 = [ ]
-        return "Quanto fa " + primo + " pi\u00f9 " + numeroInLettere(r.Addendo2) + "?";
+        return "Quanto fa " + primo + " pi\u00f9 " + numero(r.Addendo2) + "?";
     case 2: // [ ] + a1 = sum
         return "Quale numero pi\u00f9 " + primo + " fa " + somma + "?";
     case 3: // a1 + [ ] = sum
@@ -64,11 +67,29 @@ std::string fraseDomanda(const Modulo1& r)
 
 std::string fraseEsito(const std::string& esito)
 {
-    std::string parola;
-    for (char c : esito)
-        if (c != ' ')
-            parola += char(std::tolower(static_cast<unsigned char>(c)));
-    return conMaiuscola(parola);
+    return paroleDellaDidascalia(esito);
+}
+
+std::string paroleDellaDidascalia(const std::string& didascalia)
+{
+    // Spelled out: every run of non-blanks is a single character, and there are at least two of them.
+    std::string parole;
+    int lettere = 0;
+    int spazi = 0;
+    for (char c : didascalia) {
+        if (c == ' ') {
+            ++spazi;
+            continue;
+        }
+        if (lettere > 0 && spazi == 0)
+            return didascalia;
+        if (lettere > 0 && spazi > 1)
+            parole += ' ';
+        parole += char(std::tolower(static_cast<unsigned char>(c)));
+        ++lettere;
+        spazi = 0;
+    }
+    return lettere >= 2 ? conMaiuscola(parole) : didascalia;
 }
 
 std::string fraseTesto(const std::string& testo)

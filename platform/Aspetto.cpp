@@ -1,5 +1,7 @@
 #include "platform/Aspetto.h"
 
+#include "platform/Lettore.h"
+
 #include "assets/ImmaginiFisse.h"
 
 #include <QAbstractButton>
@@ -87,8 +89,9 @@ QFont arial(double punti, bool grassetto)
 
 QLabel* nuovaEtichetta(QWidget* genitore, const QString& nome, const QString& testo, const StileEtichetta& stile)
 {
-    auto* l = new QLabel(testo, genitore);
+    auto* l = new QLabel(genitore);
     l->setObjectName(nome);
+    mostraTesto(l, testo);
     l->setTextFormat(Qt::PlainText);
     if (stile.font)
         l->setFont(*stile.font);

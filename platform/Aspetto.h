@@ -70,7 +70,8 @@ struct StileEtichetta
     bool aCapo = false;  // a caption wider than the label goes on to the next line
 };
 // A label with its object name and its caption as plain text. Its accessible name is the text it shows
-// (never fixed), so a screen reader always reads what is on the screen.
+// (never fixed), so a screen reader always reads what is on the screen; a caption spelled letter by letter
+// is named by its words (platform/Lettore.h), and a label whose text changes takes it by mostraTesto.
 QLabel* nuovaEtichetta(QWidget* genitore, const QString& nome, const QString& testo, const StileEtichetta& stile = {});
 
 // Gives the focus to a control; a hidden or disabled control cannot take it and the request is ignored.

@@ -1,6 +1,7 @@
 #include "platform/Pulsante.h"
 
 #include "platform/Aspetto.h"
+#include "platform/Lettore.h"
 
 #include <QKeyEvent>
 #include <QPalette>
@@ -37,9 +38,12 @@ QPalette tavolozzaCondivisa(const QPalette& propria)
 Pulsante::Pulsante(const QString& nome, const QString& testo, QWidget* genitore) : QPushButton(testo, genitore)
 {
     setObjectName(nome);
-    // A button with a caption is read by its caption; one without gets its name.
+    // A button with a caption is read by its caption, a caption spelled letter by letter by its words; one
+    // without a caption gets its name.
     if (testo.isEmpty())
         setAccessibleName(nome);
+    else
+        setAccessibleName(paroleLette(testo));
     setAutoFillBackground(true);
     setFocusPolicy(Qt::StrongFocus);
 }

@@ -194,6 +194,59 @@ private slots:
         QCOMPARE(QString::fromStdString(fraseDomanda(domanda(a1, a2, forma))), frase);
     }
 
+    // The same questions with their numbers in digits, as a screen reader gets them.
+    void domandeInCifre_data()
+    {
+        QTest::addColumn<int>("a1");
+        QTest::addColumn<int>("a2");
+        QTest::addColumn<int>("forma");
+        QTest::addColumn<QString>("frase");
+        QTest::addRow("somma") << 7 << 5 << 1 << "Quanto fa 7 più 5?";
+        QTest::addRow("primo addendo") << 5 << 7 << 2 << "Quale numero più 5 fa 12?";
+        QTest::addRow("secondo addendo") << 7 << 5 << 3 << "7 più quale numero fa 12?";
+        QTest::addRow("zero da trovare") << 9 << 0 << 3 << "9 più quale numero fa 9?";
+        QTest::addRow("nessuna forma") << 3 << 4 << 0 << "";
+    }
+    void domandeInCifre()
+    {
+        QFETCH(int, a1);
+        QFETCH(int, a2);
+        QFETCH(int, forma);
+        QFETCH(QString, frase);
+        QCOMPARE(QString::fromStdString(fraseDomanda(domanda(a1, a2, forma), Numeri::InCifre)), frase);
+    }
+
+    // Captions spelled letter by letter are read as their words; every other caption is left as it is.
+    void didascalie_data()
+    {
+        QTest::addColumn<QString>("didascalia");
+        QTest::addColumn<QString>("parole");
+        QTest::addRow("due parole") << "N u o v a   s o t t r a z i o n e"
+                                    << "Nuova sottrazione";
+        QTest::addRow("blank in fondo") << "V e r i f i c a "
+                                        << "Verifica";
+        QTest::addRow("maiuscole") << "E S C I"
+                                   << "Esci";
+        QTest::addRow("maiuscole, due parole") << "E S E R C I Z I   E S E G U I T I "
+                                               << "Esercizi eseguiti";
+        QTest::addRow("parole intere") << "Nuovo esercizio"
+                                       << "Nuovo esercizio";
+        QTest::addRow("parole con molti blank") << "   IMMETTI   IL  TUO  NOME"
+                                                << "   IMMETTI   IL  TUO  NOME";
+        QTest::addRow("parola e lettere") << "NUMERELLA . 1 "
+                                          << "NUMERELLA . 1 ";
+        QTest::addRow("un solo segno") << " ? "
+                                       << " ? ";
+        QTest::addRow("vuota") << ""
+                               << "";
+    }
+    void didascalie()
+    {
+        QFETCH(QString, didascalia);
+        QFETCH(QString, parole);
+        QCOMPARE(QString::fromStdString(paroleDellaDidascalia(didascalia.toStdString())), parole);
+    }
+
     void esiti()
     {
         QCOMPARE(QString::fromStdString(fraseEsito("E S A T T O")), QStringLiteral("Esatto"));

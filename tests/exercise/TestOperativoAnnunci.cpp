@@ -49,10 +49,13 @@ private slots:
         b.prepara({8, 9, 1});
         b.b("CmdVerifica")->click();
         QCOMPARE(b.l("LblEsito")->text(), QStringLiteral("E S A T T O"));
-        for (const char* nome : {"LblEsito", "LblTempoParziale", "LblIstruzione"}) {
+        for (const char* nome : {"LblEsito", "LblTempoParziale", "LblIstruzione"})
             QVERIFY2(g_nomiCambiati.contains(b.l(nome)), nome);
+        for (const char* nome : {"LblTempoParziale", "LblIstruzione"})
             QCOMPARE(QAccessible::queryAccessibleInterface(b.l(nome))->text(QAccessible::Name), b.l(nome)->text());
-        }
+        // The verdict, spelled letter by letter on the screen, by its word.
+        QCOMPARE(QAccessible::queryAccessibleInterface(b.l("LblEsito"))->text(QAccessible::Name),
+                 QStringLiteral("Esatto"));
         g_nomiCambiati.clear();
         b.b("CmdOperazione")->click();
         QStringList visti;

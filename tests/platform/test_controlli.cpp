@@ -108,8 +108,9 @@ private slots:
         new QLineEdit(&finestra);
         auto* p = new Pulsante(QStringLiteral("CmdVerifica"), QStringLiteral("V e r i f i c a "), &finestra);
         QCOMPARE(p->objectName(), QStringLiteral("CmdVerifica"));
-        // A screen reader reads the button by its caption.
-        QCOMPARE(QAccessible::queryAccessibleInterface(p)->text(QAccessible::Name), QStringLiteral("V e r i f i c a "));
+        // A screen reader names the button by the words of its caption, which is spelled letter by letter.
+        QCOMPARE(p->text(), QStringLiteral("V e r i f i c a "));
+        QCOMPARE(QAccessible::queryAccessibleInterface(p)->text(QAccessible::Name), QStringLiteral("Verifica"));
         QSignalSpy premuto(p, &QPushButton::clicked);
         finestra.show();
         QVERIFY(QTest::qWaitForWindowExposed(&finestra));

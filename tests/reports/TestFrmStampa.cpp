@@ -57,6 +57,16 @@ private slots:
         QCOMPARE(label(w, "Label4")->text(), QStringLiteral("Tempo totale:     sec."));
     }
 
+    // The heading spelled letter by letter is read as its words; the screen shows it as it is.
+    void intestazioneLetta()
+    {
+        pratica(10);
+        FrmStampa* w = apri();
+        QCOMPARE(label(w, "Label5")->text(), QStringLiteral("E S E R C I Z I   E S E G U I T I "));
+        QCOMPARE(QAccessible::queryAccessibleInterface(label(w, "Label5"))->text(QAccessible::Name),
+                 QStringLiteral("Esercizi eseguiti"));
+    }
+
     void dopoQuarantaRisposteLaGriglia()
     {
         pratica(40);

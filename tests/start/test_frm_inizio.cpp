@@ -6,6 +6,7 @@
 #include "platform/ServiziQt.h"
 #include "windows/start/FrmInizio.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFrame>
@@ -95,6 +96,36 @@ private slots:
             w = w->nextInFocusChain();
         } while (w != txtNome());
         QCOMPARE(trovato, atteso);
+    }
+
+    // A screen reader names each control by what the screen shows, a caption spelled letter by letter by
+    // its words.
+    void nomiLetti_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("didascalia");
+        QTest::addColumn<QString>("letto");
+        QTest::addRow("esci dei nomi") << "cmdFine"
+                                       << "E S C I"
+                                       << "Esci";
+        QTest::addRow("esci delle fasce") << "Command9"
+                                          << "E S C I"
+                                          << "Esci";
+        QTest::addRow("avanti") << "cmdAvanti"
+                                << "AVANTI"
+                                << "AVANTI";
+        QTest::addRow("prima fascia") << "Command1"
+                                      << "NUMERO MAX DA 1 A 10"
+                                      << "NUMERO MAX DA 1 A 10";
+    }
+    void nomiLetti()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, didascalia);
+        QFETCH(QString, letto);
+        auto* pulsante = controllo<QPushButton>(qPrintable(nome));
+        QCOMPARE(pulsante->text(), didascalia);
+        QCOMPARE(QAccessible::queryAccessibleInterface(pulsante)->text(QAccessible::Name), letto);
     }
 
     void tastiNelNome_data()

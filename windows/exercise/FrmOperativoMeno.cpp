@@ -1,7 +1,9 @@
 #include "windows/exercise/FrmOperativoMeno.h"
 
+#include "core/Frasi.h"
 #include "platform/Aspetto.h"
 #include "platform/GestoreFinestre.h"
+#include "platform/Lettore.h"
 #include "platform/Pulsante.h"
 #include "windows/exercise/TxtRisultato.h"
 #include "windows/reports/FrmAttestato.h"
@@ -183,8 +185,9 @@ void FrmOperativoMeno::preparaPratica()
     const Modulo1& r = s.pratica.scheda();
     LblEsercizio->setText(qs(testo(r.EsercizioN)));
     LblOperazione->setText(qs(testo(r.OperazioneN)));
-    for (QLabel* l : {LblTempoParziale, LblTempoTotale, LblNumero1, LblNumero2, LblEsito})
+    for (QLabel* l : {LblTempoParziale, LblTempoTotale, LblNumero1, LblNumero2})
         l->clear();
+    mostraTesto(LblEsito, {});
 }
 
 void FrmOperativoMeno::CmdEsercizio_Click()
@@ -206,8 +209,9 @@ void FrmOperativoMeno::iniziaEsercizio(bool annuncia)
     const Modulo1& r = s.pratica.scheda();
     LblOperazione->setText(qs(testo(r.OperazioneN)));
     LblEsercizio->setText(qs(testo(r.EsercizioN)));
-    for (QLabel* l : {LblTempoParziale, LblTempoTotale, LblNumero1, LblNumero2, LblEsito})
+    for (QLabel* l : {LblTempoParziale, LblTempoTotale, LblNumero1, LblNumero2})
         l->clear();
+    mostraTesto(LblEsito, {});
     nuovaDomanda(Fase::PrimaDomanda, annuncia);
 }
 
@@ -229,10 +233,14 @@ void FrmOperativoMeno::nuovaDomanda(Fase fase, bool annuncia)
         sposta(LblNumero2, d.colonnaNumero2);
         sposta(m_risultato, d.colonnaRisultato);
     }
+    // A screen reader says the question as the focus lands in the answer box, and no earlier verdict
+    // before the buttons.
+    m_risultato->setAccessibleDescription(qs(fraseDomanda(s.pratica.scheda(), Numeri::InCifre)));
+    annunciaEsito(nullptr);
     // A new question takes a new answer.
     entraIn(fase);
     m_risultato->svuota();
-    LblEsito->clear();
+    mostraTesto(LblEsito, {});
     LblIstruzione->setText(qs(kDigitaIlRisultato));
     praticaCambiata();
 }
@@ -307,13 +315,15 @@ void FrmOperativoMeno::verifica()
     const Verdetto v = s.pratica.verifica(m_risultato->text().toStdString());
     if (!v.giudicata)
         return;
-    LblEsito->setText(qs(v.esito));
+    mostraTesto(LblEsito, qs(v.esito));
     if (v.immagine >= 1 && v.immagine <= 2 * kFaccePerRiga)
         immagine(v.immagine)->show();
-    entraIn(v.fineEsercizio ? Fase::FineEsercizio : Fase::Giudicata);
     LblIstruzione->setText(qs(v.istruzione));
     LblTempoParziale->setText(qs(v.tempoParziale));
     LblTempoTotale->setText(qs(v.tempoTotale));
+    // Told before the focus moves, so that the screen reader says it with the button that takes it.
+    annunciaEsito(v.fineEsercizio ? CmdEsercizio : CmdOperazione);
+    entraIn(v.fineEsercizio ? Fase::FineEsercizio : Fase::Giudicata);
     praticaCambiata();
     if (!v.finePratica)
         return;
@@ -322,6 +332,25 @@ void FrmOperativoMeno::verifica()
         ricominciaPratica();
     else if (risposta == Messaggi::Si)
         s.finestre.mostra<FrmStampa>();
+}
+
+void FrmOperativoMeno::annunciaEsito(Pulsante* seguente)
+{
+    // The verdict labels the button: a screen reader says it first, then the button, then the times.
+    LblEsito->setBuddy(seguente);
+    for (Pulsante* p : {CmdOperazione, CmdEsercizio})
+        p->setAccessibleDescription(p == seguente ? descrizioneEsito() : QString());
+}
+
+QString FrmOperativoMeno::descrizioneEsito() const
+{
+    QStringList parti;
+    for (const QLabel* l : {LblTempoParziale, LblTempoTotale})
+        if (const QString secondi = l->text().trimmed(); !secondi.isEmpty())
+            parti << QStringLiteral("%1 %2 secondi")
+                         .arg(parti.isEmpty() ? l->accessibleDescription() : l->accessibleDescription().toLower(),
+                              secondi);
+    return parti.isEmpty() ? QString() : parti.join(QStringLiteral(", ")) + u'.';
 }
 
 void FrmOperativoMeno::CmdStampa_Click()

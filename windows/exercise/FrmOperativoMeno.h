@@ -88,6 +88,11 @@ private:
     // Judges the answer in the box and shows the verdict; at the end of a practice asks whether to
     // review the operations.
     void verifica();
+    // What a screen reader says of a judged answer as the focus moves to `seguente`, the button that takes
+    // it: the verdict as a word before the button, the times after it; nullptr takes it back.
+    void annunciaEsito(Pulsante* seguente);
+    // The times of the answer on screen as a sentence ("Tempo parziale 4 secondi, tempo totale 12 secondi.").
+    QString descrizioneEsito() const;
     // Keeps an open review window showing the practice as it is now, what its print-out would print.
     void praticaCambiata();
     QLabel* immagine(int k) const { return m_immagini.at(std::size_t(k - 1)); }

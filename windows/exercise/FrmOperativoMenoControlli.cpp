@@ -1,5 +1,6 @@
 // The exercise window's controls at their design places (twips), colours, fonts and captions.
 #include "platform/Aspetto.h"
+#include "platform/Cornice.h"
 #include "platform/Pulsante.h"
 #include "windows/exercise/FrmOperativoMeno.h"
 #include "windows/exercise/TxtRisultato.h"
@@ -78,7 +79,7 @@ void FrmOperativoMeno::costruisciControlli()
     coloraTesto(Label1, rgb(255, 0, 0));
 
     // The operation strip.
-    frmNumero = new QFrame(a);
+    frmNumero = new Cornice(a);
     frmNumero->setObjectName(QStringLiteral("frmNumero"));
     frmNumero->setAccessibleName(QStringLiteral("Operazione"));
     coloraSfondo(frmNumero, rgb(255, 255, 192));
@@ -214,7 +215,7 @@ void FrmOperativoMeno::costruisciControlli()
     LblTempoParziale->setToolTip(QStringLiteral("Secondi impiegati per ogni risposta"));
     LblTempoTotale->setToolTip(QStringLiteral("Secondi impiegati per ogni esercizio"));
     for (const char* nome : {"Line1", "Line2", "Line4"}) {
-        auto* linea = new QFrame(elaborazione);
+        auto* linea = new Cornice(elaborazione);
         linea->setObjectName(QString::fromLatin1(nome));
         linea->setAccessibleName(QStringLiteral("Separatore"));
         coloraSfondo(linea, testoSistema);

@@ -2,6 +2,7 @@
 
 #include "core/Valutazione.h"
 #include "platform/Aspetto.h"
+#include "platform/Cornice.h"
 #include "platform/GestoreFinestre.h"
 #include "platform/Pulsante.h"
 
@@ -58,7 +59,7 @@ FrmAttestato::FrmAttestato(Servizi& servizi) : Finestra(servizi, kNome)
     coloraSfondo(Frame2, kRosa);
     disponi(Frame2, 2955, 465, 6090, 8460);
 
-    Frame1 = new QFrame(Frame2);
+    Frame1 = new Cornice(Frame2);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setAccessibleName(QStringLiteral("Attestato"));
     Frame1->setFrameStyle(QFrame::Box | QFrame::Plain);

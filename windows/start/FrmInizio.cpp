@@ -4,6 +4,7 @@
 #include "windows/start/AspettoScelte.h"
 
 #include "platform/Aspetto.h"
+#include "platform/Cornice.h"
 #include "platform/Pulsante.h"
 #include "windows/start/FormaArrotondata.h"
 
@@ -22,7 +23,7 @@ namespace {
 // A frame with a sunken one-pixel border and no caption.
 QFrame* cornice(const QString& nome, const QString& descrizione, QWidget* genitore, const QColor& sfondo)
 {
-    auto* f = new QFrame(genitore);
+    auto* f = new Cornice(genitore);
     f->setObjectName(nome);
     f->setAccessibleName(descrizione);
     f->setFrameShape(QFrame::Box);
@@ -48,7 +49,7 @@ FrmInizio::FrmInizio(Servizi& servizi) : Finestra(servizi, kNome)
 
 void FrmInizio::creaTitolo()
 {
-    auto* frmTitolo = new QFrame(area());
+    auto* frmTitolo = new Cornice(area());
     frmTitolo->setObjectName(QStringLiteral("frmTitolo"));
     coloraSfondo(frmTitolo, rgb(192, 255, 192));
     new FormaArrotondata(QStringLiteral("Shape1"), rgb(0, 192, 192), 2, frmTitolo);
@@ -74,7 +75,7 @@ void FrmInizio::creaTitolo()
     Combo1->setFont(arial(18));
     coloraSfondo(Combo1, rgb(255, 255, 192));
 
-    auto* Image1 = new QFrame(area());
+    auto* Image1 = new Cornice(area());
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setAccessibleName(QStringLiteral("Riquadro"));
     Image1->setFrameShape(QFrame::Box);

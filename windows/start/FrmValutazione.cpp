@@ -2,6 +2,7 @@
 
 #include "core/Valutazione.h"
 #include "platform/Aspetto.h"
+#include "platform/Cornice.h"
 #include "platform/GestoreFinestre.h"
 
 #include <QFrame>
@@ -14,7 +15,7 @@ namespace {
 
 QFrame* riquadro(const QString& nome, const QString& descrizione, QWidget* genitore)
 {
-    auto* f = new QFrame(genitore);
+    auto* f = new Cornice(genitore);
     f->setObjectName(nome);
     f->setAccessibleName(descrizione);
     coloraSfondo(f, rgb(128, 255, 255));

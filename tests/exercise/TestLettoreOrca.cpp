@@ -1,0 +1,186 @@
+// The pupil's windows as Orca speaks them (see con-orca): from the name on the start window to the first
+// operations of a practice, answered with the keyboard alone. What Orca hands to speech is read from its
+// debug file. Orca takes the program's events one at a time, in order: after each step the background
+// window takes a new accessible name, a mark, and once Orca has taken the mark's event it has said all it
+// says of the step.
+#include "Ambiente.h"
+#include "platform/ServiziQt.h"
+#include "windows/Finestre.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QRegularExpression>
+#include <QtTest>
+#include <memory>
+
+using namespace numerella;
+
+namespace {
+
+QString logDiOrca()
+{
+    QFile log(qEnvironmentVariable("NUMERELLA_ORCA_LOG"));
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+}
+
+// The sentences Orca has handed to speech in that part of its log, in order.
+QStringList frasiDi(const QString& log)
+{
+    // SPEECH OUTPUT: 'the sentence' followed by the voice's settings, when there are some.
+    static const QRegularExpression riga(QStringLiteral("SPEECH OUTPUT: '(.*)'\\s*(?:\\{.*\\})?\\s*$"));
+    QStringList frasi;
+    for (const QString& r : log.split(u'\n')) {
+        const QRegularExpressionMatch m = riga.match(r);
+        if (m.hasMatch())
+            frasi << m.captured(1);
+    }
+    return frasi;
+}
+
+// A caption read letter by letter: four or more single letters in a row, each followed by a blank.
+bool compitata(const QString& frase)
+{
+    static const QRegularExpression lettere(QStringLiteral("(?:^|\\s)(?:\\w\\s+){3,}\\w(?:\\s|$)"));
+    return lettere.match(frase).hasMatch();
+}
+
+} // namespace
+
+class TestLettoreOrca : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<prova::Ambiente> env;
+    qsizetype m_letto = 0; // characters of the log already looked at
+    int m_segni = 0;
+    QStringList m_trascrizione;
+
+    template <class W = QWidget> W* in(const char* finestra, const char* nome) const
+    {
+        Finestra* f = env->finestre.caricata(QString::fromLatin1(finestra));
+        return f ? f->findChild<W*>(QString::fromLatin1(nome)) : nullptr;
+    }
+    // The next question of range code 2 (addends 1..20 and 0..19) in the addends mode (shapes 2 and 3).
+    void prepara(int a1, int a2, int forma)
+    {
+        env->caso.valori.push_back(prova::CasualeFinto::per(a1, 20, 1));
+        env->caso.valori.push_back(prova::CasualeFinto::per(a2, 20, 0));
+        env->caso.valori.push_back(prova::CasualeFinto::per(forma, 2, 2));
+    }
+    // What Orca said of the steps since the last call, once it has taken them all (empty if it never
+    // does within two minutes).
+    QStringList detto()
+    {
+        const QString segno = QStringLiteral("segno %1").arg(++m_segni);
+        env->finestre.caricata(QStringLiteral("frmSfondo"))->setAccessibleName(segno);
+        const QRegularExpression preso(QStringLiteral("Dequeued object:property-change:accessible-name \\[[^]|]*\\| ") +
+                                       segno + u']');
+        QString nuovo;
+        const bool fatto = QTest::qWaitFor(
+            [&] {
+                nuovo = logDiOrca().mid(m_letto);
+                return nuovo.contains(preso);
+            },
+            120000);
+        if (!fatto)
+            return {};
+        m_letto += nuovo.indexOf(preso);
+        const QStringList frasi = frasiDi(nuovo.left(nuovo.indexOf(preso)));
+        m_trascrizione << frasi << QStringLiteral("--");
+        return frasi;
+    }
+    static QWidget* fuoco() { return QApplication::focusWidget(); }
+    static void premi(Qt::Key tasto) { QTest::keyClick(fuoco(), tasto); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!qEnvironmentVariableIsEmpty("NUMERELLA_ORCA_LOG"), "run under con-orca");
+        preparaApplicazione();
+        QVERIFY2(QTest::qWaitFor([] { return QAccessible::isActive(); }, 20000),
+                 "the AT-SPI bridge never became active (is the accessibility bus running?)");
+        m_letto = logDiOrca().size();
+        env = std::make_unique<prova::Ambiente>();
+        dichiaraFinestre(env->finestre);
+    }
+    void cleanupTestCase()
+    {
+        // What Orca said, step by step, for the reader of the test's output.
+        qInfo().noquote() << "Orca said:\n " + m_trascrizione.join(QStringLiteral("\n "));
+        QCOMPARE(env->messaggi.problemi(), QString());
+        env.reset();
+    }
+
+    // From the start window to the first operations of a practice: the name box and the ranges by their
+    // names, each question as a sentence with its numbers as the focus lands in the answer box, each
+    // verdict as a word after the answer, no caption letter by letter. Every step is taken even after a
+    // fault, so that the transcript shows the whole way.
+    void unaPraticaConLaTastiera()
+    {
+        QStringList mancanze;
+        const auto controlla = [&](bool vero, const QString& cosa, const QStringList& frasi) {
+            if (!vero)
+                mancanze << cosa + QStringLiteral(" in: ") + frasi.join(u'|');
+            for (const QString& f : frasi)
+                if (compitata(f))
+                    mancanze << QStringLiteral("spelled out: ") + f;
+        };
+        env->finestre.carica(QStringLiteral("frmSfondo"));
+        auto* inizio = env->finestre.caricata(QStringLiteral("FrmInizio"));
+        QVERIFY(inizio && QTest::qWaitForWindowActive(inizio));
+        QStringList frasi = detto();
+        controlla(frasi.join(u' ').contains(QStringLiteral("Nome")), QStringLiteral("no name box"), frasi);
+
+        QTest::keyClicks(fuoco(), QStringLiteral("Anna"));
+        in<QComboBox>("FrmInizio", "Combo1")->setCurrentIndex(1); // the addends
+        premi(Qt::Key_Return);
+        QCOMPARE(fuoco(), in("FrmInizio", "Command1"));
+        frasi = detto();
+        controlla(frasi.join(u' ').contains(QStringLiteral("NUMERO MAX DA 1 A 10")), QStringLiteral("no range"), frasi);
+        premi(Qt::Key_Tab); // to the second range, 1 to 20
+        QCOMPARE(fuoco(), in("FrmInizio", "Command2"));
+        frasi = detto();
+        controlla(frasi.join(u' ').contains(QStringLiteral("NUMERO MAX DA 1 A  20")), QStringLiteral("no range"),
+                  frasi);
+
+        struct Passo
+        {
+            int a1, a2, forma;
+            const char* domanda;
+            const char* risposta;
+            const char* esito;
+        };
+        const Passo passi[] = {
+            {3, 4, 2, "Quale numero più 3 fa 7?", "4", "Esatto"},
+            {12, 5, 3, "12 più quale numero fa 17?", "6", "Errato"},
+            {9, 9, 3, "9 più quale numero fa 18?", "9", "Esatto"},
+        };
+        prepara(passi[0].a1, passi[0].a2, passi[0].forma);
+        premi(Qt::Key_Return);
+        Finestra* esercizio = env->finestre.caricata(QStringLiteral("FrmOperativoMeno"));
+        QVERIFY(esercizio && QTest::qWaitForWindowActive(esercizio));
+        for (std::size_t k = 0; k < std::size(passi); ++k) {
+            const Passo& p = passi[k];
+            QCOMPARE(fuoco(), in("FrmOperativoMeno", "TxtRisultato"));
+            const QString domanda = QString::fromUtf8(p.domanda);
+            frasi = detto();
+            controlla(frasi.join(u' ').contains(domanda), QStringLiteral("no question ") + domanda, frasi);
+
+            QTest::keyClicks(fuoco(), QString::fromLatin1(p.risposta));
+            if (k + 1 < std::size(passi))
+                prepara(passi[k + 1].a1, passi[k + 1].a2, passi[k + 1].forma);
+            premi(Qt::Key_Return);
+            QCOMPARE(fuoco(), in("FrmOperativoMeno", "CmdOperazione"));
+            const QString esito = QString::fromLatin1(p.esito);
+            frasi = detto();
+            controlla(frasi.join(u' ').contains(esito), QStringLiteral("no verdict ") + esito, frasi);
+            if (k + 1 < std::size(passi))
+                premi(Qt::Key_Return);
+        }
+        QVERIFY2(mancanze.isEmpty(), qPrintable(mancanze.join(u'\n')));
+    }
+};
+
+QTEST_MAIN(TestLettoreOrca)
+#include "TestLettoreOrca.moc"
