@@ -552,6 +552,7 @@ void TestAzioniDati::giuliaPassataDiClasse_data()
     QTest::addRow("insegnante della classe nuova, riga di comando") << QStringLiteral("luigi") << true;
     QTest::addRow("segreteria, finestra") << QStringLiteral("ufficio") << false;
     QTest::addRow("segreteria, riga di comando") << QStringLiteral("ufficio") << true;
+    QTest::addRow("proprietario delle tabelle, finestra") << QStringLiteral("postgres") << false;
     QTest::addRow("proprietario delle tabelle, riga di comando") << QStringLiteral("postgres") << true;
 }
 
