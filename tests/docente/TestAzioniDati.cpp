@@ -27,6 +27,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStatusBar>
@@ -58,7 +59,10 @@ Uscita registro(const QStringList& argomenti)
         return u;
     u.codice = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     u.righe = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    u.errori = QString::fromUtf8(p.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+    // The program's own lines (Qt's, such as a runtime folder missing, depend on the machine).
+    u.errori = QString::fromUtf8(p.readAllStandardError())
+                   .split(u'\n', Qt::SkipEmptyParts)
+                   .filter(QRegularExpression(QStringLiteral("^numerella-registro: ")));
     return u;
 }
 
@@ -605,14 +609,14 @@ void TestAzioniDati::giuliaPassataDiClasse()
     QVERIFY(ok);
     QVERIFY(invia("Giulia", "2026-10-05T09:15:07+02:00"));
     const auto contaGiulia = [&server] {
-        return server.psql(QStringLiteral(
-                               "SELECT (SELECT count(*) FROM iscritto WHERE nome = 'Giulia') || ' ' ||"
-                               " (SELECT count(*) FROM pratica WHERE alunno = 'giulia') || ' ' ||"
-                               " (SELECT count(*) FROM operazione o JOIN pratica p ON p.id = o.pratica"
-                               " WHERE p.alunno = 'giulia') || ' ' ||"
-                               " (SELECT count(*) FROM riepilogo_alunno WHERE alunno = 'giulia') || ' ' ||"
-                               " (SELECT count(*) > 0 FROM fatto_alunno WHERE alunno = 'giulia') || ' ' ||"
-                               " (SELECT count(*) FROM pratica WHERE alunno = 'anna')"))
+        return server
+            .psql(QStringLiteral("SELECT (SELECT count(*) FROM iscritto WHERE nome = 'Giulia') || ' ' ||"
+                                 " (SELECT count(*) FROM pratica WHERE alunno = 'giulia') || ' ' ||"
+                                 " (SELECT count(*) FROM operazione o JOIN pratica p ON p.id = o.pratica"
+                                 " WHERE p.alunno = 'giulia') || ' ' ||"
+                                 " (SELECT count(*) FROM riepilogo_alunno WHERE alunno = 'giulia') || ' ' ||"
+                                 " (SELECT count(*) > 0 FROM fatto_alunno WHERE alunno = 'giulia') || ' ' ||"
+                                 " (SELECT count(*) FROM pratica WHERE alunno = 'anna')"))
             .trimmed();
     };
     QCOMPARE(contaGiulia(), QStringLiteral("2 2 80 1 true 1"));
@@ -625,15 +629,16 @@ void TestAzioniDati::giuliaPassataDiClasse()
         imp.server.utente = ruolo;
         imp.server.sslmode = QStringLiteral("disable");
         QVERIFY(scriviImpostazioniUtente(imp));
-        const Uscita esportati = registro({QStringLiteral("--esporta-alunno"), QStringLiteral("giulia"),
-                                           QStringLiteral("--cartella"), m_uscita});
+        const Uscita esportati = registro(
+            {QStringLiteral("--esporta-alunno"), QStringLiteral("giulia"), QStringLiteral("--cartella"), m_uscita});
         QCOMPARE(esportati.codice, parziale ? 1 : 0);
         QCOMPARE(esportati.righe.size(), parziale ? 2 : 1);
         QVERIFY2(esportati.righe[0].startsWith(QStringLiteral("Dati di Giulia (3A) esportati in ")),
                  qPrintable(esportati.righe.join(u'\n')));
         if (parziale)
-            QCOMPARE(esportati.righe[1], QStringLiteral("Non esportate: 1 iscrizione e 1 pratica in classi che il ruolo "
-                                                        "luigi non vede: può esportarle la segreteria."));
+            QCOMPARE(esportati.righe[1],
+                     QStringLiteral("Non esportate: 1 iscrizione e 1 pratica in classi che il ruolo "
+                                    "luigi non vede: può esportarle la segreteria."));
         const QStringList csv = QDir(m_uscita).entryList({QStringLiteral("*.csv")});
         QCOMPARE(csv.size(), 1);
         QCOMPARE(idDelCsv(QDir(m_uscita).filePath(csv[0]), 1, QStringLiteral("iscrizioni")),
@@ -660,8 +665,7 @@ void TestAzioniDati::giuliaPassataDiClasse()
     } else {
         const ConfigurazioneServer c = server.configurazione(ruolo);
         apri([c] { return std::make_unique<Letture>(c); });
-        m_finestra->azioniDati()->servizi().sceltaAlunno = [](const QList<AlunnoDelRegistro>& alunni,
-                                                              const QString&) {
+        m_finestra->azioniDati()->servizi().sceltaAlunno = [](const QList<AlunnoDelRegistro>& alunni, const QString&) {
             for (const AlunnoDelRegistro& a : alunni)
                 if (a.nomeDaDigitare == u"Giulia" && a.classe == u"3A")
                     return std::optional(a);
@@ -678,16 +682,16 @@ void TestAzioniDati::giuliaPassataDiClasse()
                  parziale ? QStringList{"2026/2027"} : (QStringList{"2025/2026", "2026/2027"}));
         QCOMPARE(idDelCsv(csv, 1, QStringLiteral("pratiche")).size(), parziale ? 1 : 2);
 
-        m_messaggi->aspetta(parziale ? QStringLiteral("Cancellare i dati di Giulia (3A) che il ruolo luigi può vedere: "
-                                                      "1 pratica, 40 operazioni, 0 grafie? Dal registro non si "
-                                                      "potranno più recuperare.") +
-                                           QChar(13) +
-                                           QStringLiteral("Restano nel registro 1 iscrizione e 1 pratica dello stesso "
-                                                          "alunno in classi che il ruolo luigi non vede: può "
-                                                          "cancellarle la segreteria.")
-                                     : domandaCancellazione(QStringLiteral("Giulia"), QStringLiteral("3A"),
-                                                            Cancellati{2, 80, 0, 2}),
-                            Messaggi::SiNoInformazione, QStringLiteral("Cancella i dati dell'alunno"), Messaggi::Si);
+        m_messaggi->aspetta(
+            parziale ? QStringLiteral("Cancellare i dati di Giulia (3A) che il ruolo luigi può vedere: "
+                                      "1 pratica, 40 operazioni, 0 grafie? Dal registro non si "
+                                      "potranno più recuperare.") +
+                           QChar(13) +
+                           QStringLiteral("Restano nel registro 1 iscrizione e 1 pratica dello stesso "
+                                          "alunno in classi che il ruolo luigi non vede: può "
+                                          "cancellarle la segreteria.")
+                     : domandaCancellazione(QStringLiteral("Giulia"), QStringLiteral("3A"), Cancellati{2, 80, 0, 2}),
+            Messaggi::SiNoInformazione, QStringLiteral("Cancella i dati dell'alunno"), Messaggi::Si);
         esegui(QStringLiteral("AzioneCancellaDatiAlunno"));
         QCOMPARE(m_finestra->statusBar()->currentMessage(),
                  parziale ? QStringLiteral("Cancellati i dati di Giulia (3A) che il ruolo luigi vede: 1 pratiche, "
@@ -740,8 +744,8 @@ void TestAzioniDati::rigaDiComando_data()
         << QStringList{"--cancella-alunno", "anna", "--anno", "2025/2026"} << 0
         << QStringLiteral("Cancellati i dati di Anna (2A): 3 pratiche, 120 operazioni, 0 grafie, 2 iscrizioni.")
         << QStringList{"2A Luca R.", "3A Luca R.", "4B Bruno"};
-    QTest::addRow("nessuno con quel nome") << QStringList{"--cancella-alunno", "Zeno"} << 2
-                                           << QStringLiteral("nessun alunno si chiama «Zeno»") << tutti;
+    QTest::addRow("nessuno con quel nome")
+        << QStringList{"--cancella-alunno", "Zeno"} << 2 << QStringLiteral("nessun alunno si chiama «Zeno»") << tutti;
     QTest::addRow("non in quell'anno") << QStringList{"--cancella-alunno", "Bruno", "--anno", "2026/2027"} << 2
                                        << QStringLiteral("nessun alunno si chiama «Bruno» nell'anno 2026/2027")
                                        << tutti;
