@@ -1,10 +1,12 @@
 // numerella-registro, the teacher's program: the register's window, or with --esporta a CSV file of the
-// practices, or with --importa-alunni a roster imported, without a window.
+// practices, with --importa-alunni a roster imported, with --esporta-alunno and --cancella-alunno a pupil's data
+// exported or erased, without a window.
 #include "app/CartellaDati.h"
 #include "platform/ServiziQt.h"
 #include "platform/StampanteQt.h"
 #include "platform/TraduzioniQt.h"
 #include "platform/VoceDaModulo.h"
+#include "teacher/AlunnoDaRigaDiComando.h"
 #include "teacher/Esportazione.h"
 #include "teacher/FinestraRegistro.h"
 #include "teacher/ImportaAlunni.h"
@@ -17,15 +19,22 @@
 
 namespace {
 
-// True when the command line needs no window (--esporta, --esporta-fatti, --importa-alunni, --help, --version).
-bool senzaFinestra(int argc, char** argv)
+bool haOpzione(int argc, char** argv, std::initializer_list<const char*> opzioni)
 {
     for (int i = 1; i < argc; ++i)
-        for (const char* opzione : {"-h", "--help", "--help-all", "-?", "-v", "--version", "--esporta",
-                                    "--esporta-fatti", "--importa-alunni"})
+        for (const char* opzione : opzioni)
             if (qstrcmp(argv[i], opzione) == 0 || QByteArray(argv[i]).startsWith(QByteArray(opzione) + '='))
                 return true;
     return false;
+}
+
+// True when the command line needs no window (--esporta, --esporta-fatti, --importa-alunni, --cancella-alunno,
+// --help, --version).
+bool senzaFinestra(int argc, char** argv)
+{
+    return haOpzione(argc, argv,
+                     {"-h", "--help", "--help-all", "-?", "-v", "--version", "--esporta", "--esporta-fatti",
+                      "--importa-alunni", "--cancella-alunno"});
 }
 
 } // namespace
@@ -35,10 +44,16 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("numerella-registro"));
     QCoreApplication::setApplicationVersion(QStringLiteral(NUMERELLA_VERSIONE));
     std::unique_ptr<QCoreApplication> app;
-    if (senzaFinestra(argc, argv))
+    if (senzaFinestra(argc, argv)) {
         app = std::make_unique<QCoreApplication>(argc, argv);
-    else
+    } else if (haOpzione(argc, argv, {"--esporta-alunno"})) {
+        // The PDF needs fonts, not a screen: it is written from a terminal too.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
         app = std::make_unique<QApplication>(argc, argv);
+    }
     numerella::caricaTraduzioniQt(); // Qt's own texts (dialog buttons, the calendar, the context menus) in Italian
 
     QCommandLineParser riga;
@@ -68,15 +83,32 @@ int main(int argc, char** argv)
                                      QStringLiteral("file"));
     const QCommandLineOption anno(QStringLiteral("anno"),
                                   QStringLiteral("Con --importa-alunni e --classe: l'anno scolastico (2026/2027); "
-                                                 "quello in corso se manca."),
+                                                 "quello in corso se manca. Con --esporta-alunno e "
+                                                 "--cancella-alunno: l'anno in cui cercare l'alunno; ogni anno se "
+                                                 "manca."),
                                   QStringLiteral("anno"));
+    const QCommandLineOption esportaAlunno(
+        QStringLiteral("esporta-alunno"),
+        QStringLiteral("Esporta in CSV e PDF tutti i dati dell'alunno (nome da digitare, o cognome e nome), di ogni "
+                       "anno scolastico, nella cartella di --cartella. Esce con 1 se il ruolo non vede tutto."),
+        QStringLiteral("nome"));
+    const QCommandLineOption cartella(QStringLiteral("cartella"),
+                                      QStringLiteral("Con --esporta-alunno: la cartella dei file."),
+                                      QStringLiteral("cartella"));
+    const QCommandLineOption cancellaAlunno(
+        QStringLiteral("cancella-alunno"),
+        QStringLiteral("Cancella senza chiedere tutti i dati dell'alunno (nome da digitare, o cognome e nome), di ogni "
+                       "anno scolastico; scrive che cosa ha cancellato e che cosa il ruolo non raggiunge, ed esce "
+                       "con 1 se è rimasto qualcosa."),
+        QStringLiteral("nome"));
     const QCommandLineOption classe(QStringLiteral("classe"),
                                     QStringLiteral("Con --esporta e --esporta-fatti: solo le pratiche degli alunni "
                                                    "della classe. Con --importa-alunni: la classe di tutti gli "
                                                    "alunni di un file senza la colonna Classe, o la sola classe "
                                                    "presa da un file che ce l'ha."),
                                     QStringLiteral("nome"));
-    riga.addOptions({esporta, esportaFatti, da, a, locale, importa, anno, classe});
+    riga.addOptions(
+        {esporta, esportaFatti, da, a, locale, importa, anno, classe, esportaAlunno, cartella, cancellaAlunno});
     riga.process(*app);
     if (!riga.positionalArguments().isEmpty()) {
         std::fprintf(stderr, "numerella-registro: argomento inatteso: %s\n",
@@ -98,6 +130,13 @@ int main(int argc, char** argv)
     const auto dato = [&riga](const QCommandLineOption& o) {
         return riga.isSet(o) ? QStringLiteral("%1").arg(riga.value(o)) : QString();
     };
+    if (riga.isSet(cancellaAlunno))
+        return numerella::docente::cancellaAlunnoDaRigaDiComando(riga.value(cancellaAlunno), dato(anno),
+                                                                 riga.isSet(locale));
+    if (riga.isSet(esportaAlunno))
+        return numerella::docente::esportaAlunnoDaRigaDiComando(riga.value(esportaAlunno), riga.value(cartella),
+                                                                dato(anno), riga.isSet(locale),
+                                                                QDateTime::currentDateTime());
     if (riga.isSet(importa))
         return numerella::docente::importaDaRigaDiComando(riga.value(importa), dato(anno), dato(classe),
                                                           riga.isSet(locale), QDate::currentDate());

@@ -385,6 +385,42 @@ std::optional<QString> personaDi(Lavoro& l, qint64 iscritto)
     return persona->toString();
 }
 
+// What of the pupil the role cannot reach; none on the PC's file.
+std::optional<FuoriVista> fuoriVista(Lavoro& l, qint64 iscritto)
+{
+    if (!l.postgres())
+        return FuoriVista{};
+    auto q = l.esegui(QStringLiteral("SELECT iscrizioni, pratiche FROM dati_fuori_vista(?)"), {iscritto});
+    if (!q)
+        return std::nullopt;
+    FuoriVista f;
+    if (q->next())
+        f = {q->value(0).toLongLong(), q->value(1).toLongLong()};
+    return f;
+}
+
+// The tables that hold a pupil's rows, rewritten after an erasure.
+const QString kTabelleDellAlunno =
+    QStringLiteral("pratica, operazione, riepilogo_alunno, fatto_alunno, assegnazione, iscritto");
+
+// On the server, after an erasure: the tables are rewritten without the rows deleted when the role owns them
+// (VACUUM runs outside any transaction); otherwise autovacuum frees their room and the owner's VACUUM FULL
+// rewrites them. A lock held elsewhere for long leaves them to the owner too.
+Ripulitura riscriviTabelle(QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT bool_and(pg_has_role(current_user, relowner, 'USAGE')) FROM pg_class"
+                               " WHERE relnamespace = 'public'::regnamespace AND relkind = 'r' AND relname IN"
+                               " ('pratica', 'operazione', 'riepilogo_alunno', 'fatto_alunno', 'assegnazione',"
+                               " 'iscritto')")) ||
+        !q.next() || !q.value(0).toBool())
+        return Ripulitura::AlProprietario;
+    const bool fatta = q.exec(QStringLiteral("SET lock_timeout = '20s'")) &&
+                       q.exec(QStringLiteral("VACUUM (FULL) ") + kTabelleDellAlunno);
+    q.exec(QStringLiteral("RESET lock_timeout"));
+    return fatta ? Ripulitura::Riscritte : Ripulitura::AlProprietario;
+}
+
 // The ids of the practices of every year of a persona.
 const QString kSuePratiche = QStringLiteral("SELECT k.pratica FROM pratica_iscritto k JOIN iscritto i"
                                             " ON i.id = k.iscritto WHERE i.persona = ?");
@@ -419,9 +455,10 @@ std::optional<DatiIscritto> esportaIscritto(QSqlDatabase& db, qint64 iscritto, E
                        " JOIN pratica p ON p.id = o.pratica WHERE o.pratica IN (") +
             kSuePratiche + QStringLiteral(") ORDER BY p.inizio, p.id, o.numero"),
         p);
-    if (!iscrizioni || !assegnazioni || !pratiche || !operazioni || !l.finita())
+    const auto fuori = fuoriVista(l, iscritto);
+    if (!iscrizioni || !assegnazioni || !pratiche || !operazioni || !fuori || !l.finita())
         return std::nullopt;
-    return DatiIscritto{*iscrizioni, *assegnazioni, *pratiche, *operazioni};
+    return DatiIscritto{*iscrizioni, *assegnazioni, *pratiche, *operazioni, *fuori};
 }
 
 std::optional<Cancellati> cancellaIscritto(QSqlDatabase& db, qint64 iscritto, ErroreRegistro* errore)
@@ -436,6 +473,10 @@ std::optional<Cancellati> cancellaIscritto(QSqlDatabase& db, qint64 iscritto, Er
         return std::nullopt;
     const QVariantList p{*persona};
     Cancellati c;
+    const auto rimasti = fuoriVista(l, iscritto);
+    if (!rimasti)
+        return std::nullopt;
+    c.rimasti = *rimasti;
     const auto operazioni =
         l.valore(QStringLiteral("SELECT count(*) FROM operazione WHERE pratica IN (") + kSuePratiche + u')', p);
     // The practices first: without their pupil they would be anyone's.
@@ -458,6 +499,8 @@ std::optional<Cancellati> cancellaIscritto(QSqlDatabase& db, qint64 iscritto, Er
     // And out of the write-ahead log too, where nobody reads the file meanwhile.
     if (!postgres)
         QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    else
+        c.ripulitura = riscriviTabelle(db);
     return c;
 }
 
@@ -635,7 +678,8 @@ QString AlunnoDelRegistro::chi() const
 std::optional<QList<AlunnoDelRegistro>> alunniDelRegistro(QSqlDatabase& db, ErroreRegistro* errore)
 {
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT i.id, c.anno, c.nome, i.nome_da_digitare, i.cognome, i.nome FROM iscritto AS i"
+    if (!q.exec(QStringLiteral("SELECT i.id, c.anno, c.nome, i.nome_da_digitare, i.cognome, i.nome, i.persona"
+                               " FROM iscritto AS i"
                                " JOIN classe AS c ON c.id = i.classe"
                                " ORDER BY c.anno DESC, c.nome, i.cognome, i.nome, i.id"))) {
         if (errore)
@@ -646,7 +690,7 @@ std::optional<QList<AlunnoDelRegistro>> alunniDelRegistro(QSqlDatabase& db, Erro
     QList<AlunnoDelRegistro> alunni;
     while (q.next())
         alunni.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                       q.value(4).toString(), q.value(5).toString()});
+                       q.value(4).toString(), q.value(5).toString(), q.value(6).toString()});
     return alunni;
 }
 

@@ -52,6 +52,25 @@ struct NomeDaAssegnare
     QString ultima; // the latest practice's start
 };
 
+// What of a pupil the role cannot reach: on the school's server, a teacher's role sees only its classes, and
+// the same person's rows of the roster (one per school year) and practices in other classes are left out of
+// its export and erase. Counted by the server (dati_fuori_vista), without anything else of those rows; none
+// on the PC's file and for the office.
+struct FuoriVista
+{
+    qint64 iscrizioni = 0;
+    qint64 pratiche = 0;
+    bool vuota() const { return iscrizioni == 0 && pratiche == 0; }
+};
+
+// What became of the rows erased in the store's files.
+enum class Ripulitura
+{
+    Sovrascritte,  // the PC's file: overwritten (secure_delete), and its write-ahead log emptied
+    Riscritte,     // the server: the tables rewritten without them (VACUUM FULL), the role owning them
+    AlProprietario // the server: still in the tables' files until the owner's VACUUM FULL
+};
+
 // What an erasure took away.
 struct Cancellati
 {
@@ -59,6 +78,8 @@ struct Cancellati
     qint64 operazioni = 0;
     qint64 assegnazioni = 0;
     qint64 iscrizioni = 0; // the pupil's rows, one per school year
+    FuoriVista rimasti;    // what the role could not reach, left as it was
+    Ripulitura ripulitura = Ripulitura::Sovrascritte;
 };
 
 // Rows as the store gives them, with their columns' names.
@@ -76,6 +97,7 @@ struct DatiIscritto
     Tabella assegnazioni;
     Tabella pratiche;
     Tabella operazioni;
+    FuoriVista fuoriVista; // what the role could not read, not in the tables above
 };
 
 // A class that moves up: from `classe` to a class named `nuovoNome` in the next year.
@@ -119,10 +141,14 @@ std::optional<QStringList> docentiDellaClasse(QSqlDatabase& db, qint64 classe, E
 // case or with other blanks, is not taken): the practices under the old name are nobody's from then on.
 bool cambiaNomeDaDigitare(QSqlDatabase& db, qint64 iscritto, const QString& nomeDaDigitare, ErroreRegistro* errore);
 
-// Everything about the pupil, every year of the same `persona`, for a parent's request.
+// Everything about the pupil, every year of the same `persona`, for a parent's request; on the server, what
+// the role could not read is counted in fuoriVista.
 std::optional<DatiIscritto> esportaIscritto(QSqlDatabase& db, qint64 iscritto, ErroreRegistro* errore);
-// Erases everything about the pupil, every year: practices (and so their operations, totals, the PC's
-// outbox), assigned spellings, enrolments. The counts of what went.
+// Erases everything about the pupil that the role reaches, every year: practices (and so their operations,
+// the totals and facts kept by name, the PC's outbox), assigned spellings, enrolments. The counts of what
+// went and of what the role could not reach (counted in the same transaction). On the PC the rows are
+// overwritten in the file; on the server, once committed, the tables that held them are rewritten
+// (VACUUM FULL, a few seconds' lock on them) when the role owns them.
 std::optional<Cancellati> cancellaIscritto(QSqlDatabase& db, qint64 iscritto, ErroreRegistro* errore);
 
 // Deletes the practices of a school year (those the role may delete); how many.
@@ -161,6 +187,7 @@ struct AlunnoDelRegistro
 {
     qint64 id = 0; // Iscritto::id
     QString anno, classe, nomeDaDigitare, cognome, nome;
+    QString persona; // the same pupil in every year
     // "Luca R. (2A)", as the window's messages name the pupil.
     QString chi() const;
 };

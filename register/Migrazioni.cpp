@@ -460,6 +460,49 @@ QString fattiAlunno11()
            QStringLiteral(" $corpo$");
 }
 
+// What of a pupil a role cannot reach, for the export and the erase to say what they leave and that the
+// office can: the counts of the roster's rows (one per school year) and of the practices of the same person
+// in classes that are not the caller's. Counts alone, and only of a pupil the caller sees; none for the
+// office and the tables' owner, who reach every row. It runs as the owner, past the policies, and finds the
+// caller's classes by the session's login, as fatti_alunno() does.
+const QString kDatiFuoriVista = QStringLiteral(
+    "CREATE FUNCTION dati_fuori_vista(alunno bigint) RETURNS TABLE (iscrizioni bigint, pratiche bigint)"
+    " LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $corpo$"
+    " DECLARE p text; tutto boolean; BEGIN"
+    " tutto := pg_has_role(session_user, (SELECT relowner FROM pg_class WHERE oid = 'iscritto'::regclass), 'MEMBER')"
+    " OR EXISTS (SELECT FROM pg_roles AS r WHERE r.rolname = 'numerella_segreteria'"
+    " AND pg_has_role(session_user, r.oid, 'MEMBER'));"
+    " SELECT i.persona INTO p FROM iscritto AS i WHERE i.id = dati_fuori_vista.alunno AND (tutto OR i.classe IN"
+    " (SELECT d.classe FROM docente_classe AS d WHERE d.ruolo = session_user));"
+    " IF p IS NULL THEN RAISE EXCEPTION 'alunno % non visibile', dati_fuori_vista.alunno USING ERRCODE = '42501';"
+    " END IF;"
+    " IF tutto THEN RETURN QUERY SELECT 0::bigint, 0::bigint; RETURN; END IF;"
+    " RETURN QUERY SELECT (SELECT count(*) FROM iscritto AS i WHERE i.persona = p AND i.classe NOT IN"
+    " (SELECT d.classe FROM docente_classe AS d WHERE d.ruolo = session_user)),"
+    " (SELECT count(DISTINCT k.pratica) FROM pratica_iscritto AS k JOIN iscritto AS i ON i.id = k.iscritto"
+    " WHERE i.persona = p AND k.classe NOT IN (SELECT d.classe FROM docente_classe AS d"
+    " WHERE d.ruolo = session_user)); END $corpo$");
+
+// After an erasure the rows deleted stay in the tables' files until a vacuum: autovacuum takes the tables
+// that hold pupils' rows at their first dead row, freeing that room for new rows (the erase itself rewrites
+// them when its role owns them).
+QString vacuumSubito(const QString& tabella)
+{
+    return QStringLiteral("ALTER TABLE %1 SET (autovacuum_vacuum_threshold = 0, autovacuum_vacuum_scale_factor = 0)")
+        .arg(tabella);
+}
+
+// The server's statements of the migration that counts what of a pupil a role cannot reach.
+QStringList migrazioneFuoriVista()
+{
+    QStringList l{kDatiFuoriVista, QStringLiteral("REVOKE ALL ON FUNCTION dati_fuori_vista(bigint) FROM PUBLIC"),
+                  concedi(kInsegnante, QStringLiteral("GRANT EXECUTE ON FUNCTION dati_fuori_vista(bigint)")),
+                  concedi(kSegreteria, QStringLiteral("GRANT EXECUTE ON FUNCTION dati_fuori_vista(bigint)"))};
+    for (const char* t : {"pratica", "operazione", "riepilogo_alunno", "fatto_alunno", "assegnazione", "iscritto"})
+        l << vacuumSubito(QLatin1String(t));
+    return l;
+}
+
 } // namespace
 
 const QList<Migrazione>& migrazioni()
@@ -777,6 +820,9 @@ const QList<Migrazione>& migrazioni()
           concedi(kPc, QStringLiteral("GRANT EXECUTE ON FUNCTION ripasso_alunno(text, double precision)")),
           QStringLiteral("DO $nologin$ BEGIN IF EXISTS (SELECT FROM pg_roles WHERE rolname = 'numerella_insegnante'"
                          " AND rolcanlogin) THEN ALTER ROLE numerella_insegnante NOLOGIN; END IF; END $nologin$")}},
+        // 12: what of a pupil a teacher's role cannot reach, counted for its export and erase; the tables that
+        // hold pupils' rows vacuumed at their first dead row.
+        {{}, {}, migrazioneFuoriVista()},
     };
     return tutte;
 }

@@ -22,16 +22,6 @@ const QString kTitoloAnno = QStringLiteral("Chiudi l'anno scolastico");
 const QString kPassaggioAllaSegreteria =
     QStringLiteral("Il passaggio delle classi all'anno scolastico seguente spetta alla segreteria.");
 
-// A file of `cartella` named `base` and `estensione`, " (2)" and on added when one is there already.
-QString fileNuovo(const QString& cartella, const QString& base, const QString& estensione)
-{
-    const QDir dir(cartella);
-    QString file = dir.filePath(base + estensione);
-    for (int n = 2; QFileInfo::exists(file); ++n)
-        file = dir.filePath(QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(estensione));
-    return file;
-}
-
 // The school years of the register, the latest first, with the current one.
 QStringList anniDelRegistro(Letture& a, const QString& corrente)
 {
@@ -164,25 +154,18 @@ void AzioniDati::esportaAlunno()
                     emit finita();
                     return;
                 }
-                const QDateTime adesso = m_servizi.adesso();
-                const QString chi = alunno.cognome.isEmpty() ? alunno.nomeDaDigitare
-                                                             : QStringLiteral("%1 %2").arg(alunno.cognome, alunno.nome);
-                const QString base =
-                    perNomeDiFile(QStringLiteral("Dati di %1 %2 %3")
-                                      .arg(chi, alunno.classe, adesso.date().toString(QStringLiteral("yyyy-MM-dd"))));
-                const QString csv = fileNuovo(cartella, base, QStringLiteral(".csv"));
-                const QString pdf = fileNuovo(cartella, base, QStringLiteral(".pdf"));
                 QString errore;
-                if (!creaCartellaPrivata(cartella))
-                    errore = QStringLiteral("La cartella %1 non si può creare").arg(QDir::toNativeSeparators(cartella));
-                else if (salvaDatiAlunnoCsv(*d.first, csv, &errore))
-                    salvaDatiAlunnoPdf(*d.first, pdf, adesso, &errore);
-                if (!errore.isEmpty())
+                const FileDatiAlunno file = salvaDatiAlunno(*d.first, alunno, cartella, m_servizi.adesso(), &errore);
+                if (!errore.isEmpty()) {
                     m_messaggi.mostra(errore + u'.');
-                else
+                } else {
                     stato(QStringLiteral("Dati di %1 esportati in %2: %3 e %4.")
-                              .arg(alunno.chi(), QDir::toNativeSeparators(cartella), QFileInfo(csv).fileName(),
-                                   QFileInfo(pdf).fileName()));
+                              .arg(alunno.chi(), QDir::toNativeSeparators(cartella), QFileInfo(file.csv).fileName(),
+                                   QFileInfo(file.pdf).fileName()));
+                    // What the role could not read is not in the files: the teacher is told, and who can.
+                    if (!d.first->fuoriVista.vuota())
+                        m_messaggi.mostra(testoEsportazioneParziale(alunno.chi(), d.first->fuoriVista, nomeRuolo()));
+                }
                 emit finita();
             });
     });
@@ -211,7 +194,8 @@ void AzioniDati::cancellaDatiAlunno()
                     return;
                 }
                 const QString nome = alunno.nomeDaDigitare.isEmpty() ? alunno.nome : alunno.nomeDaDigitare;
-                if (m_messaggi.mostra(domandaCancellazione(nome, alunno.classe, *c.first), Messaggi::SiNoInformazione,
+                if (m_messaggi.mostra(domandaCancellazione(nome, alunno.classe, *c.first, nomeRuolo()),
+                                      Messaggi::SiNoInformazione,
                                       QStringLiteral("Cancella i dati dell'alunno")) != Messaggi::Si) {
                     emit finita();
                     return;
@@ -232,13 +216,11 @@ void AzioniDati::cancellaDatiAlunno()
                             guasto(f.second, QStringLiteral("cancellare i dati di questo alunno"));
                         } else {
                             const Cancellati& n = *f.first;
-                            stato(QStringLiteral("Cancellati i dati di %1: %2 pratiche, %3 operazioni, %4 grafie, "
-                                                 "%5 iscrizioni.")
-                                      .arg(alunno.chi())
-                                      .arg(n.pratiche)
-                                      .arg(n.operazioni)
-                                      .arg(n.assegnazioni)
-                                      .arg(n.iscrizioni));
+                            QString resoconto = resocontoCancellazione(alunno.chi(), n, nomeRuolo());
+                            if (!n.rimasti.vuota())
+                                resoconto += QStringLiteral(" Restano %1 che può cancellare la segreteria.")
+                                                 .arg(cosaFuoriVista(n.rimasti));
+                            stato(resoconto);
                             if (n.pratiche < chieste)
                                 m_messaggi.mostra(testoLimitato(nomeRuolo(), chieste, n.pratiche));
                             m_aggiorna();

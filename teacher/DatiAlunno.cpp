@@ -2,7 +2,10 @@
 
 #include "platform/FilePrivato.h"
 #include "teacher/Csv.h"
+#include "teacher/FineAnno.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -80,6 +83,16 @@ QString tabellaHtml(const QStringList& titoli, const QList<QStringList>& righe)
         h += QStringLiteral("</tr>");
     }
     return h + QStringLiteral("</table>");
+}
+
+// A file of `cartella` named `base` and `estensione`, " (2)" and on added when one is there already.
+QString fileNuovo(const QString& cartella, const QString& base, const QString& estensione)
+{
+    const QDir dir(cartella);
+    QString file = dir.filePath(base + estensione);
+    for (int n = 2; QFileInfo::exists(file); ++n)
+        file = dir.filePath(QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(estensione));
+    return file;
 }
 
 QString documentoHtml(const DatiIscritto& d, const QDateTime& preparato)
@@ -219,6 +232,26 @@ bool salvaDatiAlunnoPdf(const DatiIscritto& dati, const QString& file, const QDa
     return true;
 }
 
+FileDatiAlunno salvaDatiAlunno(const DatiIscritto& dati, const AlunnoDelRegistro& alunno, const QString& cartella,
+                               const QDateTime& adesso, QString* errore)
+{
+    const QString chi =
+        alunno.cognome.isEmpty() ? alunno.nomeDaDigitare : QStringLiteral("%1 %2").arg(alunno.cognome, alunno.nome);
+    const QString base =
+        perNomeDiFile(QStringLiteral("Dati di %1 %2 %3")
+                          .arg(chi, alunno.classe, adesso.date().toString(QStringLiteral("yyyy-MM-dd"))));
+    FileDatiAlunno file{fileNuovo(cartella, base, QStringLiteral(".csv")),
+                        fileNuovo(cartella, base, QStringLiteral(".pdf"))};
+    QString motivo;
+    if (!creaCartellaPrivata(cartella))
+        motivo = QStringLiteral("La cartella %1 non si può creare").arg(QDir::toNativeSeparators(cartella));
+    else if (salvaDatiAlunnoCsv(dati, file.csv, &motivo))
+        salvaDatiAlunnoPdf(dati, file.pdf, adesso, &motivo);
+    if (errore)
+        *errore = motivo;
+    return file;
+}
+
 QString nomeDaDigitareDi(const DatiIscritto& dati)
 {
     return Colonne(dati.iscrizioni).ultimo(QStringLiteral("nome_da_digitare"));
@@ -232,10 +265,43 @@ QString classeDi(const DatiIscritto& dati)
 Cancellati contaDati(const DatiIscritto& dati)
 {
     return {dati.pratiche.righe.size(), dati.operazioni.righe.size(), dati.assegnazioni.righe.size(),
-            dati.iscrizioni.righe.size()};
+            dati.iscrizioni.righe.size(), dati.fuoriVista};
 }
 
-QString domandaCancellazione(const QString& alunno, const QString& classe, const Cancellati& c)
+QString chiRuolo(const QString& ruolo)
+{
+    return ruolo.isEmpty() ? QStringLiteral("questo utente") : QStringLiteral("il ruolo ") + ruolo;
+}
+
+QString cosaFuoriVista(const FuoriVista& f)
+{
+    QStringList cosa;
+    if (f.iscrizioni > 0)
+        cosa << plurale(f.iscrizioni, QStringLiteral("iscrizione"), QStringLiteral("iscrizioni"));
+    if (f.pratiche > 0)
+        cosa << plurale(f.pratiche, QStringLiteral("pratica"), QStringLiteral("pratiche"));
+    return cosa.join(QStringLiteral(" e "));
+}
+
+QString resocontoCancellazione(const QString& chi, const Cancellati& n, const QString& ruolo)
+{
+    const QString di = n.rimasti.vuota() ? chi : QStringLiteral("%1 che %2 vede").arg(chi, chiRuolo(ruolo));
+    return QStringLiteral("Cancellati i dati di %1: %2 pratiche, %3 operazioni, %4 grafie, %5 iscrizioni.")
+        .arg(di)
+        .arg(n.pratiche)
+        .arg(n.operazioni)
+        .arg(n.assegnazioni)
+        .arg(n.iscrizioni);
+}
+
+QString testoEsportazioneParziale(const QString& chi, const FuoriVista& fuori, const QString& ruolo)
+{
+    return QStringLiteral("Il file non ha tutti i dati di %1: mancano %2 in classi che %3 non vede. Può esportarli "
+                          "tutti la segreteria.")
+        .arg(chi, cosaFuoriVista(fuori), chiRuolo(ruolo));
+}
+
+QString domandaCancellazione(const QString& alunno, const QString& classe, const Cancellati& c, const QString& ruolo)
 {
     QStringList cosa{plurale(c.pratiche, QStringLiteral("pratica"), QStringLiteral("pratiche")),
                      plurale(c.operazioni, QStringLiteral("operazione"), QStringLiteral("operazioni")),
@@ -243,8 +309,18 @@ QString domandaCancellazione(const QString& alunno, const QString& classe, const
     if (c.iscrizioni > 1)
         cosa << plurale(c.iscrizioni, QStringLiteral("anno scolastico"), QStringLiteral("anni scolastici"));
     const QString chi = classe.isEmpty() ? alunno : QStringLiteral("%1 (%2)").arg(alunno, classe);
-    return QStringLiteral("Cancellare tutti i dati di %1: %2? Dal registro non si potranno più recuperare.")
-        .arg(chi, cosa.join(QStringLiteral(", ")));
+    if (c.rimasti.vuota())
+        return QStringLiteral("Cancellare tutti i dati di %1: %2? Dal registro non si potranno più recuperare.")
+            .arg(chi, cosa.join(QStringLiteral(", ")));
+    const qint64 restano = c.rimasti.iscrizioni + c.rimasti.pratiche;
+    return QStringLiteral("Cancellare i dati di %1 che %2 può vedere: %3? Dal registro non si potranno più "
+                          "recuperare.")
+               .arg(chi, chiRuolo(ruolo), cosa.join(QStringLiteral(", "))) +
+           QChar(13) +
+           QStringLiteral("Restano nel registro %1 dello stesso alunno in classi che %2 non vede: può %3 la "
+                          "segreteria.")
+               .arg(cosaFuoriVista(c.rimasti), chiRuolo(ruolo),
+                    restano == 1 ? QStringLiteral("cancellarla") : QStringLiteral("cancellarle"));
 }
 
 } // namespace numerella::docente

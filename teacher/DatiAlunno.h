@@ -29,6 +29,16 @@ bool scriviDatiAlunnoCsv(const DatiIscritto& dati, QIODevice& uscita, QString* e
 // The same into a file, written whole or not at all.
 bool salvaDatiAlunnoCsv(const DatiIscritto& dati, const QString& file, QString* errore = nullptr);
 
+// The CSV and the PDF written into `cartella` (made when missing), named "Dati di Rossi Luca 2A 2026-06-20"
+// by the pupil and the day `adesso`, " (2)" and on added when a file of that name is there already; `errore`
+// set when a file could not be written.
+struct FileDatiAlunno
+{
+    QString csv, pdf;
+};
+FileDatiAlunno salvaDatiAlunno(const DatiIscritto& dati, const AlunnoDelRegistro& alunno, const QString& cartella,
+                               const QDateTime& adesso, QString* errore);
+
 // A PDF for people to read (A4, as many pages as it takes): the pupil's name and classes, the spellings, each
 // practice with its operations, and the day `quando` it was made. Needs a QGuiApplication (the fonts).
 bool salvaDatiAlunnoPdf(const DatiIscritto& dati, const QString& file, const QDateTime& quando,
@@ -42,7 +52,19 @@ QString classeDi(const DatiIscritto& dati);
 Cancellati contaDati(const DatiIscritto& dati);
 
 // The question before the erasure: "Cancellare tutti i dati di Luca R. (2A): 12 pratiche, 480 operazioni,
-// 2 grafie? ...", with the pupil's name and class and the counts of what goes.
-QString domandaCancellazione(const QString& alunno, const QString& classe, const Cancellati& conteggi);
+// 2 grafie? ...", with the pupil's name and class and the counts of what goes. When the server's role `ruolo`
+// cannot reach all of the pupil (conteggi.rimasti), it asks only for what the role sees, and says what stays
+// and that the office can erase it.
+QString domandaCancellazione(const QString& alunno, const QString& classe, const Cancellati& conteggi,
+                             const QString& ruolo = {});
+// What an erasure took away: "Cancellati i dati di Luca R. (2A): 2 pratiche, 80 operazioni, 1 grafie,
+// 1 iscrizioni.", "... di Giulia (3A) che il ruolo luigi vede: ..." when it left something.
+QString resocontoCancellazione(const QString& chi, const Cancellati& cancellati, const QString& ruolo);
+// The teacher's box after an export that lacks what the role could not read.
+QString testoEsportazioneParziale(const QString& chi, const FuoriVista& fuori, const QString& ruolo);
+// "1 iscrizione e 2 pratiche".
+QString cosaFuoriVista(const FuoriVista& fuori);
+// "il ruolo luigi"; "questo utente" when the role is not known.
+QString chiRuolo(const QString& ruolo);
 
 } // namespace numerella::docente

@@ -1,5 +1,7 @@
 #include "teacher/ImportaAlunni.h"
 
+#include "teacher/RegistroDaScrivere.h"
+
 #include "core/Regole.h"
 #include "platform/Impostazioni.h"
 #include "platform/RegistroRisultati.h"
@@ -17,9 +19,6 @@
 namespace numerella::docente {
 
 namespace {
-
-// The store's version from which it has classes and pupils.
-constexpr int kVersioneClassi = 8;
 
 QString chiaveClasse(const QString& classe)
 {
@@ -260,47 +259,6 @@ void avvisa(const QString& testo)
     std::fprintf(stderr, "numerella-registro: %s\n", qPrintable(testo));
 }
 
-// The store the import writes to: this PC's file (made and brought up to date when needed) or the school's
-// server (whose schema its owner keeps).
-class RegistroDaScrivere
-{
-public:
-    bool apri(bool soloLocale)
-    {
-        const Impostazioni imp = leggiImpostazioni();
-        if (imp.server.attivo() && !soloLocale) {
-            m_server = std::make_unique<letture::Letture>(configurazioneServer(imp.server));
-            if (!m_server->apri()) {
-                m_errore = m_server->errore() + QStringLiteral(". Con --locale si usa il registro di questo computer.");
-                return false;
-            }
-            if (const int v = versionePostgres(m_server->connessione()); v < kVersioneClassi) {
-                m_errore = QStringLiteral("Il registro del server della scuola non ha ancora le classi (versione %1): "
-                                          "va aggiornato con registro-postgresql.sql.")
-                               .arg(v);
-                return false;
-            }
-            return true;
-        }
-        m_locale = std::make_unique<ArchivioLocale>();
-        if (!m_locale->apri(percorsoArchivioPredefinito())) {
-            m_errore = m_locale->errore();
-            return false;
-        }
-        if (!m_locale->fileSpostato().isEmpty())
-            avvisa(QStringLiteral("Il registro di questo computer era danneggiato: spostato in %1.")
-                       .arg(m_locale->fileSpostato()));
-        return true;
-    }
-    QSqlDatabase& db() { return m_server ? m_server->connessione() : m_locale->connessione(); }
-    QString errore() const { return m_errore; }
-
-private:
-    std::unique_ptr<letture::Letture> m_server;
-    std::unique_ptr<ArchivioLocale> m_locale;
-    QString m_errore;
-};
-
 } // namespace
 
 int importaDaRigaDiComando(const QString& file, const QString& anno, const QString& classe, bool soloLocale,
@@ -321,7 +279,7 @@ int importaDaRigaDiComando(const QString& file, const QString& anno, const QStri
         return classe.isNull() ? 1 : 2;
     }
     RegistroDaScrivere destinazione;
-    if (!destinazione.apri(soloLocale)) {
+    if (!destinazione.apri(soloLocale, avvisa)) {
         avvisa(destinazione.errore());
         return 1;
     }

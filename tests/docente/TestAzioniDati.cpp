@@ -2,7 +2,9 @@
 // folder with a roster of two classes: the pupil's data exported and read back, erased (Yes: no row of the
 // pupil left anywhere; No: nothing changed), the year exported class by class and then deleted, its classes
 // moved up without the pupil unticked; an export that fails deleting nothing. On the private PostgreSQL
-// server: what a teacher's role and the office's may see, and a refusal told with the role's name.
+// server: what a teacher's role and the office's may see, and a refusal told with the role's name; a pupil who
+// moved up into another teacher's class, erased and exported by that teacher, by the office and by the tables'
+// owner, from the window and from the command line (numerella-registro --esporta-alunno, --cancella-alunno).
 #include "../registro/PraticheDiProva.h"
 #include "../registro/ServerPostgres.h"
 #include "../reports/LetturaPdf.h"
@@ -24,6 +26,8 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStatusBar>
@@ -38,6 +42,29 @@ using namespace numerella::docente;
 namespace {
 
 const QString kAnno = QStringLiteral("2025/2026");
+
+// Runs the real numerella-registro with `argomenti`; its exit code, and its output's lines.
+struct Uscita
+{
+    int codice = -1;
+    QStringList righe;
+    QStringList errori;
+};
+Uscita registro(const QStringList& argomenti)
+{
+    QProcess p;
+    p.start(QStringLiteral(NUMERELLA_REGISTRO_PROGRAMMA), argomenti);
+    Uscita u;
+    if (!p.waitForFinished(120000))
+        return u;
+    u.codice = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    u.righe = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    // The program's own lines (Qt's, such as a runtime folder missing, depend on the machine).
+    u.errori = QString::fromUtf8(p.readAllStandardError())
+                   .split(u'\n', Qt::SkipEmptyParts)
+                   .filter(QRegularExpression(QStringLiteral("^numerella-registro: ")));
+    return u;
+}
 
 // Every row of every table of the store, as "table: values".
 QStringList tutteLeRighe(QSqlDatabase& db)
@@ -95,6 +122,10 @@ private slots:
     void chiudiLAnno();
     void esportazioneFallitaNonCancella();
     void ruoloSulServer();
+    void giuliaPassataDiClasse_data();
+    void giuliaPassataDiClasse();
+    void rigaDiComando_data();
+    void rigaDiComando();
 
 private:
     void passatoAllAnnoSeguente();
@@ -515,6 +546,247 @@ void TestAzioniDati::ruoloSulServer()
     QCOMPARE(m_messaggi->errori.size(), 1);
     m_messaggi->errori.clear();
     QCOMPARE(server.psql(QStringLiteral("SELECT count(*) FROM pratica")), QStringLiteral("2"));
+}
+
+void TestAzioniDati::giuliaPassataDiClasse_data()
+{
+    QTest::addColumn<QString>("ruolo");
+    QTest::addColumn<bool>("rigaDiComando");
+    QTest::addRow("insegnante della classe nuova, finestra") << QStringLiteral("luigi") << false;
+    QTest::addRow("insegnante della classe nuova, riga di comando") << QStringLiteral("luigi") << true;
+    QTest::addRow("segreteria, finestra") << QStringLiteral("ufficio") << false;
+    QTest::addRow("segreteria, riga di comando") << QStringLiteral("ufficio") << true;
+    QTest::addRow("proprietario delle tabelle, finestra") << QStringLiteral("postgres") << false;
+    QTest::addRow("proprietario delle tabelle, riga di comando") << QStringLiteral("postgres") << true;
+}
+
+// Giulia moved up from 2A (maria's) into 3A (luigi's), with a practice in each school year. Luigi sees only
+// her 3A year: his export says what it lacks, his erase's question says what stays and that the office can
+// erase it, and nothing is told erased that was not. The office's export and erase take every year, and the
+// totals and facts kept by name go with the practices. Where the role owns the tables, the rows erased are
+// no longer in the tables' files.
+void TestAzioniDati::giuliaPassataDiClasse()
+{
+    QFETCH(QString, ruolo);
+    QFETCH(bool, rigaDiComando);
+    prova::ServerPostgres server;
+    if (!server.avvia())
+        QSKIP(qPrintable(QStringLiteral("PostgreSQL: ") + server.errore()));
+    QVERIFY2(server.psqlFile(QStringLiteral(NUMERELLA_SCRIPT_SQL)), qPrintable(server.errore()));
+    bool ok = false;
+    server.psql(QStringLiteral("CREATE ROLE maria LOGIN IN ROLE numerella_insegnante;"
+                               " CREATE ROLE luigi LOGIN IN ROLE numerella_insegnante;"
+                               " CREATE ROLE ufficio LOGIN IN ROLE numerella_segreteria"),
+                QStringLiteral("postgres"), &ok);
+    QVERIFY2(ok, qPrintable(server.errore()));
+    ArchivioServer ufficio;
+    QVERIFY2(ufficio.apri(server.configurazione(QStringLiteral("ufficio"))), qPrintable(ufficio.errore()));
+    ErroreRegistro e;
+    const auto ids = aggiungiIscritti(
+        ufficio.connessione(), kAnno,
+        {{QStringLiteral("2A"), QStringLiteral("Bianchi"), QStringLiteral("Giulia"), QStringLiteral("Giulia")},
+         {QStringLiteral("2A"), QStringLiteral("Verdi"), QStringLiteral("Anna"), QStringLiteral("Anna")}},
+        &e);
+    QVERIFY2(ids, qPrintable(e.testo));
+    server.psql(QStringLiteral("INSERT INTO docente_classe SELECT 'maria', id FROM classe WHERE nome = '2A'"),
+                QStringLiteral("postgres"), &ok);
+    QVERIFY(ok);
+    ArchivioServer pc;
+    QVERIFY2(pc.apri(server.configurazione(QStringLiteral("numerella_pc"))), qPrintable(pc.errore()));
+    const auto invia = [&pc](const char* nome, const char* inizio) {
+        PraticaRegistrata p = prova::pratica(QLatin1String(nome));
+        p.inizio = QLatin1String(inizio);
+        p.fine = p.inizio;
+        return pc.invia(p);
+    };
+    QVERIFY(invia("Giulia", "2026-03-02T09:15:07+01:00"));
+    QVERIFY(invia("Anna", "2026-03-02T10:15:07+01:00"));
+    const auto classe2A = server.psql(QStringLiteral("SELECT id FROM classe WHERE nome = '2A'")).trimmed().toLongLong();
+    const auto nuove = passaAllAnnoSeguente(ufficio.connessione(), {{classe2A, QStringLiteral("3A")}}, {}, &e);
+    QVERIFY2(nuove, qPrintable(e.testo));
+    server.psql(QStringLiteral("UPDATE docente_classe SET ruolo = 'luigi' WHERE classe = %1").arg(nuove->first()),
+                QStringLiteral("postgres"), &ok);
+    QVERIFY(ok);
+    QVERIFY(invia("Giulia", "2026-10-05T09:15:07+02:00"));
+    const auto contaGiulia = [&server] {
+        return server
+            .psql(QStringLiteral("SELECT (SELECT count(*) FROM iscritto WHERE nome = 'Giulia') || ' ' ||"
+                                 " (SELECT count(*) FROM pratica WHERE alunno = 'giulia') || ' ' ||"
+                                 " (SELECT count(*) FROM operazione o JOIN pratica p ON p.id = o.pratica"
+                                 " WHERE p.alunno = 'giulia') || ' ' ||"
+                                 " (SELECT count(*) FROM riepilogo_alunno WHERE alunno = 'giulia') || ' ' ||"
+                                 " (SELECT count(*) > 0 FROM fatto_alunno WHERE alunno = 'giulia') || ' ' ||"
+                                 " (SELECT count(*) FROM pratica WHERE alunno = 'anna')"))
+            .trimmed();
+    };
+    QCOMPARE(contaGiulia(), QStringLiteral("2 2 80 1 true 1"));
+
+    const bool parziale = ruolo == u"luigi";
+    if (rigaDiComando) {
+        Impostazioni imp;
+        imp.server.host = server.cartellaSocket();
+        imp.server.porta = server.configurazione().porta;
+        imp.server.utente = ruolo;
+        imp.server.sslmode = QStringLiteral("disable");
+        QVERIFY(scriviImpostazioniUtente(imp));
+        const Uscita esportati = registro(
+            {QStringLiteral("--esporta-alunno"), QStringLiteral("giulia"), QStringLiteral("--cartella"), m_uscita});
+        QCOMPARE(esportati.codice, parziale ? 1 : 0);
+        QCOMPARE(esportati.righe.size(), parziale ? 2 : 1);
+        QVERIFY2(esportati.righe[0].startsWith(QStringLiteral("Dati di Giulia (3A) esportati in ")),
+                 qPrintable(esportati.righe.join(u'\n')));
+        if (parziale)
+            QCOMPARE(esportati.righe[1],
+                     QStringLiteral("Non esportate: 1 iscrizione e 1 pratica in classi che il ruolo "
+                                    "luigi non vede: può esportarle la segreteria."));
+        const QStringList csv = QDir(m_uscita).entryList({QStringLiteral("*.csv")});
+        QCOMPARE(csv.size(), 1);
+        QCOMPARE(idDelCsv(QDir(m_uscita).filePath(csv[0]), 1, QStringLiteral("iscrizioni")),
+                 parziale ? QStringList{"2026/2027"} : (QStringList{"2025/2026", "2026/2027"}));
+        QCOMPARE(idDelCsv(QDir(m_uscita).filePath(csv[0]), 1, QStringLiteral("pratiche")).size(), parziale ? 1 : 2);
+
+        const Uscita cancellati = registro({QStringLiteral("--cancella-alunno"), QStringLiteral("Giulia")});
+        QCOMPARE(cancellati.codice, parziale ? 1 : 0);
+        QStringList attese{parziale ? QStringLiteral("Cancellati i dati di Giulia (3A) che il ruolo luigi vede: "
+                                                     "1 pratiche, 40 operazioni, 0 grafie, 1 iscrizioni.")
+                                    : QStringLiteral("Cancellati i dati di Giulia (3A): 2 pratiche, 80 operazioni, "
+                                                     "0 grafie, 2 iscrizioni.")};
+        if (parziale)
+            attese << QStringLiteral("Non cancellate: 1 iscrizione e 1 pratica in classi che il ruolo luigi non vede: "
+                                     "può cancellarle la segreteria.");
+        if (ruolo != u"postgres")
+            attese << QStringLiteral("Le righe cancellate restano leggibili nei file del server finché il "
+                                     "proprietario del database non esegue VACUUM FULL (vedi il README).");
+        else
+            attese << QStringLiteral("I file del server sono stati riscritti senza le righe cancellate "
+                                     "(VACUUM FULL).");
+        QCOMPARE(cancellati.righe, attese);
+        QVERIFY2(cancellati.errori.isEmpty(), qPrintable(cancellati.errori.join(u'\n')));
+    } else {
+        const ConfigurazioneServer c = server.configurazione(ruolo);
+        apri([c] { return std::make_unique<Letture>(c); });
+        m_finestra->azioniDati()->servizi().sceltaAlunno = [](const QList<AlunnoDelRegistro>& alunni, const QString&) {
+            for (const AlunnoDelRegistro& a : alunni)
+                if (a.nomeDaDigitare == u"Giulia" && a.classe == u"3A")
+                    return std::optional(a);
+            return std::optional<AlunnoDelRegistro>();
+        };
+        if (parziale)
+            m_messaggi->aspetta(QStringLiteral("Il file non ha tutti i dati di Giulia (3A): mancano 1 iscrizione e "
+                                               "1 pratica in classi che il ruolo luigi non vede. Può esportarli "
+                                               "tutti la segreteria."),
+                                Messaggi::SoloOk, QString(), Messaggi::Ok);
+        esegui(QStringLiteral("AzioneEsportaDatiAlunno"));
+        const QString csv = QDir(m_uscita).filePath(QStringLiteral("Dati di Bianchi Giulia 3A 2026-06-20.csv"));
+        QCOMPARE(idDelCsv(csv, 1, QStringLiteral("iscrizioni")),
+                 parziale ? QStringList{"2026/2027"} : (QStringList{"2025/2026", "2026/2027"}));
+        QCOMPARE(idDelCsv(csv, 1, QStringLiteral("pratiche")).size(), parziale ? 1 : 2);
+
+        m_messaggi->aspetta(
+            parziale ? QStringLiteral("Cancellare i dati di Giulia (3A) che il ruolo luigi può vedere: "
+                                      "1 pratica, 40 operazioni, 0 grafie? Dal registro non si "
+                                      "potranno più recuperare.") +
+                           QChar(13) +
+                           QStringLiteral("Restano nel registro 1 iscrizione e 1 pratica dello stesso "
+                                          "alunno in classi che il ruolo luigi non vede: può "
+                                          "cancellarle la segreteria.")
+                     : domandaCancellazione(QStringLiteral("Giulia"), QStringLiteral("3A"), Cancellati{2, 80, 0, 2}),
+            Messaggi::SiNoInformazione, QStringLiteral("Cancella i dati dell'alunno"), Messaggi::Si);
+        esegui(QStringLiteral("AzioneCancellaDatiAlunno"));
+        QCOMPARE(m_finestra->statusBar()->currentMessage(),
+                 parziale ? QStringLiteral("Cancellati i dati di Giulia (3A) che il ruolo luigi vede: 1 pratiche, "
+                                           "40 operazioni, 0 grafie, 1 iscrizioni. Restano 1 iscrizione e 1 pratica "
+                                           "che può cancellare la segreteria.")
+                          : QStringLiteral("Cancellati i dati di Giulia (3A): 2 pratiche, 80 operazioni, 0 grafie, 2 "
+                                           "iscrizioni."));
+    }
+    // Luigi's erase leaves the 2A year whole; the others' leave nothing of Giulia, and all of Anna.
+    QCOMPARE(contaGiulia(), parziale ? QStringLiteral("1 1 40 1 true 1") : QStringLiteral("0 0 0 0 false 1"));
+    if (ruolo != u"postgres")
+        return;
+    // The files of the tables, their indexes and their TOAST, once written out, no longer hold her name.
+    server.psql(QStringLiteral("CHECKPOINT"), QStringLiteral("postgres"), &ok);
+    QVERIFY(ok);
+    const QStringList file =
+        server
+            .psql(QStringLiteral("SELECT pg_relation_filepath(oid) FROM pg_class WHERE relnamespace ="
+                                 " 'public'::regnamespace AND relkind IN ('r', 'i') UNION SELECT"
+                                 " pg_relation_filepath(reltoastrelid) FROM pg_class WHERE relnamespace ="
+                                 " 'public'::regnamespace AND reltoastrelid <> 0"))
+            .split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(file.size() > 10);
+    QStringList conNome;
+    for (const QString& f : file) {
+        QFile dati(QDir(server.cartellaSocket()).filePath(QStringLiteral("dati/") + f.trimmed()));
+        if (!dati.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray tutto = dati.readAll();
+        if (tutto.contains("Giulia") || tutto.contains("giulia") || tutto.contains("Bianchi"))
+            conNome << f.trimmed();
+    }
+    QVERIFY2(conNome.isEmpty(), qPrintable(conNome.join(u' ')));
+}
+
+void TestAzioniDati::rigaDiComando_data()
+{
+    QTest::addColumn<QStringList>("argomenti");
+    QTest::addColumn<int>("codice");
+    QTest::addColumn<QString>("riga");
+    QTest::addColumn<QStringList>("rimasti"); // the roster's pupils after, "classe nome"
+    const QStringList tutti{"2A Anna", "2A Luca R.", "3A Anna", "3A Luca R.", "4B Bruno"};
+    QTest::addRow("esporta") << QStringList{"--esporta-alunno", "Luca R.", "--cartella", "@"} << 0
+                             << QStringLiteral("Dati di Luca R. (3A) esportati in ") << tutti;
+    QTest::addRow("cancella per cognome e nome")
+        << QStringList{"--cancella-alunno", " rossi   LUCA"} << 0
+        << QStringLiteral("Cancellati i dati di Luca R. (3A): 2 pratiche, 80 operazioni, 2 grafie, 2 iscrizioni.")
+        << QStringList{"2A Anna", "3A Anna", "4B Bruno"};
+    QTest::addRow("cancella ogni anno da uno")
+        << QStringList{"--cancella-alunno", "anna", "--anno", "2025/2026"} << 0
+        << QStringLiteral("Cancellati i dati di Anna (2A): 3 pratiche, 120 operazioni, 0 grafie, 2 iscrizioni.")
+        << QStringList{"2A Luca R.", "3A Luca R.", "4B Bruno"};
+    QTest::addRow("nessuno con quel nome")
+        << QStringList{"--cancella-alunno", "Zeno"} << 2 << QStringLiteral("nessun alunno si chiama «Zeno»") << tutti;
+    QTest::addRow("non in quell'anno") << QStringList{"--cancella-alunno", "Bruno", "--anno", "2026/2027"} << 2
+                                       << QStringLiteral("nessun alunno si chiama «Bruno» nell'anno 2026/2027")
+                                       << tutti;
+    QTest::addRow("anno non valido") << QStringList{"--esporta-alunno", "Anna", "--cartella", "@", "--anno", "2025"}
+                                     << 2 << QStringLiteral("anno scolastico non valido: 2025") << tutti;
+    QTest::addRow("senza cartella") << QStringList{"--esporta-alunno", "Anna"} << 2
+                                    << QStringLiteral("--esporta-alunno vuole --cartella") << tutti;
+}
+
+// The office's command lines on this PC's store, where 2A moved up into 3A: the pupil found by the name to
+// type or by surname and name, in a year or in any; every year of the pupil goes; a name or a year that is
+// not one is told on standard error with exit code 2, and nothing changes.
+void TestAzioniDati::rigaDiComando()
+{
+    QFETCH(QStringList, argomenti);
+    QFETCH(int, codice);
+    QFETCH(QString, riga);
+    QFETCH(QStringList, rimasti);
+    QSqlDatabase& db = m_archivio->connessione();
+    ErroreRegistro e;
+    const auto classi = classiDellAnno(db, kAnno, &e);
+    QVERIFY(classi && classi->size() == 2);
+    QVERIFY2(passaAllAnnoSeguente(db, {{classi->first().id, QStringLiteral("3A")}}, {}, &e), qPrintable(e.testo));
+    argomenti.replaceInStrings(QStringLiteral("@"), m_uscita);
+    const Uscita u = registro(argomenti);
+    QCOMPARE(u.codice, codice);
+    const QStringList& righe = codice == 2 ? u.errori : u.righe;
+    QCOMPARE(righe.size(), 1);
+    QVERIFY2(righe[0].contains(riga), qPrintable(righe[0]));
+    if (codice == 2)
+        QVERIFY(u.righe.isEmpty());
+    QStringList dopo;
+    for (const AlunnoDelRegistro& a : alunniDelRegistro(db, nullptr).value_or(QList<AlunnoDelRegistro>{}))
+        dopo << a.classe + u' ' + a.nomeDaDigitare;
+    dopo.sort();
+    QCOMPARE(dopo, rimasti);
+    if (argomenti.first() == u"--esporta-alunno" && codice == 0) {
+        const QStringList csv = QDir(m_uscita).entryList({QStringLiteral("*.csv")});
+        QCOMPARE(csv.size(), 1);
+        QCOMPARE(idDelCsv(QDir(m_uscita).filePath(csv[0]), 1, QStringLiteral("pratiche")), m_id["luca"]);
+    }
 }
 
 QTEST_MAIN(TestAzioniDati)
