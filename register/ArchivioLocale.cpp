@@ -65,11 +65,13 @@ bool ArchivioLocale::apri(const QString& percorso)
     m_salvate = m_perse = 0;
     const QFileInfo info(percorso);
     const bool esisteva = info.exists();
-    // The program's own folder is the pupil's alone, even when an older program made it readable by all.
-    const bool propria = info.absolutePath() == QFileInfo(percorsoArchivioPredefinito()).absolutePath();
-    if (!(propria ? rendiCartellaPrivata(info.absolutePath()) : creaCartellaPrivata(info.absolutePath())))
+    if (!creaCartellaPrivata(info.absolutePath()))
         return fallisci(ErroreRegistro::nostro(T::NonApribile,
                                                QStringLiteral("cartella non creabile: %1").arg(info.absolutePath())));
+    // The program's own folder is the pupil's alone, even when an older program made it readable by all (a
+    // folder the pupil does not own stays as it is).
+    if (info.absolutePath() == QFileInfo(percorsoArchivioPredefinito()).absolutePath())
+        rendiCartellaPrivata(info.absolutePath());
     if (apriUnaVolta())
         return true;
     // A file that SQLite cannot read as a store, or whose check fails: moved aside, a new one begun.

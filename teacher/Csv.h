@@ -22,7 +22,6 @@ class CellaCsv
 public:
     // A text: a name someone typed, a date, a word. Made harmless when it begins as a formula.
     CellaCsv(const QString& testo) : m_campo(testoInnocuo(testo)) {}
-    CellaCsv(const char16_t* testo) : CellaCsv(QString::fromUtf16(testo)) {}
     // A number the program computed.
     static CellaCsv numero(int n) { return numero(qint64(n)); }
     static CellaCsv numero(qint64 n);
@@ -44,7 +43,7 @@ private:
 
 using RigaCsv = QList<CellaCsv>;
 
-// The fields as a spreadsheet reads them back, for a row of texts.
+// A row's fields as a CSV reader reads them back (unquoted): a text behind its apostrophe when it has one.
 QStringList campiCsv(const RigaCsv& riga);
 
 class ScrittoreCsv

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace numerella;
 using namespace numerella::prova;
@@ -206,11 +207,15 @@ private slots:
         const QString documenti = cartella.filePath(QStringLiteral("Documenti/nuova"));
         fabbrica->impostaCartellaDocumenti(documenti);
         pratica(10);
+        const mode_t prima = ::umask(022); // the pupil's sheet is the account's alone whatever the umask
         env->finestre.carica<FrmStampa>(QStringLiteral("FrmStampa"))->stampa();
+        ::umask(prima);
         const QStringList pdf = QDir(documenti).entryList({QStringLiteral("Operazioni *.pdf")});
         QCOMPARE(pdf.size(), 1);
         const QString file = QDir(documenti).filePath(pdf[0]);
         QCOMPARE(paginePdf(file), 1);
+        QCOMPARE(QFile::permissions(file) & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
         QCOMPARE(messaggi->testi.size(), 1);
         QCOMPARE(messaggi->testi[0],
                  QStringLiteral("Non c'è una stampante predefinita: il documento è stato salvato nel file") +
