@@ -161,7 +161,11 @@ void TestServer::ruoliSeparati()
         m_server.psql(QLatin1String(vietata), QStringLiteral("numerella_pc"), &ok);
         QVERIFY2(!ok, vietata);
     }
-    const QString insegnante = QStringLiteral("numerella_insegnante");
+    // A teacher logs in with a role of their own in the teachers' group role, which has no login.
+    m_server.psql(QStringLiteral("DROP ROLE IF EXISTS gianni; CREATE ROLE gianni LOGIN IN ROLE numerella_insegnante"),
+                  QStringLiteral("postgres"), &ok);
+    QVERIFY2(ok, qPrintable(m_server.errore()));
+    const QString insegnante = QStringLiteral("gianni");
     QCOMPARE(m_server.psql(QStringLiteral("SELECT nome, count(o.numero) FROM pratiche p JOIN operazioni o ON"
                                           " o.pratica = p.id GROUP BY nome"),
                            insegnante),
@@ -177,6 +181,9 @@ void TestServer::ruoliSeparati()
     QVERIFY2(ok, qPrintable(m_server.errore()));
     QCOMPARE(m_server.psql(QStringLiteral("SELECT count(*) FROM operazioni"), insegnante), QStringLiteral("0"));
     QCOMPARE(m_server.psql(QStringLiteral("SELECT count(*) FROM riepilogo_alunno"), insegnante), QStringLiteral("0"));
+    m_server.psql(QStringLiteral("SELECT 1"), QStringLiteral("numerella_insegnante"), &ok);
+    QVERIFY(!ok);
+    m_server.psql(QStringLiteral("DROP ROLE gianni"), QStringLiteral("postgres"), &ok);
 }
 
 QString TestServer::schema()
