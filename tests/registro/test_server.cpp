@@ -210,6 +210,10 @@ QString TestServer::schema()
             " UNION ALL SELECT 'esecuzione', p.proname, string_agg(r.rolname, ',' ORDER BY r.rolname) FROM pg_proc p"
             " JOIN pg_roles r ON has_function_privilege(r.oid, p.oid, 'EXECUTE') WHERE r.rolname LIKE 'numerella%'"
             " AND p.pronamespace = 'public'::regnamespace GROUP BY p.proname"
+            " UNION ALL SELECT 'permesso colonna', grantee || ' ' || table_name || '.' || column_name,"
+            " string_agg(privilege_type, ',' ORDER BY privilege_type) FROM information_schema.column_privileges"
+            " WHERE table_schema = 'public' AND grantee LIKE 'numerella%' GROUP BY grantee, table_name, column_name"
+            " UNION ALL SELECT 'ruolo', rolname, rolcanlogin::text FROM pg_roles WHERE rolname LIKE 'numerella%'"
             " UNION ALL SELECT 'versione', string_agg(versione::text, ',' ORDER BY versione), '' FROM versione_schema"
             " ORDER BY 1, 2, 3"),
         QStringLiteral("postgres"), &ok);
