@@ -540,10 +540,11 @@ void TestVistaClassi::sulServer()
 
     // Anna of 4B is not Maria's to see, yet her name to type is taken: the store says so.
     const QString preso = QStringLiteral("Il nome «Anna» è già di un altro alunno di quest'anno.");
-    // Nor is it proposed for another Anna.
+    // The office sees it and proposes another; a teacher, who is told nothing of other classes' names,
+    // proposes it and the server refuses it.
     QTest::keyClicks(vista->findChild<QLineEdit*>("NomeNuovo"), QStringLiteral("Anna"));
     QCOMPARE(vista->findChild<QLineEdit*>("NomeDaDigitareNuovo")->text(),
-             segreteria ? QStringLiteral("Anna 1") : QStringLiteral("Anna 2"));
+             segreteria ? QStringLiteral("Anna 1") : QStringLiteral("Anna"));
     vista->findChild<QLineEdit*>("NomeDaDigitareNuovo")->setText(QStringLiteral("Anna"));
     m_messaggi->aspetta(preso, Messaggi::SoloOk, {}, Messaggi::Ok);
     if (segreteria)

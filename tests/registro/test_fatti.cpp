@@ -72,7 +72,11 @@ class TestFatti : public QObject
 
 private slots:
     void initTestCase() { QVERIFY2(m_server.avvia(), qPrintable(m_server.errore())); }
-    void init() { QVERIFY2(m_server.azzera({QStringLiteral("estraneo")}), qPrintable(m_server.errore())); }
+    void init()
+    {
+        QVERIFY2(m_server.azzera({QStringLiteral("estraneo"), QStringLiteral("gianni")}),
+                 qPrintable(m_server.errore()));
+    }
 
     void fattiSuSqlite();
     void fattiSulServer();
@@ -131,8 +135,9 @@ void TestFatti::fattiSulServer()
     confrontaFatti(*storie);
 }
 
-// The PCs' role reads a pupil's facts through the function and still reads no table or view; a role that
-// was given nothing may not call it; the function runs as its owner with a search path of its own.
+// The PCs' role learns only the facts due for review, through its function, and reads no table or view nor
+// the facts' own function; a role that was given nothing may call neither; the functions run as their owner
+// with a search path of their own.
 void TestFatti::ruoloDelPc()
 {
     QVERIFY2(m_server.psqlFile(QStringLiteral(NUMERELLA_SCRIPT_SQL)), qPrintable(m_server.errore()));
@@ -143,9 +148,11 @@ void TestFatti::ruoloDelPc()
         for (const PraticaRegistrata& p : pratiche())
             QVERIFY2(s.invia(p), qPrintable(s.errore()));
         ErroreRegistro e;
-        const auto storie = leggiFatti(s.connessione(), QStringLiteral("Giulia"), &e);
-        QVERIFY2(storie, qPrintable(e.testo));
-        confrontaFatti(*storie);
+        QVERIFY(!leggiFatti(s.connessione(), QStringLiteral("Giulia"), &e));
+        QCOMPARE(e.tipo, ErroreRegistro::Tipo::Permesso);
+        const auto dovuti = leggiRipasso(s.connessione(), QStringLiteral("Giulia"), kSecondiFluenza, &e);
+        QVERIFY2(dovuti, qPrintable(e.testo));
+        QVERIFY(!dovuti->empty());
     }
     bool ok = false;
     const QStringList tabelle =
@@ -162,19 +169,23 @@ void TestFatti::ruoloDelPc()
         m_server.psql(QStringLiteral("SELECT count(*) FROM ") + t, pc, &ok);
         QVERIFY2(!ok, qPrintable(t));
     }
-    QCOMPARE(m_server.psql(QStringLiteral("SELECT count(*), sum(tentativi) FROM fatti_alunno('giulia')"), pc, &ok),
-             QStringLiteral("6|17")); // each row carries its fact's count: 2 + 2 + 1 + 4 + 4 + 4
-    QVERIFY(ok);
-    QCOMPARE(m_server.psql(QStringLiteral("SELECT count(*) FROM fatti_alunno('giulia')"),
-                           QStringLiteral("numerella_insegnante"), &ok),
-             QStringLiteral("6"));
-    m_server.psql(QStringLiteral("CREATE ROLE estraneo LOGIN"), QStringLiteral("postgres"), &ok);
-    QVERIFY(ok);
-    m_server.psql(QStringLiteral("SELECT count(*) FROM fatti_alunno('giulia')"), QStringLiteral("estraneo"), &ok);
+    m_server.psql(QStringLiteral("SELECT count(*) FROM fatti_alunno('giulia')"), pc, &ok);
     QVERIFY(!ok);
-    QCOMPARE(m_server.psql(QStringLiteral("SELECT prosecdef, pg_get_userbyid(proowner), array_to_string(proconfig, ';')"
-                                          " FROM pg_proc WHERE proname = 'fatti_alunno'")),
-             QStringLiteral("t|postgres|search_path=public, pg_temp"));
+    m_server.psql(QStringLiteral("CREATE ROLE estraneo LOGIN; CREATE ROLE gianni LOGIN IN ROLE numerella_insegnante"),
+                  QStringLiteral("postgres"), &ok);
+    QVERIFY(ok);
+    QCOMPARE(m_server.psql(QStringLiteral("SELECT count(*), sum(tentativi) FROM fatti_alunno('giulia')"),
+                           QStringLiteral("gianni"), &ok),
+             QStringLiteral("6|17")); // each row carries its fact's count: 2 + 2 + 1 + 4 + 4 + 4
+    for (const char* sql :
+         {"SELECT count(*) FROM fatti_alunno('giulia')", "SELECT count(*) FROM ripasso_alunno('giulia', 3)"}) {
+        m_server.psql(QLatin1String(sql), QStringLiteral("estraneo"), &ok);
+        QVERIFY2(!ok, sql);
+    }
+    QCOMPARE(m_server.psql(QStringLiteral("SELECT string_agg(prosecdef || '|' || pg_get_userbyid(proowner) || '|' ||"
+                                          " array_to_string(proconfig, ';'), ',') FROM pg_proc WHERE proname IN"
+                                          " ('fatti_alunno', 'ripasso_alunno')")),
+             QStringLiteral("true|postgres|search_path=public, pg_temp,true|postgres|search_path=public, pg_temp"));
 }
 
 // Answers written before the milliseconds were kept: NULL in the view, not from the review, and read as

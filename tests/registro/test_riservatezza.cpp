@@ -12,10 +12,10 @@ using namespace numerella;
 
 namespace {
 
-const QString kMaria = QStringLiteral("maria");                 // teacher of 2A
-const QString kPaolo = QStringLiteral("paolo");                 // teacher of 4B
-const QString kUfficio = QStringLiteral("ufficio");             // the office
-const QString kGruppo = QStringLiteral("numerella_insegnante"); // the group role itself: no class
+const QString kMaria = QStringLiteral("maria");     // teacher of 2A
+const QString kPaolo = QStringLiteral("paolo");     // teacher of 4B
+const QString kUfficio = QStringLiteral("ufficio"); // the office
+const QString kGruppo = QStringLiteral("ugo");      // a teacher's login with no class
 const QString kPc = QStringLiteral("numerella_pc");
 
 } // namespace
@@ -69,11 +69,13 @@ void TestRiservatezza::init()
 {
     if (m_pronto)
         return;
-    QVERIFY2(m_server.azzera({kMaria, kPaolo, kUfficio, QStringLiteral("lettore")}), qPrintable(m_server.errore()));
+    QVERIFY2(m_server.azzera({kMaria, kPaolo, kUfficio, kGruppo, QStringLiteral("lettore")}),
+             qPrintable(m_server.errore()));
     QVERIFY2(m_server.psqlFile(QStringLiteral(NUMERELLA_SCRIPT_SQL)), qPrintable(m_server.errore()));
     bool ok = false;
     m_server.psql(QStringLiteral("CREATE ROLE maria LOGIN IN ROLE numerella_insegnante;"
                                  " CREATE ROLE paolo LOGIN IN ROLE numerella_insegnante;"
+                                 " CREATE ROLE ugo LOGIN IN ROLE numerella_insegnante;"
                                  " CREATE ROLE ufficio LOGIN IN ROLE numerella_segreteria;"
                                  " CREATE ROLE lettore LOGIN; GRANT SELECT ON pratica, pratiche TO lettore"),
                   QStringLiteral("postgres"), &ok);
@@ -180,6 +182,8 @@ void TestRiservatezza::rifiutate_data()
     QTest::addRow("grafia di un alunno altrui")
         << "INSERT INTO assegnazione (anno, chiave, iscritto) SELECT '2025/2026', 'bruno', id FROM iscritto";
     QTest::addRow("aggiungere classi") << "INSERT INTO classe (anno, nome) VALUES ('2025/2026', '5C')";
+    QTest::addRow("operazioni") << "DELETE FROM operazione WHERE pratica = '{bruno}'";
+    QTest::addRow("rinominare un alunno altrui") << "UPDATE iscritto SET nome = 'X' WHERE nome = 'Bruno'";
 }
 
 // Maria may not change practices, take Paolo's class or pupils, nor use a name of his pupils.
@@ -206,9 +210,9 @@ void TestRiservatezza::senzaEffetto_data()
     QTest::addRow("pratica") << "DELETE FROM pratica WHERE nome = 'Bruno'";
     QTest::addRow("per chiave") << "DELETE FROM pratica WHERE alunno = 'bruno'";
     QTest::addRow("per id") << "DELETE FROM pratica WHERE id = '{bruno}'";
-    QTest::addRow("operazioni") << "DELETE FROM operazione WHERE pratica = '{bruno}'";
     QTest::addRow("alunno") << "DELETE FROM iscritto WHERE nome = 'Bruno'";
-    QTest::addRow("rinominare un alunno altrui") << "UPDATE iscritto SET nome = 'X' WHERE nome = 'Bruno'";
+    QTest::addRow("nome da digitare di un alunno altrui")
+        << "UPDATE iscritto SET nome_da_digitare = 'X', chiave = 'x' WHERE nome = 'Bruno'";
 }
 
 // What Maria may not see, she cannot delete or change either: the statement runs and touches nothing.
@@ -278,7 +282,7 @@ void TestRiservatezza::cancellazioneDellInsegnante()
     QCOMPARE(comePostgres(QStringLiteral("SELECT string_agg(nome, ',') FROM pratica")), QStringLiteral("Bruno"));
 }
 
-// The PCs still add practices and call their function, and read nothing of the roster.
+// The PCs still add practices and call their function, and read nothing of the roster nor of the answers.
 void TestRiservatezza::pcSoloAggiunge()
 {
     m_pronto = false;
@@ -287,16 +291,14 @@ void TestRiservatezza::pcSoloAggiunge()
          {"SELECT count(*) FROM iscritto", "SELECT count(*) FROM classe", "SELECT count(*) FROM docente_classe",
           "SELECT count(*) FROM assegnazione", "SELECT count(*) FROM anno_scolastico",
           "SELECT count(*) FROM iscritto_chiave", "SELECT count(*) FROM pratica_iscritto",
-          "SELECT count(*) FROM nomi_da_assegnare", "SELECT count(*) FROM chiavi_altrui('numerella_insegnante')",
-          "SELECT vede_tutto()", "DELETE FROM pratica", "INSERT INTO docente_classe VALUES ('numerella_pc', 1)"}) {
+          "SELECT count(*) FROM nomi_da_assegnare", "SELECT count(*) FROM fatti_alunno('bruno')", "SELECT vede_tutto()",
+          "SELECT chiave_presa('2025/2026', 'bruno')", "DELETE FROM pratica",
+          "INSERT INTO docente_classe VALUES ('numerella_pc', 1)"}) {
         come(kPc, QLatin1String(sql), &ok);
         QVERIFY2(!ok, sql);
     }
-    QCOMPARE(come(kPc, QStringLiteral("SELECT count(*) FROM fatti_alunno('bruno')"), &ok), QStringLiteral("40"));
-    QVERIFY(ok);
-    // The policies' function tells it nothing: it reads no practice.
-    QCOMPARE(come(kPc, QStringLiteral("SELECT count(*) FROM chiavi_altrui('numerella_pc')"), &ok), QStringLiteral("0"));
-    QVERIFY(ok);
+    come(kPc, QStringLiteral("SELECT count(*) FROM ripasso_alunno('bruno', 3)"), &ok);
+    QVERIFY2(ok, qPrintable(m_server.errore()));
 }
 
 QTEST_GUILESS_MAIN(TestRiservatezza)

@@ -161,7 +161,11 @@ void TestServer::ruoliSeparati()
         m_server.psql(QLatin1String(vietata), QStringLiteral("numerella_pc"), &ok);
         QVERIFY2(!ok, vietata);
     }
-    const QString insegnante = QStringLiteral("numerella_insegnante");
+    // A teacher logs in with a role of their own in the teachers' group role, which has no login.
+    m_server.psql(QStringLiteral("DROP ROLE IF EXISTS gianni; CREATE ROLE gianni LOGIN IN ROLE numerella_insegnante"),
+                  QStringLiteral("postgres"), &ok);
+    QVERIFY2(ok, qPrintable(m_server.errore()));
+    const QString insegnante = QStringLiteral("gianni");
     QCOMPARE(m_server.psql(QStringLiteral("SELECT nome, count(o.numero) FROM pratiche p JOIN operazioni o ON"
                                           " o.pratica = p.id GROUP BY nome"),
                            insegnante),
@@ -177,6 +181,9 @@ void TestServer::ruoliSeparati()
     QVERIFY2(ok, qPrintable(m_server.errore()));
     QCOMPARE(m_server.psql(QStringLiteral("SELECT count(*) FROM operazioni"), insegnante), QStringLiteral("0"));
     QCOMPARE(m_server.psql(QStringLiteral("SELECT count(*) FROM riepilogo_alunno"), insegnante), QStringLiteral("0"));
+    m_server.psql(QStringLiteral("SELECT 1"), QStringLiteral("numerella_insegnante"), &ok);
+    QVERIFY(!ok);
+    m_server.psql(QStringLiteral("DROP ROLE gianni"), QStringLiteral("postgres"), &ok);
 }
 
 QString TestServer::schema()
@@ -203,6 +210,10 @@ QString TestServer::schema()
             " UNION ALL SELECT 'esecuzione', p.proname, string_agg(r.rolname, ',' ORDER BY r.rolname) FROM pg_proc p"
             " JOIN pg_roles r ON has_function_privilege(r.oid, p.oid, 'EXECUTE') WHERE r.rolname LIKE 'numerella%'"
             " AND p.pronamespace = 'public'::regnamespace GROUP BY p.proname"
+            " UNION ALL SELECT 'permesso colonna', grantee || ' ' || table_name || '.' || column_name,"
+            " string_agg(privilege_type, ',' ORDER BY privilege_type) FROM information_schema.column_privileges"
+            " WHERE table_schema = 'public' AND grantee LIKE 'numerella%' GROUP BY grantee, table_name, column_name"
+            " UNION ALL SELECT 'ruolo', rolname, rolcanlogin::text FROM pg_roles WHERE rolname LIKE 'numerella%'"
             " UNION ALL SELECT 'versione', string_agg(versione::text, ',' ORDER BY versione), '' FROM versione_schema"
             " ORDER BY 1, 2, 3"),
         QStringLiteral("postgres"), &ok);
