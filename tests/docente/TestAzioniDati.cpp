@@ -620,6 +620,17 @@ void TestAzioniDati::giuliaPassataDiClasse()
             .trimmed();
     };
     QCOMPARE(contaGiulia(), QStringLiteral("2 2 80 1 true 1"));
+    // What a role cannot reach, counted by the server: numbers only, and only of a pupil the caller sees.
+    const QString fuori =
+        QStringLiteral("SELECT * FROM dati_fuori_vista(%1)")
+            .arg(server.psql(QStringLiteral("SELECT id FROM iscritto WHERE nome = 'Giulia' AND anno = '2026/2027'"))
+                     .trimmed());
+    QCOMPARE(server.psql(fuori, QStringLiteral("luigi"), &ok).trimmed(), QStringLiteral("1|1"));
+    QCOMPARE(server.psql(fuori, QStringLiteral("ufficio"), &ok).trimmed(), QStringLiteral("0|0"));
+    for (const char* altro : {"maria", "numerella_pc"}) {
+        server.psql(fuori, QLatin1String(altro), &ok);
+        QVERIFY2(!ok, altro);
+    }
 
     const bool parziale = ruolo == u"luigi";
     if (rigaDiComando) {
