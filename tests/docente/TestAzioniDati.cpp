@@ -620,6 +620,17 @@ void TestAzioniDati::giuliaPassataDiClasse()
             .trimmed();
     };
     QCOMPARE(contaGiulia(), QStringLiteral("2 2 80 1 true 1"));
+    // What a role cannot reach, counted by the server: numbers only, and only of a pupil the caller sees.
+    const QString fuori =
+        QStringLiteral("SELECT * FROM dati_fuori_vista(%1)")
+            .arg(server.psql(QStringLiteral("SELECT id FROM iscritto WHERE nome = 'Giulia' AND anno = '2026/2027'"))
+                     .trimmed());
+    QCOMPARE(server.psql(fuori, QStringLiteral("luigi"), &ok).trimmed(), QStringLiteral("1|1"));
+    QCOMPARE(server.psql(fuori, QStringLiteral("ufficio"), &ok).trimmed(), QStringLiteral("0|0"));
+    for (const char* altro : {"maria", "numerella_pc"}) {
+        server.psql(fuori, QLatin1String(altro), &ok);
+        QVERIFY2(!ok, altro);
+    }
 
     const bool parziale = ruolo == u"luigi";
     if (rigaDiComando) {
@@ -733,31 +744,34 @@ void TestAzioniDati::rigaDiComando_data()
     QTest::addColumn<int>("codice");
     QTest::addColumn<QString>("riga");
     QTest::addColumn<QStringList>("rimasti"); // the roster's pupils after, "classe nome"
-    const QStringList tutti{"2A Anna", "2A Luca R.", "3A Anna", "3A Luca R.", "4B Bruno"};
+    const QStringList tutti{"2A Anna", "2A Luca R.", "3A Anna", "3A Luca R.", "4B Anna R.", "4B Bruno"};
     QTest::addRow("esporta") << QStringList{"--esporta-alunno", "Luca R.", "--cartella", "@"} << 0
                              << QStringLiteral("Dati di Luca R. (3A) esportati in ") << tutti;
     QTest::addRow("cancella per cognome e nome")
         << QStringList{"--cancella-alunno", " rossi   LUCA"} << 0
         << QStringLiteral("Cancellati i dati di Luca R. (3A): 2 pratiche, 80 operazioni, 2 grafie, 2 iscrizioni.")
-        << QStringList{"2A Anna", "3A Anna", "4B Bruno"};
+        << QStringList{"2A Anna", "3A Anna", "4B Anna R.", "4B Bruno"};
     QTest::addRow("cancella ogni anno da uno")
         << QStringList{"--cancella-alunno", "anna", "--anno", "2025/2026"} << 0
         << QStringLiteral("Cancellati i dati di Anna (2A): 3 pratiche, 120 operazioni, 0 grafie, 2 iscrizioni.")
-        << QStringList{"2A Luca R.", "3A Luca R.", "4B Bruno"};
+        << QStringList{"2A Luca R.", "3A Luca R.", "4B Anna R.", "4B Bruno"};
     QTest::addRow("nessuno con quel nome")
         << QStringList{"--cancella-alunno", "Zeno"} << 2 << QStringLiteral("nessun alunno si chiama «Zeno»") << tutti;
     QTest::addRow("non in quell'anno") << QStringList{"--cancella-alunno", "Bruno", "--anno", "2026/2027"} << 2
                                        << QStringLiteral("nessun alunno si chiama «Bruno» nell'anno 2026/2027")
                                        << tutti;
+    QTest::addRow("due con quel nome") << QStringList{"--esporta-alunno", "Anna Rossi", "--cartella", "@"} << 2
+                                       << QStringLiteral("più alunni si chiamano «Anna Rossi»") << tutti;
     QTest::addRow("anno non valido") << QStringList{"--esporta-alunno", "Anna", "--cartella", "@", "--anno", "2025"}
                                      << 2 << QStringLiteral("anno scolastico non valido: 2025") << tutti;
     QTest::addRow("senza cartella") << QStringList{"--esporta-alunno", "Anna"} << 2
                                     << QStringLiteral("--esporta-alunno vuole --cartella") << tutti;
 }
 
-// The office's command lines on this PC's store, where 2A moved up into 3A: the pupil found by the name to
-// type or by surname and name, in a year or in any; every year of the pupil goes; a name or a year that is
-// not one is told on standard error with exit code 2, and nothing changes.
+// The office's command lines on this PC's store, where 2A moved up into 3A and 4B has another Anna Rossi: the
+// pupil found by the name to type or by surname and name, in a year or in any; every year of the pupil goes;
+// a name that names nobody or two pupils, or a year that is not one, is told on standard error with exit
+// code 2, and nothing changes.
 void TestAzioniDati::rigaDiComando()
 {
     QFETCH(QStringList, argomenti);
@@ -769,6 +783,9 @@ void TestAzioniDati::rigaDiComando()
     const auto classi = classiDellAnno(db, kAnno, &e);
     QVERIFY(classi && classi->size() == 2);
     QVERIFY2(passaAllAnnoSeguente(db, {{classi->first().id, QStringLiteral("3A")}}, {}, &e), qPrintable(e.testo));
+    QVERIFY2(aggiungiIscritto(db, classi->last().id, QStringLiteral("Rossi"), QStringLiteral("Anna"),
+                              QStringLiteral("Anna R."), &e),
+             qPrintable(e.testo));
     argomenti.replaceInStrings(QStringLiteral("@"), m_uscita);
     const Uscita u = registro(argomenti);
     QCOMPARE(u.codice, codice);
