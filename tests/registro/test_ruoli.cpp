@@ -209,6 +209,10 @@ void TestRuoli::istruzioni_data()
          "ciro,sofia");
     riga("maria vede le operazioni", kMaria, "SELECT count(*) FROM operazioni", "", "45");
     riga("maria chiede di luigi", kMaria, "SELECT alunno_visibile('luigi', 'sofia', NULL)", "42501");
+    // Whether a name is taken in a year, as adding it would tell, and nothing of whose it is.
+    riga("maria chiede se un nome è preso", kMaria, "SELECT chiave_presa('{anno}', 'sofia')", "", "t");
+    riga("maria chiede di un nome libero", kMaria, "SELECT chiave_presa('{anno}', 'nessuno')", "", "f");
+    riga("pc chiede se un nome è preso", kPc, "SELECT chiave_presa('{anno}', 'sofia')", "42501");
 
     // The teachers' group role is no login; a teacher may not close the year, which is the office's.
     riga("il gruppo degli insegnanti entra", kGruppo, "SELECT 1", "connessione");
