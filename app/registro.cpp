@@ -6,10 +6,10 @@
 #include "platform/StampanteQt.h"
 #include "platform/TraduzioniQt.h"
 #include "platform/VoceDaModulo.h"
-#include "teacher/AlunnoDaRigaDiComando.h"
-#include "teacher/Esportazione.h"
-#include "teacher/FinestraRegistro.h"
-#include "teacher/ImportaAlunni.h"
+#include "teacher/actions/AlunnoDaRigaDiComando.h"
+#include "teacher/actions/Esportazione.h"
+#include "teacher/window/FinestraRegistro.h"
+#include "teacher/actions/ImportaAlunni.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,7 +1,7 @@
 #pragma once
 // The benches' store, named on the command line: a file or, for a school's server,
 // postgresql://[USER@]HOST-OR-SOCKET-FOLDER:PORT/DATABASE; opened, or nullptr with the reason on standard error.
-#include "register/Letture.h"
+#include "register/reads/Letture.h"
 
 #include <cstdio>
 #include <memory>

@@ -12,11 +12,12 @@
 #include "core/Pratica.h"
 #include "platform/RegistroRisultati.h"
 #include "platform/RipassoDalRegistro.h"
-#include "register/ArchivioLocale.h"
-#include "register/ArchivioServer.h"
-#include "register/Classi.h"
-#include "register/Fatti.h"
-#include "register/Scrittore.h"
+#include "register/store/ArchivioLocale.h"
+#include "register/store/ArchivioServer.h"
+#include "register/store/SqlFatti.h"
+#include "register/roster/Classi.h"
+#include "register/reads/Fatti.h"
+#include "register/worker/Scrittore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -11,8 +11,8 @@
 #include "core/Pratica.h"
 #include "core/Scelte.h"
 #include "platform/RegistroRisultati.h"
-#include "register/ArchivioLocale.h"
-#include "register/Scrittore.h"
+#include "register/store/ArchivioLocale.h"
+#include "register/worker/Scrittore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

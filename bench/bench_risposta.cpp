@@ -3,7 +3,7 @@
 // machine's disk (a folder under the current one, not /tmp, which may be memory) already holding a class's
 // year of practices. Median and 99th percentile, printed; no bound is checked.
 #include "PraticheDiProva.h"
-#include "register/ArchivioLocale.h"
+#include "register/store/ArchivioLocale.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -6,7 +6,7 @@
 //     RUNS 5 by default, every measure unless one is named; each store a file or, for a school's server,
 //     postgresql://[USER@]HOST-OR-SOCKET-FOLDER:PORT/DATABASE
 #include "ApriLetture.h"
-#include "register/Letture.h"
+#include "register/reads/Letture.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

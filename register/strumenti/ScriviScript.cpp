@@ -1,5 +1,5 @@
 // Writes registro-postgresql.sql from the register's migrations, at build time.
-#include "register/Schema.h"
+#include "register/store/Schema.h"
 
 #include <QFile>
 #include <QSaveFile>

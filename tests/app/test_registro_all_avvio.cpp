@@ -2,7 +2,7 @@
 // worker deletes what is older than conserva_giorni (and sends what waits), and the first window is not
 // kept waiting for it.
 #include "PraticheDiProva.h"
-#include "register/ArchivioLocale.h"
+#include "register/store/ArchivioLocale.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "ControlloRegistro.h"
 
 #include "core/Scelte.h"
-#include "register/Scrittore.h"
+#include "register/worker/Scrittore.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -6,7 +6,7 @@
 #include "Programma.h"
 #include "platform/RegistroRisultati.h"
 #include "platform/RipassoDalRegistro.h"
-#include "register/ArchivioLocale.h"
+#include "register/store/ArchivioLocale.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

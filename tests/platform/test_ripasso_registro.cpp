@@ -8,9 +8,9 @@
 #include "core/Pratica.h"
 #include "platform/RegistroRisultati.h"
 #include "platform/RipassoDalRegistro.h"
-#include "register/ArchivioLocale.h"
-#include "register/ArchivioServer.h"
-#include "register/Scrittore.h"
+#include "register/store/ArchivioLocale.h"
+#include "register/store/ArchivioServer.h"
+#include "register/worker/Scrittore.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

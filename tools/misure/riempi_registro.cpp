@@ -2,7 +2,7 @@
 // practices each (40 operations to a complete one), spread from September to June, written by the
 // register's own writer. Deterministic for a given seed.
 //   riempi_registro FILE PUPILS PRACTICES [SEED]
-#include "register/ArchivioLocale.h"
+#include "register/store/ArchivioLocale.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

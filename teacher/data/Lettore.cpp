@@ -1,0 +1,81 @@
+#include "teacher/data/Lettore.h"
+
+#include <QList>
+#include <QThread>
+
+namespace numerella::docente {
+
+// The reader's thread with its store and the object through which work is handed to it. It lives until its
+// last work is done, whoever let go of it.
+class Lettore::Filo : public QThread
+{
+public:
+    std::unique_ptr<Letture> letture;
+    QObject* dentro = nullptr;
+};
+
+namespace {
+
+// Every reader's thread still alive; touched in the window's thread only.
+QList<QPointer<QThread>>& fili()
+{
+    static QList<QPointer<QThread>> tutti;
+    return tutti;
+}
+
+} // namespace
+
+Lettore::Lettore(std::function<std::unique_ptr<Letture>()> fabbrica) : m_filo(new Filo)
+{
+    m_filo->setObjectName(QStringLiteral("lettore-registro"));
+    m_filo->dentro = new QObject;
+    m_filo->dentro->moveToThread(m_filo);
+    QObject::connect(m_filo, &QThread::finished, m_filo, &QObject::deleteLater);
+    fili().removeAll(nullptr);
+    fili().append(m_filo);
+    m_filo->start();
+    Filo* filo = m_filo;
+    QMetaObject::invokeMethod(filo->dentro, [filo, fabbrica] { filo->letture = fabbrica(); });
+}
+
+Lettore::~Lettore()
+{
+    // After the work already handed over (skipped when overtaken): the connection is closed in its own
+    // thread, and the thread ends.
+    Filo* filo = m_filo;
+    QMetaObject::invokeMethod(filo->dentro, [filo] {
+        filo->letture.reset();
+        filo->dentro->deleteLater();
+        filo->quit();
+    });
+}
+
+void Lettore::esegui(std::function<void(Letture&)> lavoro)
+{
+    Filo* filo = m_filo;
+    QMetaObject::invokeMethod(filo->dentro, [filo, lavoro = std::move(lavoro)] {
+        if (filo->letture)
+            lavoro(*filo->letture);
+    });
+}
+
+bool Lettore::attendiTutti(QDeadlineTimer scadenza)
+{
+    for (const QPointer<QThread>& filo : std::as_const(fili()))
+        if (filo && !filo->wait(scadenza))
+            return false;
+    fili().removeAll(nullptr);
+    return true;
+}
+
+} // namespace numerella::docente
+
+namespace numerella::docente {
+
+int Lettore::vivi()
+{
+    fili().removeAll(nullptr);
+    return int(fili().size());
+}
+
+} // namespace numerella::docente

@@ -1,0 +1,90 @@
+#pragma once
+// The register read off the window's thread: one thread of its own holding the one connection (Letture), to
+// which the window and its views hand requests. Each request carries its answer and its error (the
+// register's typed error) back to the window's thread, where it is dropped when a newer request of the same
+// Turno has overtaken it, or when its asker is gone. Letting go of a reader never waits for it: a connection
+// still being tried ends in its own thread, which then goes by itself.
+#include "register/store/ErroreRegistro.h"
+#include "register/reads/Letture.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QObject>
+#include <QPointer>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace numerella::docente {
+
+using letture::Letture;
+
+// One line of requests of one asker: each new request overtakes those before it, whose answers are dropped
+// (and whose work is skipped when it has not begun).
+class Turno
+{
+public:
+    explicit Turno(QObject* contesto) : m_contesto(contesto) {}
+    ~Turno() { annulla(); }
+    Turno(const Turno&) = delete;
+    Turno& operator=(const Turno&) = delete;
+
+    // Drops every answer still on its way.
+    void annulla() { m_ultima->fetch_add(1); }
+
+private:
+    friend class Lettore;
+    QObject* m_contesto;
+    std::shared_ptr<std::atomic<quint64>> m_ultima = std::make_shared<std::atomic<quint64>>(0);
+};
+
+class Lettore
+{
+public:
+    // The store is made by `fabbrica` in the reader's thread, and opened there by the first request.
+    explicit Lettore(std::function<std::unique_ptr<Letture>()> fabbrica);
+    // Returns at once: the work under way ends in its thread, which then closes the connection and ends.
+    ~Lettore();
+    Lettore(const Lettore&) = delete;
+    Lettore& operator=(const Lettore&) = delete;
+
+    // Runs `lavoro` on the store in the reader's thread; `poi` gets its result and the store's error (none
+    // when it went well) in the window's thread, unless a newer request of `turno` has come since or the
+    // turno's asker is gone.
+    template <class R>
+    void chiedi(Turno& turno, std::function<R(Letture&)> lavoro, std::function<void(R, const ErroreRegistro&)> poi)
+    {
+        const quint64 numero = turno.m_ultima->fetch_add(1) + 1;
+        auto ultima = turno.m_ultima;
+        QPointer<QObject> chi(turno.m_contesto);
+        esegui([numero, ultima, chi, lavoro = std::move(lavoro), poi = std::move(poi)](Letture& a) {
+            if (ultima->load() != numero)
+                return; // overtaken before it began
+            auto risposta = std::make_shared<std::pair<R, ErroreRegistro>>(lavoro(a), a.guasto());
+            // Delivered through the application object, which lives in the window's thread: the asker
+            // (a QPointer) is looked at only there.
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [numero, ultima, chi, poi, risposta] {
+                    if (chi && ultima->load() == numero)
+                        poi(std::move(risposta->first), risposta->second);
+                },
+                Qt::QueuedConnection);
+        });
+    }
+
+    // Waits until `scadenza` for every reader's thread, those let go included; false when one is still at
+    // work then (a server that does not answer), which is then left to end by itself.
+    static bool attendiTutti(QDeadlineTimer scadenza);
+    // The readers' threads still alive, those let go included. One is gone only once its answers have all
+    // been handed to the window's thread.
+    static int vivi();
+
+private:
+    class Filo;
+    void esegui(std::function<void(Letture&)> lavoro);
+
+    Filo* m_filo;
+};
+
+} // namespace numerella::docente
