@@ -2,11 +2,11 @@
 
 #include "platform/Aspetto.h"
 #include "platform/CaricatoreModuli.h"
+#include "platform/FoglioOperazioni.h"
 #include "platform/Impostazioni.h"
 #include "platform/OrigineFont.h"
 #include "platform/RegistroRisultati.h"
 #include "register/ModuloRegistro.h"
-#include "windows/reports/FrmStampa.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -93,7 +93,7 @@ bool controllaInstallazione(const DaControllare& cosa, std::FILE* uscita)
     tutto &= controllaRegistro(uscita, cosa.moduloRegistro);
 
     OrigineFontSistema sistema;
-    const QString foglio = FrmStampa::cercaFontPassoFisso(fontDellaStampante(sistema));
+    const QString foglio = fontPassoFisso(fontDellaStampante(sistema));
     if (foglio.isEmpty())
         scrivi(uscita, QStringLiteral("font del foglio delle operazioni: mancante (serve Courier o Courier New)"));
     else

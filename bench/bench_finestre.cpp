@@ -12,6 +12,7 @@
 //    regular and its lines bold: its PDF embeds two faces of the font, the one-line PDF one.
 #include "FakeCore.h"
 #include "FakePlatform.h"
+#include "platform/FoglioOperazioni.h"
 #include "platform/GestoreFinestre.h"
 #include "platform/Impostazioni.h"
 #include "platform/RegistroRisultati.h"
@@ -237,7 +238,7 @@ BENCHMARK(foglioOperazioni)->Arg(kOperazioniPerPratica)->Arg(1)->Unit(benchmark:
 void rigaSola(benchmark::State& stato)
 {
     Banco b;
-    const QString font = FrmStampa::cercaFontPassoFisso(b.stampanti.elencoFont());
+    const QString font = fontPassoFisso(b.stampanti.elencoFont());
     for (auto _ : stato) {
         std::unique_ptr<Stampante> stampante = b.stampanti.crea(QStringLiteral("Operazioni"));
         stampante->impostaFont(font);

@@ -7,6 +7,7 @@
 #include "core/Drill.h"
 #include "core/Valutazione.h"
 #include "platform/Finestra.h"
+#include "platform/FoglioOperazioni.h"
 #include "windows/exercise/FrmOperativoMeno.h"
 #include "windows/reports/FrmAttestato.h"
 #include "windows/reports/FrmStampa.h"
@@ -241,7 +242,7 @@ void Controllore::riepilogo(Programma& p, QStringList& errori)
 void Controllore::riepilogoComeLaStampa(Programma& p, QStringList& errori)
 {
     auto* f = qobject_cast<FrmStampa*>(p.finestra(QStringLiteral("FrmStampa")));
-    if (!f || FrmStampa::cercaFontPassoFisso(p.stampanti.fonts).isEmpty())
+    if (!f || fontPassoFisso(p.stampanti.fonts).isEmpty())
         return;
     // What the print-out would print now, on a printer that neither fails nor speaks.
     const Documento ultimo = p.stampanti.ultimo;

@@ -3,6 +3,7 @@
 #include "Ambiente.h"
 #include "LetturaPdf.h"
 #include "PraticaDiProva.h"
+#include "platform/FoglioOperazioni.h"
 #include "platform/ServiziQt.h"
 #include "platform/StampanteQt.h"
 #include "windows/reports/FrmAttestato.h"
@@ -109,7 +110,7 @@ private slots:
         FabbricaStampanteQt f(*messaggi, std::move(origine));
         QCOMPARE(f.elencoFont(), elenco);
         if (fissi.contains(QStringLiteral("Courier New")))
-            QCOMPARE(FrmStampa::cercaFontPassoFisso(f.elencoFont()), QStringLiteral("Courier New"));
+            QCOMPARE(fontPassoFisso(f.elencoFont()), QStringLiteral("Courier New"));
     }
 
     void senzaCourierIlMessaggio()
@@ -130,7 +131,7 @@ private slots:
         OrigineFontSistema sistema;
         QVERIFY(sistema.passoFisso(QStringLiteral("Courier New")));
         QVERIFY(!sistema.passoFisso(QStringLiteral("Arial")));
-        QVERIFY(!FrmStampa::cercaFontPassoFisso(fabbrica->elencoFont()).isEmpty());
+        QVERIFY(!fontPassoFisso(fabbrica->elencoFont()).isEmpty());
     }
 
     void ilFoglioSuPdf()
@@ -174,7 +175,7 @@ private slots:
             QVERIFY2(std::abs(trovata->carattere - 0.6 * a.punti) < 0.1, qPrintable(a.testo));
         }
         // The font found, bold for the lines and regular for the heading.
-        const QString famiglia = QFontInfo(QFont(FrmStampa::cercaFontPassoFisso(fabbrica->elencoFont())))
+        const QString famiglia = QFontInfo(QFont(fontPassoFisso(fabbrica->elencoFont())))
                                      .family()
                                      .section(QLatin1Char('['), 0, 0) // "Nimbus Mono PS [urw]": without the foundry
                                      .remove(QLatin1Char(' '));

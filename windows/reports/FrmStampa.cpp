@@ -101,7 +101,7 @@ FrmStampa::FrmStampa(Servizi& servizi) : Finestra(servizi, kNome)
     connect(MnuEsci, &QAction::triggered, this, [this] { s.finestre.scarica(objectName()); });
 }
 
-QString FrmStampa::cercaFontPassoFisso(const QStringList& fonts)
+QString fontPassoFisso(const QStringList& fonts)
 {
     return fontPassoFisso(fonts);
 }

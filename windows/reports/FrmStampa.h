@@ -23,8 +23,6 @@ public:
 
     void Form_Load() override;
 
-    // The first font of the list named exactly "Courier" or "Courier New"; empty when there is none.
-    static QString cercaFontPassoFisso(const QStringList& fonts);
     // Where the print-out puts log line i (1 to 40), in twips, for the base row rigaBase: the first two
     // exercises side by side at the top, the last two below them, one empty row between.
     static QPoint postoRiga(long i, long rigaBase);
