@@ -35,10 +35,11 @@ QString comeScritto(QSettings& f, const QString& chiave)
     return letto.typeId() == QMetaType::QStringList ? letto.toStringList().join(u',') : letto.toString();
 }
 
-class Lettore
+// The values of the settings file, each checked: a bad one falls back to its default with one line of warning.
+class ValoriDelFile
 {
 public:
-    explicit Lettore(QStringList* avvisi) : m_avvisi(avvisi) {}
+    explicit ValoriDelFile(QStringList* avvisi) : m_avvisi(avvisi) {}
 
     void avvisa(const QString& testo)
     {
@@ -121,7 +122,7 @@ QStringList fileImpostazioniPresenti()
 Impostazioni leggiImpostazioni(QStringList* avvisi)
 {
     Impostazioni imp;
-    Lettore l(avvisi);
+    ValoriDelFile l(avvisi);
     for (const QString& percorso : fileImpostazioniPresenti()) {
         QSettings f(percorso, QSettings::IniFormat);
         if (f.status() != QSettings::NoError) {
