@@ -118,7 +118,7 @@ long FrmStampa::ultimaRiga(long numeroOperazione)
 
 void FrmStampa::Form_Load()
 {
-    const QString font = cercaFontPassoFisso(s.stampanti.elencoFont());
+    const QString font = fontPassoFisso(s.stampanti.elencoFont());
     if (font.isEmpty()) {
         s.messaggi.mostra(kSenzaFontPassoFisso);
         return;
