@@ -101,11 +101,6 @@ FrmStampa::FrmStampa(Servizi& servizi) : Finestra(servizi, kNome)
     connect(MnuEsci, &QAction::triggered, this, [this] { s.finestre.scarica(objectName()); });
 }
 
-QString fontPassoFisso(const QStringList& fonts)
-{
-    return fontPassoFisso(fonts);
-}
-
 QPoint FrmStampa::postoRiga(long i, long rigaBase)
 {
     return postoRigaFoglio(i, rigaBase);
