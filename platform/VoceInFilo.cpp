@@ -1,7 +1,7 @@
 #include "platform/VoceInFilo.h"
+#include "platform/FiliLasciati.h"
 
 #include <QDeadlineTimer>
-#include <QList>
 #include <QMutex>
 #include <optional>
 
@@ -62,22 +62,6 @@ private:
     bool m_chiamata = false;               // a call of dici() is queued; guarded by m_mutex
 };
 
-namespace {
-
-// The threads left to end on their own: kept here, as the program may end before they do.
-QMutex g_lasciati;
-QList<QThread*>* g_filiLasciati = nullptr; // guarded by g_lasciati
-
-void lascia(QThread* filo)
-{
-    QMutexLocker blocco(&g_lasciati);
-    if (!g_filiLasciati)
-        g_filiLasciati = new QList<QThread*>;
-    g_filiLasciati->append(filo);
-}
-
-} // namespace
-
 VoceInFilo::VoceInFilo(Fabbrica crea) : m_filo(new QThread), m_operaio(new OperaioVoce(std::move(crea)))
 {
     m_filo->setObjectName(QStringLiteral("numerella-voce"));
@@ -99,7 +83,7 @@ VoceInFilo::~VoceInFilo()
     }
     // Still making the engine (seconds on a busy machine) or inside a sentence: the thread ends on its own
     // once that is done, destroying the voice there, and the program does not wait for it.
-    lascia(m_filo);
+    fili::lascia(m_filo, [filo = m_filo] { delete filo; });
 }
 
 void VoceInFilo::pronuncia(const std::string& frase)

@@ -19,8 +19,8 @@ public:
     // Starts the thread and makes the voice there with crea; the voice lives and dies on that thread.
     explicit VoceInFilo(Fabbrica crea);
     // Drops the sentence not yet said and stops the thread, which destroys the voice there. A voice still
-    // being made, or inside a sentence, is waited for at most kAttesaChiusuraMs; then the thread is left to
-    // end on its own, so the program's end never waits for the speech service.
+    // being made, or inside a sentence, is waited for at most kAttesaChiusuraMs; then the thread is let go to
+    // end on its own (platform/FiliLasciati.h), so the program's end never waits for the speech service.
     ~VoceInFilo() override;
     static constexpr int kAttesaChiusuraMs = 200;
 
@@ -30,7 +30,7 @@ public:
     void pronuncia(const std::string& frase) override;
 
 private:
-    QThread* m_filo;        // deleted here once joined; left running, and never deleted, otherwise
+    QThread* m_filo;        // deleted here once joined; let go otherwise (platform/FiliLasciati.h)
     OperaioVoce* m_operaio; // lives on m_filo, deleted there as the thread finishes
 };
 

@@ -18,15 +18,6 @@ namespace numerella::letture {
 
 namespace {
 
-// The version that gave each practice its pupil's key and the pupils' totals (table riepilogo_alunno).
-constexpr int kVersioneChiavi = 4;
-// The version that kept each answer's milliseconds and its review mark.
-constexpr int kVersioneMillisecondi = 7;
-// The version that keeps each pupil's facts and each fact's counts by kind.
-constexpr int kVersioneConteggi = 9;
-// The version of the roster: classes, pupils, the view pratica_iscritto.
-constexpr int kVersioneClassi = 8;
-
 // Beyond its two views the store lets readers see its table pratica: the views' columns of a practice and
 // its four exercise times (tempo1..tempo4). The lists read it directly: the times come with the row instead
 // of one look-up per practice. Deleting from it deletes a practice's operations and its place in the
@@ -109,21 +100,18 @@ Letture::Letture(const ConfigurazioneServer& server)
 QString Letture::perAlunno() const
 {
     // The key finds the pupil's practices through the index pratica_alunno; the spelling picks among them.
-    return m_perChiave ? QStringLiteral("p.alunno = :chiave AND trim(p.nome) = :nome")
-                       : QStringLiteral("trim(p.nome) = :nome");
+    return QStringLiteral("p.alunno = :chiave AND trim(p.nome) = :nome");
 }
 
 void Letture::legaAlunno(QSqlQuery& q, const QString& nome) const
 {
     q.bindValue(QStringLiteral(":nome"), nome);
-    if (m_perChiave)
-        q.bindValue(QStringLiteral(":chiave"), chiaveAlunno(nome));
+    q.bindValue(QStringLiteral(":chiave"), chiaveAlunno(nome));
 }
 
 QString Letture::senzaIscritto() const
 {
-    return m_classi ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM pratica_iscritto k0 WHERE k0.pratica = p.id)")
-                    : QString();
+    return QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM pratica_iscritto k0 WHERE k0.pratica = p.id)");
 }
 
 QString Letture::colonnePratica() const
@@ -181,12 +169,18 @@ bool Letture::apri()
                                QStringLiteral("Il server della scuola ha rifiutato la password"));
             return fallito(QStringLiteral("Il server della scuola non risponde o rifiuta l'accesso"), motivo);
         }
-        // The server has the pupils' keys and totals from the same migrations as the PC.
+        // The server is brought up by its owner (registro-postgresql.sql) or by the PCs whose role may: one
+        // at an older version is not read.
         const int versione = versionePostgres(m_db);
-        m_perChiave = versione >= kVersioneChiavi;
-        m_millisecondi = versione >= kVersioneMillisecondi;
-        m_conteggi = versione >= kVersioneConteggi;
-        m_classi = versione >= kVersioneClassi;
+        if (versione > 0 && versione < versioneSchema()) {
+            fallito(ErroreRegistro::Tipo::Versione,
+                    QStringLiteral("Il registro sul server è alla versione %1, questo programma usa la %2: va"
+                                   " aggiornato eseguendo di nuovo registro-postgresql.sql sul server")
+                        .arg(versione)
+                        .arg(versioneSchema()));
+            chiudi();
+            return false;
+        }
     } else {
         const QFileInfo file(m_percorso);
         if (!file.exists())
@@ -211,12 +205,23 @@ bool Letture::apri()
         // Deleting a practice deletes its operations and its place in the outbox only with the foreign
         // keys on, which SQLite sets for each connection.
         QSqlQuery(m_db).exec(QStringLiteral("PRAGMA foreign_keys = ON"));
-        // The pupil's program migrates the file; this program only reads it, at whatever version it is.
+        // A file the pupil's program has not opened since an update is brought to the latest version here,
+        // as the pupil's program would (one transaction, which waits for a writer at work): the reads know
+        // the latest version only. A file of version 0 is no register, and is not made one.
         const int versione = versioneSqlite(m_db);
-        m_perChiave = versione >= kVersioneChiavi;
-        m_millisecondi = versione >= kVersioneMillisecondi;
-        m_conteggi = versione >= kVersioneConteggi;
-        m_classi = versione >= kVersioneClassi;
+        if (versione > 0 && versione < versioneSchema()) {
+            QString errore;
+            ErroreRegistro tipo;
+            if (!migraSqlite(m_db, &errore, -1, &tipo)) {
+                m_guasto = tipo ? tipo : ErroreRegistro::nostro(ErroreRegistro::Tipo::Altro, {});
+                m_errore = QStringLiteral("Il registro di questo computer è di una versione precedente e non si è"
+                                          " potuto aggiornare: ") +
+                           errore;
+                m_guasto.testo = m_errore;
+                chiudi();
+                return false;
+            }
+        }
     }
     // A store that opens but whose views cannot be read (a damaged file, another kind of file, a server
     // without the register's tables) is told as such.
@@ -240,12 +245,10 @@ bool Letture::apri()
 qint64 Letture::contaPratiche(const Periodo& periodo)
 {
     pulisci();
-    if (senzaClassi(periodo))
-        return 0;
     QSqlQuery q(m_db);
     // The whole register on a PC store with the pupils' totals: those, without reading every practice.
     const QString condizioni = condizioniPeriodo(periodo);
-    if (m_perChiave && condizioni.isEmpty())
+    if (condizioni.isEmpty())
         q.prepare(QStringLiteral("SELECT coalesce(sum(pratiche), 0) FROM riepilogo_alunno"));
     else if (perIscritti(periodo))
         q.prepare(QStringLiteral("SELECT count(*) FROM pratica p") + conIscritti(periodo) +
@@ -263,8 +266,6 @@ qint64 Letture::contaPratiche(const Periodo& periodo)
 QVector<Alunno> Letture::alunni(const Periodo& periodo)
 {
     pulisci();
-    if (senzaClassi(periodo))
-        return {};
     // One row per spelling without outer blanks; the spellings that differ only by case are joined below,
     // by their key or with Unicode's case folding (SQLite's lower() knows ASCII only).
     // With the pupils' keys the rows come with their pupil's key (the ninth column): the whole register
@@ -283,7 +284,7 @@ QVector<Alunno> Letture::alunni(const Periodo& periodo)
     // has its key in that year from iscritto_chiave (a few rows a pupil), so that no practice is joined to the
     // roster's views one by one (the whole register's list in a tenth of the time).
     QHash<QString, qint64> iscrittoPerAnno; // by year, '\n', key
-    if (m_classi && !perIscritti(periodo)) {
+    if (!perIscritti(periodo)) {
         QSqlQuery k(m_db);
         k.setForwardOnly(true);
         if (!k.exec(QStringLiteral("SELECT anno, chiave, iscritto FROM iscritto_chiave"))) {
@@ -294,10 +295,7 @@ QVector<Alunno> Letture::alunni(const Periodo& periodo)
             iscrittoPerAnno.insert(k.value(0).toString() + u'\n' + k.value(1).toString(), k.value(2).toLongLong());
     }
     QString lettura;
-    if (!m_perChiave)
-        lettura = QStringLiteral("SELECT trim(p.nome), ") + somme + QStringLiteral(" FROM pratica p WHERE 1 = 1") +
-                  condizioni + QStringLiteral(" GROUP BY trim(p.nome)");
-    else if (m_classi && perIscritti(periodo))
+    if (perIscritti(periodo))
         lettura = QStringLiteral("SELECT trim(p.nome), ") + somme +
                   QStringLiteral(", p.alunno, k.iscritto FROM pratica p JOIN pratica_iscritto k ON k.pratica = p.id"
                                  " WHERE 1 = 1") +
@@ -331,7 +329,7 @@ QVector<Alunno> Letture::alunni(const Periodo& periodo)
             const QString nome = q.value(0).toString();
             const int tutte = q.value(1).toInt();
             const QString ultima = q.value(3).toString();
-            const QString suaChiave = m_perChiave ? q.value(8).toString() : chiaveAlunno(nome);
+            const QString suaChiave = q.value(8).toString();
             const qint64 iscritto = !conIscritto ? 0
                                     : iscrittoPerAnno.isEmpty()
                                         ? q.value(9).toLongLong()
@@ -403,8 +401,6 @@ QVector<Alunno> Letture::alunni(const Periodo& periodo)
 QVector<Pratica> Letture::pratiche(const QStringList& varianti, const Periodo& periodo)
 {
     pulisci();
-    if (senzaClassi(periodo))
-        return {};
     QVector<Pratica> elenco;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
@@ -412,9 +408,7 @@ QVector<Pratica> Letture::pratiche(const QStringList& varianti, const Periodo& p
     // starts with the practice); a store older than the review has none.
     QString colonne = colonnePratica();
     colonne.insert(colonne.lastIndexOf(QStringLiteral(" FROM pratica p")),
-                   m_millisecondi ? QStringLiteral(", (SELECT count(*) FROM operazione o WHERE o.pratica = p.id"
-                                                   " AND o.ripasso = 1)")
-                                  : QStringLiteral(", 0"));
+                   QStringLiteral(", (SELECT count(*) FROM operazione o WHERE o.pratica = p.id AND o.ripasso = 1)"));
     // A pupil of the roster in one pass, by the pupil; a name of no pupil one pass per spelling.
     const bool perIscritto = periodo.iscritto != 0;
     q.prepare(QStringLiteral("SELECT ") + colonne + conIscritti(periodo) + QStringLiteral(" WHERE ") +
@@ -485,8 +479,6 @@ std::optional<DettaglioPratica> Letture::pratica(const QString& id)
 QVector<SommaSbagliata> Letture::sbagliate(const QStringList& varianti, const Periodo& periodo, int quante)
 {
     pulisci();
-    if (senzaClassi(periodo))
-        return {};
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     // A pupil of the roster, or a class, by the pupils of the roster (the operations from their table, by the
@@ -505,10 +497,8 @@ QVector<SommaSbagliata> Letture::sbagliate(const QStringList& varianti, const Pe
     else
         // The table pratica with the table operazione: on the server their key is a uuid, which the views
         // show as text.
-        q.prepare(somma +
-                  (m_perChiave ? QStringLiteral("operazione o JOIN pratica p ON p.id = o.pratica WHERE 1 = 1")
-                               : QStringLiteral("operazioni o JOIN pratiche p ON p.id = o.pratica WHERE 1 = 1")) +
-                  condizioni + gruppi);
+        q.prepare(somma + QStringLiteral("operazione o JOIN pratica p ON p.id = o.pratica WHERE 1 = 1") + condizioni +
+                  gruppi);
     // One pass per spelling of the name (one pass for the class or a pupil of the roster), joined by operation.
     std::map<std::tuple<qint64, qint64, int>, SommaSbagliata> somme;
     const QStringList passi = perNome ? varianti : QStringList{QString()};
@@ -546,8 +536,6 @@ QVector<SommaSbagliata> Letture::sbagliate(const QStringList& varianti, const Pe
 int Letture::cancellaAlunno(const QStringList& varianti, qint64 iscritto)
 {
     if (iscritto != 0) {
-        if (!m_classi)
-            return 0;
         // Exactly the pupil's practices, whoever else typed the same name in another school year.
         return cancellaInUnaTransazione([iscritto](QSqlQuery& q) {
             q.prepare(QStringLiteral("DELETE FROM pratica WHERE id IN (SELECT k.pratica FROM pratica_iscritto k"
@@ -571,8 +559,6 @@ int Letture::cancellaAlunno(const QStringList& varianti, qint64 iscritto)
 
 int Letture::cancellaPrimaDi(const QDate& giorno, qint64 classe)
 {
-    if (classe != 0 && !m_classi)
-        return 0;
     return cancellaInUnaTransazione([&giorno, classe](QSqlQuery& q) {
         q.prepare(QStringLiteral("DELETE FROM pratica WHERE inizio < :giorno") +
                   (classe != 0 ? QStringLiteral(" AND id IN (SELECT k.pratica FROM pratica_iscritto k"
@@ -589,8 +575,6 @@ QVector<ClasseDelRegistro> Letture::classi()
 {
     pulisci();
     QVector<ClasseDelRegistro> elenco;
-    if (!m_classi)
-        return elenco;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT id, anno, nome FROM classe ORDER BY anno DESC, nome"))) {
@@ -641,8 +625,6 @@ StatoInvio Letture::statoInvio()
 bool Letture::perOgniPratica(const Periodo& periodo, const std::function<bool(const Pratica&)>& riga)
 {
     pulisci();
-    if (senzaClassi(periodo))
-        return true;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT ") + colonnePratica() + conIscritti(periodo) + QStringLiteral(" WHERE 1 = 1") +

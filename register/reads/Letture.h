@@ -4,9 +4,9 @@
 // the thread that opened it. Every value is bound; aggregates are computed by the database. Nothing here
 // changes a practice: the only writes are deletions the teacher asks for. Each failure leaves its kind in
 // guasto() (decided by the engine's code) and its text, in Italian, in errore().
+#include "register/PraticaRegistrata.h"
 #include "register/store/ConnessioneSql.h"
 #include "register/store/ErroreRegistro.h"
-#include "register/PraticaRegistrata.h"
 
 #include "core/Fluenza.h"
 
@@ -22,7 +22,7 @@ namespace numerella::letture {
 
 // Which practices a read takes: a range of days, both included (an invalid date leaves that end open), a
 // class of the roster (register/roster/Classi.h) and one pupil of it. A class or a pupil is read through the view
-// pratica_iscritto: a store older than the roster (schema version 8) has none, and reads nothing for them.
+// pratica_iscritto.
 struct Periodo
 {
     QDate da, a;
@@ -155,7 +155,10 @@ public:
     // The school's server.
     explicit Letture(const ConfigurazioneServer& server);
 
-    // Opens the connection in the calling thread and checks that the views can be read.
+    // Opens the connection in the calling thread and checks that the views can be read. The reads know the
+    // schema's latest version only: the PC's file at an older one is brought up to it first (as the pupil's
+    // program does when it opens it), a server at an older one is refused (Tipo::Versione), as it is brought
+    // up by its owner.
     bool apri();
     bool suServer() const { return m_server; }
     const ErroreRegistro& guasto() const { return m_guasto; }
@@ -174,8 +177,7 @@ public:
     // deleted, -1 on failure.
     int cancellaAlunno(const QStringList& varianti, qint64 iscritto = 0);
     int cancellaPrimaDi(const QDate& giorno, qint64 classe = 0);
-    // Every class of the roster the role may see, the latest school year first, by name; none on a store
-    // older than the roster.
+    // Every class of the roster the role may see, the latest school year first, by name.
     QVector<ClasseDelRegistro> classi();
     // The PC's outbox; empty on the server.
     StatoInvio statoInvio();
@@ -207,8 +209,6 @@ private:
     // For a read by spellings on a store with a roster: only the practices of no pupil (a name of no pupil
     // typed in one year may be a pupil's in another).
     QString senzaIscritto() const;
-    // True when `periodo` asks for a class or a pupil of a roster that the store does not have.
-    bool senzaClassi(const Periodo& periodo) const { return !m_classi && (periodo.classe || periodo.iscritto); }
     void legaAlunno(QSqlQuery& q, const QString& nome) const;
     // perOgniAlunno on the PC's store: the chosen pupils' answers in their order, pupil by pupil
     // (register/reads/MappaFatti.cpp).
@@ -220,15 +220,6 @@ private:
     ConfigurazioneServer m_configurazione;
     bool m_server = false;
     ErroreRegistro m_guasto;
-    // The PC's store has each practice's pupil key and the pupils' totals (from schema version 4; an older
-    // file is read by the names, as the server is).
-    bool m_perChiave = false;
-    // The store keeps each answer's milliseconds and whether it came from the review (schema version 7).
-    bool m_millisecondi = false;
-    // The store keeps each fact's counts by kind (fatto_conteggi, schema version 9).
-    bool m_conteggi = false;
-    // The store has the roster: classes, pupils and the view pratica_iscritto (schema version 8).
-    bool m_classi = false;
 };
 
 } // namespace numerella::letture

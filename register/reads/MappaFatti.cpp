@@ -8,8 +8,8 @@
 // the index pratica_alunno (pupil, start, id) and the operations' key (practice, number), and each pupil's
 // facts are followed here, then counted into the class's when the next pupil begins. The median is the
 // same: the middle time, or the mean of the two middle ones, rounded.
-//   The whole register's class map, on a store that keeps each fact's counts by kind (fatto_conteggi, kept by
-// triggers), reads those counts instead: a few rows a fact, however many answers.
+//   The whole register's class map reads instead the counts of each fact by kind that the store's triggers
+// keep (fatto_conteggi): a few rows a fact, however many answers.
 //   A class, or a pupil of the roster, is read through the view pratica_iscritto: each pupil of the roster is
 // one pupil, keyed by its name to type, however it typed its name. The counts kept span the whole register
 // and every school year, so a class's map is gathered from its answers as above.
@@ -34,6 +34,11 @@ struct Condizioni
     QString testo;
     QVariantList valori;
 };
+
+// A practice's pupil key, and an answer's time in milliseconds: one written before milliseconds were kept
+// counts as its whole seconds plus 999.
+const QString kChiaveAlunno = QStringLiteral("p.alunno");
+const QString kMillisecondi = QStringLiteral("coalesce(o.millisecondi, o.secondi * 1000 + 999)");
 
 bool perIscritti(const Periodo& periodo)
 {
@@ -147,14 +152,11 @@ std::optional<QVector<FattoDiAlunno>> Letture::fattiDiAlunni(const SceltaFatti& 
 bool Letture::perOgniAlunno(const SceltaFatti& scelta, const FattiDiUnAlunno& alunno)
 {
     pulisci();
-    if (senzaClassi(scelta.periodo))
-        return true;
     if (!m_server)
         return perOgniAlunnoSqlite(scelta, alunno);
-    const QString grafia = m_perChiave ? QStringLiteral("p.alunno") : QStringLiteral("lower(trim(p.nome))");
+    const QString& grafia = kChiaveAlunno;
     const QString chiave = perIscritti(scelta.periodo) ? QStringLiteral("i.chiave") : grafia;
-    const QString ms = m_millisecondi ? QStringLiteral("coalesce(o.millisecondi, o.secondi * 1000 + 999)")
-                                      : QStringLiteral("o.secondi * 1000 + 999");
+    const QString& ms = kMillisecondi;
     const QString fatto = chiave + QStringLiteral(", o.primo, o.secondo, o.forma");
     const Condizioni c = condizioni(scelta, grafia, senzaIscritto());
     // The median: the middle try by time (rm), or the mean of the two middle ones for an even count n.
@@ -206,14 +208,11 @@ bool Letture::perOgniAlunno(const SceltaFatti& scelta, const FattiDiUnAlunno& al
 std::optional<QVector<FattoDiClasse>> Letture::fattiDiClasse(const SceltaFatti& scelta, double secondiFluenza)
 {
     pulisci();
-    if (senzaClassi(scelta.periodo))
-        return QVector<FattoDiClasse>{};
-    const QString grafia = m_perChiave ? QStringLiteral("p.alunno") : QStringLiteral("lower(trim(p.nome))");
+    const QString& grafia = kChiaveAlunno;
     const QString chiave = perIscritti(scelta.periodo) ? QStringLiteral("i.chiave") : grafia;
-    const QString ms = m_millisecondi ? QStringLiteral("coalesce(o.millisecondi, o.secondi * 1000 + 999)")
-                                      : QStringLiteral("o.secondi * 1000 + 999");
+    const QString& ms = kMillisecondi;
     const Condizioni c = condizioni(scelta, grafia, senzaIscritto());
-    if (m_conteggi && scelta.chiavi.isEmpty() && !scelta.periodo.da.isValid() && !scelta.periodo.a.isValid() &&
+    if (scelta.chiavi.isEmpty() && !scelta.periodo.da.isValid() && !scelta.periodo.a.isValid() &&
         !perIscritti(scelta.periodo))
         return fattiDiClasseContati(secondiFluenza);
     if (!m_server) {
@@ -298,10 +297,9 @@ std::optional<QVector<FattoDiClasse>> Letture::fattiDiClasseContati(double secon
 
 bool Letture::perOgniAlunnoSqlite(const SceltaFatti& scelta, const FattiDiUnAlunno& alunno)
 {
-    const QString grafia = m_perChiave ? QStringLiteral("p.alunno") : QStringLiteral("lower(trim(p.nome))");
+    const QString& grafia = kChiaveAlunno;
     const QString chiave = perIscritti(scelta.periodo) ? QStringLiteral("i.chiave") : grafia;
-    const QString ms = m_millisecondi ? QStringLiteral("coalesce(o.millisecondi, o.secondi * 1000 + 999)")
-                                      : QStringLiteral("o.secondi * 1000 + 999");
+    const QString& ms = kMillisecondi;
     const Condizioni c = condizioni(scelta, grafia, senzaIscritto());
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
@@ -364,11 +362,8 @@ bool Letture::perOgniAlunnoSqlite(const SceltaFatti& scelta, const FattiDiUnAlun
 std::optional<QVector<TentativoDiFatto>> Letture::tentativiDiFatto(const SceltaFatti& scelta, const Fatto& fatto)
 {
     pulisci();
-    if (senzaClassi(scelta.periodo))
-        return QVector<TentativoDiFatto>{};
-    const QString grafia = m_perChiave ? QStringLiteral("p.alunno") : QStringLiteral("lower(trim(p.nome))");
-    const QString ms = m_millisecondi ? QStringLiteral("coalesce(o.millisecondi, o.secondi * 1000 + 999)")
-                                      : QStringLiteral("o.secondi * 1000 + 999");
+    const QString& grafia = kChiaveAlunno;
+    const QString& ms = kMillisecondi;
     const Condizioni c = condizioni(scelta, grafia, senzaIscritto());
     QSqlQuery q(m_db);
     q.setForwardOnly(true);

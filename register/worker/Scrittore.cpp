@@ -1,4 +1,5 @@
 #include "register/worker/Scrittore.h"
+#include "platform/FiliLasciati.h"
 #include "register/store/ArchivioLocale.h"
 #include "register/worker/Lavoratore.h"
 
@@ -12,7 +13,6 @@
 #include <cstdio>
 #include <deque>
 #include <utility>
-#include <vector>
 
 namespace numerella {
 
@@ -56,10 +56,6 @@ struct FineLavoro
     QSemaphore fatto;
     std::atomic_bool esito{false};
 };
-
-// Workers left running at the program's end: kept reachable until the process ends.
-QMutex g_lasciati;
-std::vector<FiloRegistro*>* g_filiLasciati = nullptr; // under g_lasciati
 
 class ScrittoreInThread : public ScrittoreRegistro
 {
@@ -141,6 +137,7 @@ public:
                 f->prendiArrivi();
                 fine->esito = f->lavoratore->concludi();
                 fine->fatto.release();
+                f->thread.quit(); // the worker's last work: a thread let go then ends
             },
             Qt::QueuedConnection);
         // Most of the time for the whole last try; then sending stops at the next practice, what is written
@@ -160,10 +157,11 @@ public:
         if (!concluso) {
             m_esito = salvaArrivi();
             std::fprintf(stderr, "numerella: registro: il server non risponde, l'invio resta in coda\n");
-            QMutexLocker chiave(&g_lasciati);
-            if (!g_filiLasciati)
-                g_filiLasciati = new std::vector<FiloRegistro*>;
-            g_filiLasciati->push_back(std::exchange(m_filo, nullptr));
+            FiloRegistro* filo = std::exchange(m_filo, nullptr);
+            fili::lascia(&filo->thread, [filo] {
+                delete filo->lavoratore;
+                delete filo;
+            });
             return m_esito;
         }
         m_esito = fine->esito;
@@ -210,7 +208,7 @@ private:
         return true;
     }
 
-    FiloRegistro* m_filo; // deleted once the thread is joined; left to the process's end otherwise
+    FiloRegistro* m_filo; // deleted once the thread is joined; let go otherwise (platform/FiliLasciati.h)
     ConfigurazioneRegistro m_conf;
     // The connections to the calling thread's event loop, ended with this object or at termina().
     QObject m_guardia;

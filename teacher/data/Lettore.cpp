@@ -1,6 +1,6 @@
 #include "teacher/data/Lettore.h"
+#include "platform/FiliLasciati.h"
 
-#include <QList>
 #include <QThread>
 
 namespace numerella::docente {
@@ -14,25 +14,13 @@ public:
     QObject* dentro = nullptr;
 };
 
-namespace {
-
-// Every reader's thread still alive; touched in the window's thread only.
-QList<QPointer<QThread>>& fili()
-{
-    static QList<QPointer<QThread>> tutti;
-    return tutti;
-}
-
-} // namespace
-
 Lettore::Lettore(std::function<std::unique_ptr<Letture>()> fabbrica) : m_filo(new Filo)
 {
     m_filo->setObjectName(QStringLiteral("lettore-registro"));
     m_filo->dentro = new QObject;
     m_filo->dentro->moveToThread(m_filo);
     QObject::connect(m_filo, &QThread::finished, m_filo, &QObject::deleteLater);
-    fili().removeAll(nullptr);
-    fili().append(m_filo);
+    fili::conta(m_filo);
     m_filo->start();
     Filo* filo = m_filo;
     QMetaObject::invokeMethod(filo->dentro, [filo, fabbrica] { filo->letture = fabbrica(); });
@@ -61,21 +49,12 @@ void Lettore::esegui(std::function<void(Letture&)> lavoro)
 
 bool Lettore::attendiTutti(QDeadlineTimer scadenza)
 {
-    for (const QPointer<QThread>& filo : std::as_const(fili()))
-        if (filo && !filo->wait(scadenza))
-            return false;
-    fili().removeAll(nullptr);
-    return true;
+    return fili::attendiTutti(scadenza);
 }
-
-} // namespace numerella::docente
-
-namespace numerella::docente {
 
 int Lettore::vivi()
 {
-    fili().removeAll(nullptr);
-    return int(fili().size());
+    return fili::vivi();
 }
 
 } // namespace numerella::docente

@@ -4,8 +4,8 @@
 // register's typed error) back to the window's thread, where it is dropped when a newer request of the same
 // Turno has overtaken it, or when its asker is gone. Letting go of a reader never waits for it: a connection
 // still being tried ends in its own thread, which then goes by itself.
-#include "register/store/ErroreRegistro.h"
 #include "register/reads/Letture.h"
+#include "register/store/ErroreRegistro.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -73,8 +73,9 @@ public:
         });
     }
 
-    // Waits until `scadenza` for every reader's thread, those let go included; false when one is still at
-    // work then (a server that does not answer), which is then left to end by itself.
+    // Waits until `scadenza` for every reader's thread, those let go included (and every other worker thread
+    // let go, platform/FiliLasciati.h); false when one is still at work then (a server that does not answer),
+    // which is then left to end by itself.
     static bool attendiTutti(QDeadlineTimer scadenza);
     // The readers' threads still alive, those let go included. One is gone only once its answers have all
     // been handed to the window's thread.

@@ -1,6 +1,7 @@
 // The register's store on the PC, on real SQLite files in a temporary folder: what goes in comes out of
 // the public views field by field, once; the schema's way up from every older version; a corrupt file.
 #include "PraticheDiProva.h"
+#include "register/reads/Letture.h"
 #include "register/store/ArchivioLocale.h"
 #include "register/store/Schema.h"
 
@@ -33,6 +34,8 @@ private slots:
     void migrazioni_data();
     void migrazioni();
     void versioneFuturaNonToccata();
+    void lettoDallInsegnante_data();
+    void lettoDallInsegnante();
     void riepilogoDegliAlunni();
     void fileCorrottoSpostato_data();
     void fileCorrottoSpostato();
@@ -254,6 +257,77 @@ void TestArchivio::migrazioni()
     }
     QVERIFY(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next());
     QCOMPARE(q.value(0).toString(), QStringLiteral("ok"));
+}
+
+void TestArchivio::lettoDallInsegnante_data()
+{
+    QTest::addColumn<int>("da");
+    for (int v = 1; v < versioneSchema(); ++v)
+        QTest::addRow("dalla versione %d", v) << v;
+}
+
+// A store the pupil's program has not opened since an update, opened by the teacher's program: brought up to
+// the latest version as it is opened, it reads as a store that was always there: the pupil by its key, its
+// practice, its facts (an answer without milliseconds as its seconds plus 999) and the whole register's counts.
+void TestArchivio::lettoDallInsegnante()
+{
+    QFETCH(int, da);
+    const QString id = prova::nuovoId();
+    {
+        QDir().mkpath(QFileInfo(m_file).absolutePath());
+        auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("vecchia"));
+        db.setDatabaseName(m_file);
+        QVERIFY(db.open());
+        QString errore;
+        QVERIFY2(migraSqlite(db, &errore, da), qPrintable(errore));
+        QSqlQuery q(db);
+        // With the key that the writer of a version with keys sets.
+        q.prepare(QStringLiteral("INSERT INTO pratica (id, nome, computer, utente, inizio, fine, fascia, modo,"
+                                 " completa, risposte, esatte, voto, giudizio, tempo1, tempo2, tempo3, tempo4%1)"
+                                 " VALUES (?, ' Ébe ', 'pc', 'u', '2026-02-01T09:00:00+01:00', 'f', 1, 'm', 0, 2,"
+                                 " 1, 0, '', 5, 0, 0, 0%2)")
+                      .arg(da >= 3 ? QStringLiteral(", alunno") : QString(),
+                           da >= 3 ? QStringLiteral(", 'ébe'") : QString()));
+        q.addBindValue(id);
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        q.prepare(QStringLiteral("INSERT INTO operazione (pratica, numero, primo, secondo, forma, attesa, data,"
+                                 " esatta, secondi, riga) VALUES (?, 1, 2, 3, 1, '5', '5', 1, 2, 'r'),"
+                                 " (?, 2, 2, 3, 1, '5', '6', 0, 4, 'r')"));
+        q.addBindValue(id);
+        q.addBindValue(id);
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("vecchia"));
+    {
+        letture::Letture a(m_file);
+        QVERIFY2(a.apri(), qPrintable(a.errore()));
+        QCOMPARE(versioneSqlite(a.connessione()), versioneSchema());
+        QCOMPARE(a.contaPratiche(), 1);
+        const QVector<letture::Alunno> alunni = a.alunni();
+        QCOMPARE(alunni.size(), 1);
+        QCOMPARE(alunni[0].nome, QStringLiteral("Ébe"));
+        QCOMPARE(alunni[0].incompiute, 1);
+        QCOMPARE(alunni[0].risposte, 2);
+        QCOMPARE(a.pratiche(alunni[0].varianti).size(), 1);
+        QCOMPARE(a.sbagliate(alunni[0].varianti, {}).size(), 1);
+        const auto fatti = a.fattiDiAlunni({});
+        QVERIFY(fatti && fatti->size() == 1);
+        QCOMPARE(fatti->at(0).chiave, QStringLiteral("ébe"));
+        QCOMPARE(fatti->at(0).tentativi, 2);
+        QCOMPARE(fatti->at(0).esatte, 1);
+        QCOMPARE(fatti->at(0).millisecondiMediani, 3999);
+        const auto classe = a.fattiDiClasse({}, 5.0);
+        QVERIFY(classe && classe->size() == 1);
+        QCOMPARE(classe->at(0).alunni, 1);
+        QCOMPARE(classe->at(0).daRipassare, 1);
+        QVERIFY(a.classi().isEmpty());
+        QVERIFY(!a.guasto());
+    }
+    // The writer then finds it at its version.
+    ArchivioLocale archivio;
+    QVERIFY2(archivio.apri(m_file), qPrintable(archivio.errore()));
+    QVERIFY(archivio.scrivi(prova::pratica(), false));
 }
 
 void TestArchivio::versioneFuturaNonToccata()

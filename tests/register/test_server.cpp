@@ -4,6 +4,7 @@
 #include "ErroreCatturato.h"
 #include "PraticheDiProva.h"
 #include "ServerPostgres.h"
+#include "register/reads/Letture.h"
 #include "register/store/ArchivioLocale.h"
 #include "register/store/ArchivioServer.h"
 #include "register/store/Schema.h"
@@ -33,6 +34,7 @@ private slots:
     void scriptDaOgniVersione_data();
     void scriptDaOgniVersione();
     void serverDaAggiornare();
+    void lettureDaUnServerDaAggiornare();
     void utenteRifiutato();
     void serverFermoPoiDiNuovoSu_data();
     void serverFermoPoiDiNuovoSu();
@@ -290,6 +292,33 @@ void TestServer::serverDaAggiornare()
     QVERIFY2(m_server.psqlFile(QStringLiteral(NUMERELLA_SCRIPT_SQL)), qPrintable(m_server.errore()));
     QVERIFY2(pc.apri(m_server.configurazione(QStringLiteral("numerella_pc"))), qPrintable(pc.errore()));
     QVERIFY2(pc.invia(prova::pratica()), qPrintable(pc.errore()));
+}
+
+// The teacher's program reads a server at the latest version only: one at an older version is told as such,
+// with what to do, and read once its owner has brought it up.
+void TestServer::lettureDaUnServerDaAggiornare()
+{
+    {
+        auto db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("vecchio"));
+        preparaConnessioneServer(db, m_server.configurazione(), 10);
+        QVERIFY(db.open());
+        QString errore;
+        QVERIFY2(migraPostgres(db, &errore, 8), qPrintable(errore));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("vecchio"));
+    {
+        letture::Letture a(m_server.configurazione());
+        QVERIFY(!a.apri());
+        QCOMPARE(a.guasto().tipo, ErroreRegistro::Tipo::Versione);
+        QVERIFY2(a.errore().contains(QStringLiteral("versione 8")) &&
+                     a.errore().contains(QStringLiteral("registro-postgresql.sql")),
+                 qPrintable(a.errore()));
+    }
+    QVERIFY2(m_server.psqlFile(QStringLiteral(NUMERELLA_SCRIPT_SQL)), qPrintable(m_server.errore()));
+    letture::Letture a(m_server.configurazione());
+    QVERIFY2(a.apri(), qPrintable(a.errore()));
+    QCOMPARE(a.contaPratiche(), 0);
 }
 
 void TestServer::utenteRifiutato()

@@ -3,6 +3,7 @@
 // from its PDF, and the same figures from the private PostgreSQL server.
 #include "../register/ServerPostgres.h"
 #include "../reports/LetturaPdf.h"
+#include "ArchivioVecchio.h"
 #include "ClasseDiProva.h"
 
 #include "platform/RegistroRisultati.h"
@@ -10,9 +11,9 @@
 #include "register/store/ArchivioLocale.h"
 #include "register/store/ArchivioServer.h"
 #include "teacher/actions/Csv.h"
-#include "teacher/views/Grafico.h"
 #include "teacher/data/Registro.h"
 #include "teacher/printouts/Stampe.h"
+#include "teacher/views/Grafico.h"
 
 #include "FakePlatform.h"
 
@@ -229,9 +230,10 @@ QString quadro(Letture& a)
 
 } // namespace
 
-// The lists read through the pupils' keys and totals show what the names alone show: the same store read
-// as one of version 2 (before the keys, as the teacher's program finds a file the pupil's program has not
-// opened since), whose keys are spoiled to prove they are not read.
+// The lists read through the pupils' keys and totals show what the names alone showed: the same practices in
+// a store of version 2 (before the keys, as the teacher's program finds a file the pupil's program has not
+// opened since), which the teacher's program brings up to the latest as it opens it, keys and totals made
+// from the names.
 void TestArchivioDocente::perChiaveComePerNome()
 {
     QString perChiave;
@@ -241,21 +243,13 @@ void TestArchivioDocente::perChiaveComePerNome()
         perChiave = quadro(a);
     }
     QVERIFY(perChiave.contains(QStringLiteral("Nicolò")));
-    {
-        auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("vecchio"));
-        db.setDatabaseName(percorsoArchivioPredefinito());
-        QVERIFY(db.open());
-        QSqlQuery q(db);
-        for (const char* sql :
-             {"DROP TRIGGER riepilogo_aggiungi", "DROP TRIGGER riepilogo_togli", "DROP TRIGGER riepilogo_cambia",
-              "DROP TABLE riepilogo_alunno", "DROP INDEX pratica_alunno", "UPDATE pratica SET alunno = 'x'",
-              "PRAGMA user_version = 2"})
-            QVERIFY2(q.exec(QLatin1String(sql)), sql);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("vecchio"));
-    Letture a(percorsoArchivioPredefinito());
+    QTemporaryDir cartella;
+    const QString vecchio = cartella.filePath(QStringLiteral("vecchio.sqlite"));
+    QString errore;
+    QVERIFY2(prova::copiaAllaVersione(percorsoArchivioPredefinito(), vecchio, 2, &errore), qPrintable(errore));
+    Letture a(vecchio);
     apri(a);
+    QCOMPARE(versioneSqlite(a.connessione()), versioneSchema());
     QCOMPARE(quadro(a), perChiave);
 }
 
@@ -593,11 +587,12 @@ void TestArchivioDocente::serverDellaScuola()
         QCOMPARE(a.cancellaAlunno({QStringLiteral("Anna")}), -1);
         QVERIFY2(a.errore().contains(QStringLiteral("ruolo dell'insegnante")), qPrintable(a.errore()));
         QCOMPARE(a.guasto().tipo, ErroreRegistro::Tipo::Permesso);
-        QCOMPARE(a.contaPratiche(), 7);
     }
     {
+        // Nothing is gone (counted from the pupils' totals, which the teacher's role reads).
         Letture a(configurazioneServer(imp));
         QVERIFY(a.apri());
+        QCOMPARE(a.contaPratiche(), 7);
         const Alunno nicolo = *cerca(a.alunni(), QStringLiteral("Nicolò"));
         QCOMPARE(a.cancellaAlunno(nicolo.varianti), 2);
         QCOMPARE(a.contaPratiche(), 5);

@@ -4,17 +4,18 @@
 // and a pupil of the roster is one pupil whatever it typed, never another of the same name in another year.
 #include "../register/PraticheDiProva.h"
 #include "../register/ServerPostgres.h"
+#include "ArchivioVecchio.h"
 
+#include "register/roster/Classi.h"
 #include "register/store/ArchivioLocale.h"
 #include "register/store/ArchivioServer.h"
-#include "register/roster/Classi.h"
 #include "teacher/actions/Csv.h"
-#include "teacher/window/FinestraRegistro.h"
 #include "teacher/data/Lettore.h"
 #include "teacher/data/Registro.h"
 #include "teacher/views/VistaAlunni.h"
 #include "teacher/views/VistaAlunno.h"
 #include "teacher/views/VistaSbagliate.h"
+#include "teacher/window/FinestraRegistro.h"
 
 #include "FakePlatform.h"
 #include "FakePrinter.h"
@@ -584,19 +585,14 @@ void TestFiltroClasse::finestraCancellaUnAlunno()
 
 void TestFiltroClasse::registroSenzaClassi()
 {
-    // A store that says it is older than the roster: a class reads nothing, the whole register everything.
+    // A store older than the roster (version 7), brought up as it is opened: it has no class, and the whole
+    // register reads everything, as the store it was copied from does.
     const QString copia = m_cartella.filePath(QStringLiteral("vecchio.sqlite"));
-    QVERIFY(QFile::copy(percorsoArchivioPredefinito(), copia));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("vecchio"));
-        db.setDatabaseName(copia);
-        QVERIFY(db.open());
-        QVERIFY(QSqlQuery(db).exec(QStringLiteral("PRAGMA user_version = 7")));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("vecchio"));
+    QString errore;
+    QVERIFY2(prova::copiaAllaVersione(percorsoArchivioPredefinito(), copia, 7, &errore), qPrintable(errore));
     Letture a(copia);
     QVERIFY2(a.apri(), qPrintable(a.errore()));
+    QCOMPARE(versioneSqlite(a.connessione()), versioneSchema());
     QVERIFY(a.classi().isEmpty());
     Periodo periodo;
     periodo.classe = m_classi.value(QStringLiteral("sqlite")).value("2A");
@@ -604,6 +600,23 @@ void TestFiltroClasse::registroSenzaClassi()
     QVERIFY(a.alunni(periodo).isEmpty());
     QVERIFY(a.fattiDiAlunni({{}, periodo})->isEmpty());
     QCOMPARE(a.contaPratiche(), kPratiche.size());
+    Letture attuale(percorsoArchivioPredefinito());
+    QVERIFY2(attuale.apri(), qPrintable(attuale.errore()));
+    const auto classe = [](Letture& l) {
+        const auto fatti = l.fattiDiClasse({}, 3.0);
+        if (!fatti)
+            return l.errore();
+        QStringList righe;
+        for (const FattoDiClasse& f : *fatti)
+            righe << QStringLiteral("%1+%2:%3/%4/%5")
+                         .arg(f.fatto.primo)
+                         .arg(f.fatto.secondo)
+                         .arg(f.alunni)
+                         .arg(f.fluenti)
+                         .arg(f.daRipassare);
+        return righe.join(u' ');
+    };
+    QCOMPARE(classe(a), classe(attuale));
     QVERIFY(!a.guasto());
 }
 
