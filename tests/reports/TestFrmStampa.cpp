@@ -76,7 +76,8 @@ private slots:
         QTest::addColumn<QStringList>("fonts");
         QTest::addColumn<QStringList>("frasi");
         QTest::addColumn<QString>("descrizione");
-        const QStringList righe{QStringLiteral(" 3 +  4 =  ?   (7)   4 Tp"), QStringLiteral(" ? +  5 = 12   (6)*  3 Tp"),
+        const QStringList righe{QStringLiteral(" 3 +  4 =  ?   (7)   4 Tp"),
+                                QStringLiteral(" ? +  5 = 12   (6)*  3 Tp"),
                                 QStringLiteral("12 +  ? = 17  (15)* 12 Tp"), QStringLiteral(" 9 +  ? = 18")};
         const QStringList frasi{QStringLiteral("3 più 4 fa quale numero, risposta 7, esatta, 4 secondi"),
                                 QStringLiteral("Quale numero più 5 fa 12, risposta 6, errata, 3 secondi"),
@@ -85,7 +86,7 @@ private slots:
         QTest::addRow("righe e domanda in corso")
             << righe << QStringList{"Courier New"} << frasi
             << "Esercizi eseguiti. Operazione 1: 3 più 4 fa quale numero, risposta 7, esatta, 4 secondi. "
-               "Operazione 2: quale numero più 5 fa 12, risposta 6, errata, 3 secondi. Operazione 3: 12 più quale "
+               "Operazione 2: Quale numero più 5 fa 12, risposta 6, errata, 3 secondi. Operazione 3: 12 più quale "
                "numero fa 17, risposta 15, errata, 12 secondi. Operazione 4: 9 più quale numero fa 18. Primo "
                "esercizio, tempo totale 57 secondi. Secondo esercizio, tempo totale 102 secondi. Terzo esercizio, "
                "tempo totale 8 secondi. Font delle operazioni: Courier New.";

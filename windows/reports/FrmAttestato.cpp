@@ -223,6 +223,21 @@ void FrmAttestato::Form_Activate()
         daiFuoco(CmdFine);
     lblPerche->setText(QStringLiteral("Per aver dato ") + QString::fromStdString(testo(r.TotaleEsatte)) +
                        QStringLiteral(" risposte esatte su ") + QString::fromStdString(testo(r.NumeroOperazione)));
+    leggiAlFuoco();
+}
+
+void FrmAttestato::leggiAlFuoco()
+{
+    // The certificate's lines take no focus: a screen reader says them, top to bottom, with whichever button
+    // the focus lands on.
+    const auto t = [](const QLabel* l) { return l->text().simplified(); };
+    const QString lettura =
+        t(Label1) + u' ' + t(Label2) + u' ' + t(lblNome) + u' ' + t(lblMotivo) + QStringLiteral(": ") +
+        QStringList{t(lblObiettivo1), t(lblObiettivo3), t(lblObiettivo2)}.join(QStringLiteral(", ")) +
+        QStringLiteral(", ") + t(Label3) + u' ' + t(lblRapporto) + QStringLiteral(". ") + t(lblPerche) +
+        QStringLiteral(". ") + t(lblData) + u'.';
+    for (Pulsante* p : {Command2, Command1, CmdFine})
+        p->setAccessibleDescription(lettura);
 }
 
 void FrmAttestato::keyPressEvent(QKeyEvent* e)
