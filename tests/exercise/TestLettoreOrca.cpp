@@ -11,9 +11,12 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QFile>
+#include <QFileSystemWatcher>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -21,11 +24,8 @@ using namespace numerella;
 
 namespace {
 
-QString logDiOrca()
-{
-    QFile log(qEnvironmentVariable("NUMERELLA_ORCA_LOG"));
-    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
-}
+// The longest wait for a step: Orca and the window manager share the machine with the program.
+constexpr int kAttesa = 120000;
 
 // The sentences Orca has handed to speech in that part of its log, in order.
 QStringList frasiDi(const QString& log)
@@ -54,9 +54,43 @@ class TestLettoreOrca : public QObject
 {
     Q_OBJECT
     std::unique_ptr<prova::Ambiente> env;
-    qsizetype m_letto = 0; // characters of the log already looked at
+    QFile m_log;
+    QFileSystemWatcher m_osservatore; // tells each line Orca adds to its log
+    QByteArray m_coda;                // what Orca has logged since the last step
     int m_segni = 0;
     QStringList m_trascrizione;
+
+    // Waits, in an event loop that keeps answering Orca's questions at once, until Orca logs a line that
+    // matches `preso`; gives what it logged before that line (and takes it off the queue), or nothing
+    // with false when no such line comes within the time.
+    bool attendiNelLog(const QRegularExpression& preso, QString& prima, int millisecondi)
+    {
+        QEventLoop ciclo;
+        QTimer scadenza;
+        scadenza.setSingleShot(true);
+        connect(&scadenza, &QTimer::timeout, &ciclo, &QEventLoop::quit);
+        connect(&m_osservatore, &QFileSystemWatcher::fileChanged, &ciclo, &QEventLoop::quit);
+        scadenza.start(millisecondi);
+        qsizetype esaminati = 0; // bytes of whole lines of the queue already looked at
+        for (;;) {
+            m_coda += m_log.readAll();
+            // Whole lines only, each looked at once.
+            const qsizetype fine = m_coda.lastIndexOf('\n') + 1;
+            if (fine > esaminati) {
+                const QString righe = QString::fromUtf8(m_coda.mid(esaminati, fine - esaminati));
+                const QRegularExpressionMatch m = preso.match(righe);
+                if (m.hasMatch()) {
+                    prima = QString::fromUtf8(m_coda.left(esaminati)) + righe.left(m.capturedStart());
+                    m_coda = righe.mid(m.capturedEnd()).toUtf8() + m_coda.mid(fine);
+                    return true;
+                }
+                esaminati = fine;
+            }
+            if (!scadenza.isActive())
+                return false;
+            ciclo.exec();
+        }
+    }
 
     template <class W = QWidget> W* in(const char* finestra, const char* nome) const
     {
@@ -81,17 +115,10 @@ class TestLettoreOrca : public QObject
         marca->setAccessibleName(segno);
         const QRegularExpression preso(QStringLiteral("Dequeued object:property-change:accessible-name \\[[^]|]*\\| ") +
                                        segno + u']');
-        QString nuovo;
-        const bool fatto = QTest::qWaitFor(
-            [&] {
-                nuovo = logDiOrca().mid(m_letto);
-                return nuovo.contains(preso);
-            },
-            120000);
-        if (!fatto)
+        QString prima;
+        if (!attendiNelLog(preso, prima, kAttesa))
             return {};
-        m_letto += nuovo.indexOf(preso);
-        const QStringList frasi = frasiDi(nuovo.left(nuovo.indexOf(preso)));
+        const QStringList frasi = frasiDi(prima);
         m_trascrizione << frasi << QStringLiteral("--");
         return frasi;
     }
@@ -104,7 +131,10 @@ private slots:
         preparaApplicazione();
         QVERIFY2(QTest::qWaitFor([] { return QAccessible::isActive(); }, 20000),
                  "the AT-SPI bridge never became active (is the accessibility bus running?)");
-        m_letto = logDiOrca().size();
+        m_log.setFileName(qEnvironmentVariable("NUMERELLA_ORCA_LOG"));
+        QVERIFY(m_log.open(QIODevice::ReadOnly));
+        m_log.readAll(); // what Orca said before the program started
+        QVERIFY(m_osservatore.addPath(m_log.fileName()));
         env = std::make_unique<prova::Ambiente>();
         dichiaraFinestre(env->finestre);
     }
@@ -132,7 +162,7 @@ private slots:
         };
         env->finestre.carica(QStringLiteral("frmSfondo"));
         auto* inizio = env->finestre.caricata(QStringLiteral("FrmInizio"));
-        QVERIFY(inizio && QTest::qWaitForWindowActive(inizio));
+        QVERIFY(inizio && QTest::qWaitForWindowActive(inizio, kAttesa));
         QStringList frasi = detto();
         controlla(frasi.join(u' ').contains(QStringLiteral("Nome")), QStringLiteral("no name box"), frasi);
 
@@ -166,7 +196,7 @@ private slots:
         prepara(passi[0].a1, passi[0].a2, passi[0].forma);
         in<QAbstractButton>("FrmInizio", "Command2")->click();
         QTRY_VERIFY(env->finestre.caricata(QStringLiteral("FrmOperativoMeno")));
-        QVERIFY(QTest::qWaitForWindowActive(env->finestre.caricata(QStringLiteral("FrmOperativoMeno"))));
+        QVERIFY(QTest::qWaitForWindowActive(env->finestre.caricata(QStringLiteral("FrmOperativoMeno")), kAttesa));
         for (std::size_t k = 0; k < std::size(passi); ++k) {
             const Passo& p = passi[k];
             QCOMPARE(fuoco(), in("FrmOperativoMeno", "TxtRisultato"));
