@@ -3,6 +3,7 @@
 #include "core/NumeriInLettere.h"
 
 #include <cctype>
+#include <vector>
 
 namespace numerella {
 
@@ -90,6 +91,58 @@ std::string paroleDellaDidascalia(const std::string& didascalia)
         spazi = 0;
     }
     return lettere >= 2 ? conMaiuscola(parole) : didascalia;
+}
+
+std::string fraseRigaOperazione(const std::string& riga)
+{
+    const auto numero = [](const std::string& t) {
+        return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
+    };
+    std::vector<std::string> parti;
+    std::string parola;
+    // The answer's brackets and the wrong mark stand apart from the figures they touch.
+    for (char c : riga + ' ') {
+        const bool segno = c == '(' || c == ')' || c == '*';
+        if (c == ' ' || segno) {
+            if (!parola.empty())
+                parti.push_back(parola);
+            parola.clear();
+            if (segno)
+                parti.emplace_back(1, c);
+        } else {
+            parola += c;
+        }
+    }
+    std::string domanda;
+    std::size_t i = 0;
+    for (; i < parti.size() && parti[i] != "("; ++i) {
+        const std::string& t = parti[i];
+        std::string detta;
+        if (numero(t))
+            detta = t;
+        else if (t == "+")
+            detta = "pi\u00f9";
+        else if (t == "=")
+            detta = "fa";
+        else if (t == "?")
+            detta = "quale numero";
+        else
+            return riga;
+        domanda += (domanda.empty() ? "" : " ") + detta;
+    }
+    if (i == parti.size())
+        return conMaiuscola(domanda);
+    // "(", the answer, ")", "*" when wrong, the seconds, "Tp".
+    if (i + 2 >= parti.size() || parti[i + 2] != ")")
+        return riga;
+    const std::string risposta = parti[i + 1];
+    i += 3;
+    const bool errata = i < parti.size() && parti[i] == "*";
+    i += errata ? 1 : 0;
+    if (i + 2 != parti.size() || !numero(parti[i]) || parti[i + 1] != "Tp")
+        return riga;
+    return conMaiuscola(domanda) + ", risposta " + risposta + (errata ? ", errata, " : ", esatta, ") + parti[i] +
+           " secondi";
 }
 
 std::string fraseTesto(const std::string& testo)

@@ -28,6 +28,11 @@ std::string fraseEsito(const std::string& esito);
 // given back as it is.
 std::string paroleDellaDidascalia(const std::string& didascalia);
 
+// A line of the operation log (" 3 +  4 =  ?   (7)   4 Tp", "*" after the answer when it was wrong) as a screen
+// reader says it, numbers in digits: "3 più 4 fa quale numero, risposta 7, esatta, 4 secondi"; the question
+// half of a question not answered yet alone. Any other text is given back as it is.
+std::string fraseRigaOperazione(const std::string& riga);
+
 // A text of a box or of the certificate: each line (lines end at character 13) is a sentence that starts
 // with a capital, blanks are folded, words in capitals are said as words, numbers as words.
 std::string fraseTesto(const std::string& testo);

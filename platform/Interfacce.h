@@ -29,6 +29,13 @@ public:
     // Shows the box and returns the pressed button: 1 (OK), 6 (Yes) or 7 (No), or 0 (Nessuna) for a
     // Yes/No question that the program's end closed. An empty title means the application's own title.
     virtual int mostra(const QString& testo, int stile = SoloOk, const QString& titolo = {}) = 0;
+    // The same box, read by a screen reader with `premessa` before its text: what the window behind had just
+    // shown and the box, taking the focus, kept from being read. The screen shows the box as mostra() does.
+    virtual int mostraDopo(const QString& premessa, const QString& testo, int stile, const QString& titolo)
+    {
+        Q_UNUSED(premessa);
+        return mostra(testo, stile, titolo);
+    }
 };
 
 class Cicalino

@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QIconEngine>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPainter>
@@ -104,9 +105,24 @@ public:
     }
 };
 
+// A screen reader reads a box by its title, then by the name of its text, which is the text itself
+// unless something is to be said before it.
+void premetti(QMessageBox& box, const QString& premessa)
+{
+    if (premessa.isEmpty())
+        return;
+    if (auto* testo = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        testo->setAccessibleName(premessa + u' ' + box.text());
+}
+
 } // namespace
 
 int MessaggiQt::mostra(const QString& testo, int stile, const QString& titolo)
+{
+    return mostraDopo({}, testo, stile, titolo);
+}
+
+int MessaggiQt::mostraDopo(const QString& premessa, const QString& testo, int stile, const QString& titolo)
 {
     QString righe = testo;
     righe.replace(QChar(13), QChar(10));
@@ -121,6 +137,7 @@ int MessaggiQt::mostra(const QString& testo, int stile, const QString& titolo)
         si->setObjectName(QStringLiteral("Si"));
         no->setObjectName(QStringLiteral("No"));
         box.setDefaultButton(si);
+        premetti(box, premessa);
         box.exec();
         // No button pressed: the program's end left the box's loop, and the question has no answer.
         if (!box.clickedButton())
@@ -132,6 +149,7 @@ int MessaggiQt::mostra(const QString& testo, int stile, const QString& titolo)
     box.setText(righe);
     box.setIcon(QMessageBox::NoIcon);
     box.setStandardButtons(QMessageBox::Ok);
+    premetti(box, premessa);
     box.exec();
     return Ok;
 }

@@ -9,6 +9,7 @@ class MessaggiQt : public Messaggi
 {
 public:
     int mostra(const QString& testo, int stile, const QString& titolo) override;
+    int mostraDopo(const QString& premessa, const QString& testo, int stile, const QString& titolo) override;
 };
 
 class CicalinoQt : public Cicalino

@@ -247,6 +247,32 @@ private slots:
         QCOMPARE(QString::fromStdString(paroleDellaDidascalia(didascalia.toStdString())), parole);
     }
 
+    // A line of the operation log as a screen reader says it: the question in words around its numbers, the
+    // answer, whether it was right and its seconds; a question not answered yet alone; anything else as it is.
+    void righeDelRegistro_data()
+    {
+        QTest::addColumn<QString>("riga");
+        QTest::addColumn<QString>("frase");
+        QTest::addRow("somma esatta") << " 3 +  4 =  ?   (7)   4 Tp"
+                                      << "3 più 4 fa quale numero, risposta 7, esatta, 4 secondi";
+        QTest::addRow("primo addendo errato") << " ? +  5 = 12   (6)*  3 Tp"
+                                              << "Quale numero più 5 fa 12, risposta 6, errata, 3 secondi";
+        QTest::addRow("secondo addendo, tempo lungo") << "12 +  ? = 17 (115)*120 Tp"
+                                                      << "12 più quale numero fa 17, risposta 115, errata, 120 secondi";
+        QTest::addRow("domanda in corso") << " 9 +  ? = 18"
+                                          << "9 più quale numero fa 18";
+        QTest::addRow("vuota") << ""
+                               << "";
+        QTest::addRow("altro") << "Tempo totale:     57 sec."
+                               << "Tempo totale:     57 sec.";
+    }
+    void righeDelRegistro()
+    {
+        QFETCH(QString, riga);
+        QFETCH(QString, frase);
+        QCOMPARE(QString::fromStdString(fraseRigaOperazione(riga.toStdString())), frase);
+    }
+
     void esiti()
     {
         QCOMPARE(QString::fromStdString(fraseEsito("E S A T T O")), QStringLiteral("Esatto"));

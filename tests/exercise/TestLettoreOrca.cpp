@@ -1,8 +1,8 @@
-// The pupil's windows as Orca speaks them (see con-orca): from the name on the start window to the first
-// operations of a practice, answered with the keyboard alone. What Orca hands to speech is read from its
-// debug file. Orca takes the program's events one at a time, in order: after each step a new control of
-// the background window takes an accessible name, a mark, and once Orca has taken the mark's event it has
-// said all it says of the step.
+// The pupil's windows as Orca speaks them (see con-orca): from the name on the start window through the
+// forty operations of a practice, answered with the keyboard alone, to the end box, the review and the
+// certificate. What Orca hands to speech is read from its debug file. Orca takes the program's events one at
+// a time, in order: after each step a new control of the background window takes an accessible name, a
+// mark, and once Orca has taken the mark's event it has said all it says of the step.
 #include "Ambiente.h"
 #include "platform/ServiziQt.h"
 #include "windows/Finestre.h"
@@ -11,9 +11,13 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QFile>
+#include <QFileSystemWatcher>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -21,22 +25,21 @@ using namespace numerella;
 
 namespace {
 
-QString logDiOrca()
-{
-    QFile log(qEnvironmentVariable("NUMERELLA_ORCA_LOG"));
-    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
-}
+// The longest wait for a step: Orca and the window manager share the machine with the program.
+constexpr int kAttesa = 120000;
 
-// The sentences Orca has handed to speech in that part of its log, in order.
+// The sentences Orca has handed to speech in that part of its log, in order; a sentence of several lines
+// (a box's text) as one line. The log comes through a terminal, which ends its lines with CR LF.
 QStringList frasiDi(const QString& log)
 {
-    // SPEECH OUTPUT: 'the sentence' followed by the voice's settings, when there are some.
-    static const QRegularExpression riga(QStringLiteral("SPEECH OUTPUT: '(.*)'\\s*(?:\\{.*\\})?\\s*$"));
+    // SPEECH OUTPUT: 'the sentence' followed by the voice's settings, when there are some, and the end of the line.
+    static const QRegularExpression riga(QStringLiteral("SPEECH OUTPUT: '(.*?)'(?:\\{[^\r\n]*\\})?[ \t\r]*(?:\n|$)"),
+                                         QRegularExpression::DotMatchesEverythingOption);
     QStringList frasi;
-    for (const QString& r : log.split(u'\n')) {
-        const QRegularExpressionMatch m = riga.match(r);
-        if (m.hasMatch())
-            frasi << m.captured(1);
+    for (auto m = riga.globalMatch(log); m.hasNext();) {
+        const QString frase = m.next().captured(1);
+        // The lines after the first are indented in the log.
+        frasi << (frase.contains(u'\n') ? frase.simplified() : frase);
     }
     return frasi;
 }
@@ -54,9 +57,46 @@ class TestLettoreOrca : public QObject
 {
     Q_OBJECT
     std::unique_ptr<prova::Ambiente> env;
-    qsizetype m_letto = 0; // characters of the log already looked at
+    // The real message boxes, which Orca reads: the end of a practice asks its question in one.
+    MessaggiQt m_messaggi;
+    std::unique_ptr<Servizi> m_servizi;
+    QFile m_log;
+    QFileSystemWatcher m_osservatore; // tells each line Orca adds to its log
+    QByteArray m_coda;                // what Orca has logged since the last step
     int m_segni = 0;
     QStringList m_trascrizione;
+
+    // Waits, in an event loop that keeps answering Orca's questions at once, until Orca logs a line that
+    // matches `preso`; gives what it logged before that line (and takes it off the queue), or nothing
+    // with false when no such line comes within the time.
+    bool attendiNelLog(const QRegularExpression& preso, QString& prima, int millisecondi)
+    {
+        QEventLoop ciclo;
+        QTimer scadenza;
+        scadenza.setSingleShot(true);
+        connect(&scadenza, &QTimer::timeout, &ciclo, &QEventLoop::quit);
+        connect(&m_osservatore, &QFileSystemWatcher::fileChanged, &ciclo, &QEventLoop::quit);
+        scadenza.start(millisecondi);
+        qsizetype esaminati = 0; // bytes of whole lines of the queue already looked at
+        for (;;) {
+            m_coda += m_log.readAll();
+            // Whole lines only, each looked at once.
+            const qsizetype fine = m_coda.lastIndexOf('\n') + 1;
+            if (fine > esaminati) {
+                const QString righe = QString::fromUtf8(m_coda.mid(esaminati, fine - esaminati));
+                const QRegularExpressionMatch m = preso.match(righe);
+                if (m.hasMatch()) {
+                    prima = QString::fromUtf8(m_coda.left(esaminati)) + righe.left(m.capturedStart());
+                    m_coda = righe.mid(m.capturedEnd()).toUtf8() + m_coda.mid(fine);
+                    return true;
+                }
+                esaminati = fine;
+            }
+            if (!scadenza.isActive())
+                return false;
+            ciclo.exec();
+        }
+    }
 
     template <class W = QWidget> W* in(const char* finestra, const char* nome) const
     {
@@ -72,8 +112,18 @@ class TestLettoreOrca : public QObject
     }
     // What Orca said of the steps since the last call, once it has taken them all (empty if it never
     // does within two minutes).
-    QStringList detto()
+    // A window that opens is made active by the window manager, and Orca may hear of it after a mark set at
+    // once: for such a step, the focus that the window gives (the control's accessible name) is waited for
+    // first.
+    QStringList detto(const QString& fuocoAtteso = {})
     {
+        QString primaDelFuoco;
+        if (!fuocoAtteso.isEmpty()) {
+            const QRegularExpression fuoco(QStringLiteral("Dequeued focus: \\[[^]|]*\\| ") +
+                                           QRegularExpression::escape(fuocoAtteso) + u']');
+            if (!attendiNelLog(fuoco, primaDelFuoco, kAttesa))
+                return {};
+        }
         const QString segno = QStringLiteral("segno %1").arg(++m_segni);
         // A new control each time: Orca reads an object's name when it takes the event, so an earlier
         // event of the same object would show the new name.
@@ -81,17 +131,10 @@ class TestLettoreOrca : public QObject
         marca->setAccessibleName(segno);
         const QRegularExpression preso(QStringLiteral("Dequeued object:property-change:accessible-name \\[[^]|]*\\| ") +
                                        segno + u']');
-        QString nuovo;
-        const bool fatto = QTest::qWaitFor(
-            [&] {
-                nuovo = logDiOrca().mid(m_letto);
-                return nuovo.contains(preso);
-            },
-            120000);
-        if (!fatto)
+        QString prima;
+        if (!attendiNelLog(preso, prima, kAttesa))
             return {};
-        m_letto += nuovo.indexOf(preso);
-        const QStringList frasi = frasiDi(nuovo.left(nuovo.indexOf(preso)));
+        const QStringList frasi = frasiDi(primaDelFuoco + prima);
         m_trascrizione << frasi << QStringLiteral("--");
         return frasi;
     }
@@ -104,8 +147,15 @@ private slots:
         preparaApplicazione();
         QVERIFY2(QTest::qWaitFor([] { return QAccessible::isActive(); }, 20000),
                  "the AT-SPI bridge never became active (is the accessibility bus running?)");
-        m_letto = logDiOrca().size();
+        m_log.setFileName(qEnvironmentVariable("NUMERELLA_ORCA_LOG"));
+        QVERIFY(m_log.open(QIODevice::ReadOnly));
+        m_log.readAll(); // what Orca said before the program started
+        QVERIFY(m_osservatore.addPath(m_log.fileName()));
         env = std::make_unique<prova::Ambiente>();
+        m_servizi = std::make_unique<Servizi>(Servizi{env->pratica, env->orologio, env->caso, env->suono, m_messaggi,
+                                                      env->cicalino, env->avviatore, env->stampanti, env->finestre,
+                                                      "/cartella/del/programma"});
+        env->finestre.impostaServizi(*m_servizi);
         dichiaraFinestre(env->finestre);
     }
     void cleanupTestCase()
@@ -116,10 +166,11 @@ private slots:
         env.reset();
     }
 
-    // From the start window to the first operations of a practice: the name box and the ranges by their
-    // names, each question as a sentence with its numbers as the focus lands in the answer box, each
-    // verdict as a word after the answer, no caption letter by letter. Every step is taken even after a
-    // fault, so that the transcript shows the whole way.
+    // From the start window to the certificate: the name box and the ranges by their names, each question
+    // as a sentence with its numbers as the focus lands in the answer box, each verdict as a word after the
+    // answer, the last one with the end box before its text, the review's lines and the certificate as
+    // sentences, no caption letter by letter. Every step is taken even after a fault, so that the
+    // transcript shows the whole way.
     void unaPraticaConLaTastiera()
     {
         QStringList mancanze;
@@ -132,8 +183,8 @@ private slots:
         };
         env->finestre.carica(QStringLiteral("frmSfondo"));
         auto* inizio = env->finestre.caricata(QStringLiteral("FrmInizio"));
-        QVERIFY(inizio && QTest::qWaitForWindowActive(inizio));
-        QStringList frasi = detto();
+        QVERIFY(inizio && QTest::qWaitForWindowActive(inizio, kAttesa));
+        QStringList frasi = detto(QStringLiteral("Nome"));
         controlla(frasi.join(u' ').contains(QStringLiteral("Nome")), QStringLiteral("no name box"), frasi);
 
         // With a screen reader listening to the keyboard, Qt hands each key to it first over the bus and
@@ -151,40 +202,81 @@ private slots:
         controlla(frasi.join(u' ').contains(QStringLiteral("NUMERO MAX DA 1 A  20")), QStringLiteral("no range"),
                   frasi);
 
+        // The forty operations of a practice, shapes 2 and 3 of range 1 to 20, every fourth one wrong.
         struct Passo
         {
             int a1, a2, forma;
-            const char* domanda;
-            const char* risposta;
-            const char* esito;
+            bool giusta;
+            QString domanda() const
+            {
+                return forma == 2 ? QStringLiteral("Quale numero più %1 fa %2?").arg(a1).arg(a1 + a2)
+                                  : QStringLiteral("%1 più quale numero fa %2?").arg(a1).arg(a1 + a2);
+            }
+            QString risposta() const { return QString::number(giusta ? a2 : a2 + 1); }
+            QString esito() const { return giusta ? QStringLiteral("Esatto") : QStringLiteral("Errato"); }
         };
-        const Passo passi[] = {
-            {3, 4, 2, "Quale numero più 3 fa 7?", "4", "Esatto"},
-            {12, 5, 3, "12 più quale numero fa 17?", "6", "Errato"},
-            {9, 9, 3, "9 più quale numero fa 18?", "9", "Esatto"},
-        };
-        prepara(passi[0].a1, passi[0].a2, passi[0].forma);
+        const auto passo = [](int k) { return Passo{(k * 7) % 10 + 1, (k * 3 + 4) % 10, 2 + k % 2, k % 4 != 1}; };
+        constexpr int kOperazioni = 40;
+        prepara(passo(0).a1, passo(0).a2, passo(0).forma);
         in<QAbstractButton>("FrmInizio", "Command2")->click();
         QTRY_VERIFY(env->finestre.caricata(QStringLiteral("FrmOperativoMeno")));
-        QVERIFY(QTest::qWaitForWindowActive(env->finestre.caricata(QStringLiteral("FrmOperativoMeno"))));
-        for (std::size_t k = 0; k < std::size(passi); ++k) {
-            const Passo& p = passi[k];
+        QVERIFY(QTest::qWaitForWindowActive(env->finestre.caricata(QStringLiteral("FrmOperativoMeno")), kAttesa));
+        for (int k = 0; k < kOperazioni; ++k) {
+            const Passo p = passo(k);
             QCOMPARE(fuoco(), in("FrmOperativoMeno", "TxtRisultato"));
-            const QString domanda = QString::fromUtf8(p.domanda);
-            frasi = detto();
-            controlla(frasi.join(u' ').contains(domanda), QStringLiteral("no question ") + domanda, frasi);
+            frasi = detto(k == 0 ? QStringLiteral("Risultato") : QString());
+            controlla(frasi.join(u' ').contains(p.domanda()), QStringLiteral("no question ") + p.domanda(), frasi);
 
-            in<QLineEdit>("FrmOperativoMeno", "TxtRisultato")->setText(QString::fromLatin1(p.risposta));
-            if (k + 1 < std::size(passi))
-                prepara(passi[k + 1].a1, passi[k + 1].a2, passi[k + 1].forma);
+            in<QLineEdit>("FrmOperativoMeno", "TxtRisultato")->setText(p.risposta());
+            if (k + 1 < kOperazioni) {
+                prepara(passo(k + 1).a1, passo(k + 1).a2, passo(k + 1).forma);
+                in<QAbstractButton>("FrmOperativoMeno", "CmdVerifica")->click(); // Enter in the box
+                // The tenth answer of an exercise leads to "Nuovo esercizio", the others to the next question.
+                const char* seguente = (k + 1) % 10 == 0 ? "CmdEsercizio" : "CmdOperazione";
+                QCOMPARE(fuoco(), in("FrmOperativoMeno", seguente));
+                frasi = detto();
+                controlla(frasi.join(u' ').contains(p.esito()), QStringLiteral("no verdict ") + p.esito(), frasi);
+                in<QAbstractButton>("FrmOperativoMeno", seguente)->click();
+                continue;
+            }
+            // The last answer: the end box comes over the window and takes the focus, and is answered "Sì"
+            // once Orca has read it.
+            QTimer::singleShot(0, this, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box || !QTest::qWaitForWindowActive(box, kAttesa)) {
+                    mancanze << QStringLiteral("no end box");
+                    return;
+                }
+                const QStringList detti = detto(QStringLiteral("Sì"));
+                const QString tutto = detti.join(u' ');
+                const qsizetype esito = tutto.indexOf(p.esito()), testo = tutto.indexOf(QStringLiteral("Hai eseguito"));
+                controlla(esito >= 0 && testo > esito,
+                          QStringLiteral("no verdict ") + p.esito() + QStringLiteral(" before the end box's text"),
+                          detti);
+                if (auto* si = box->findChild<QAbstractButton*>(QStringLiteral("Si")))
+                    si->click();
+            });
             in<QAbstractButton>("FrmOperativoMeno", "CmdVerifica")->click(); // Enter in the box
-            QCOMPARE(fuoco(), in("FrmOperativoMeno", "CmdOperazione"));
-            const QString esito = QString::fromLatin1(p.esito);
-            frasi = detto();
-            controlla(frasi.join(u' ').contains(esito), QStringLiteral("no verdict ") + esito, frasi);
-            if (k + 1 < std::size(passi))
-                in<QAbstractButton>("FrmOperativoMeno", "CmdOperazione")->click();
         }
+
+        // "Sì": the review, read as the focus lands in it; then its button to the certificate.
+        auto* rivista = env->finestre.caricata(QStringLiteral("FrmStampa"));
+        QVERIFY(rivista && QTest::qWaitForWindowActive(rivista, kAttesa));
+        frasi = detto(QStringLiteral("ESCI"));
+        controlla(frasi.join(u' ').contains(QStringLiteral("Esercizi eseguiti. Operazione 1: ")) &&
+                      frasi.join(u' ').contains(QStringLiteral("Operazione 40: ")),
+                  QStringLiteral("no review"), frasi);
+        in("FrmStampa", "Command2")->setFocus(Qt::TabFocusReason);
+        frasi = detto();
+        controlla(frasi.join(u' ').contains(QStringLiteral("Visualizza attestato")),
+                  QStringLiteral("no certificate button"), frasi);
+        in<QAbstractButton>("FrmStampa", "Command2")->click();
+        auto* attestato = env->finestre.caricata(QStringLiteral("FrmAttestato"));
+        QVERIFY(attestato && QTest::qWaitForWindowActive(attestato, kAttesa));
+        frasi = detto(QStringLiteral("STAMPA  L'ATTESTATO "));
+        controlla(frasi.join(u' ').contains(QStringLiteral("ATTESTATO rilasciato a Anna")) &&
+                      frasi.join(u' ').contains(QStringLiteral("con la valutazione")),
+                  QStringLiteral("no certificate"), frasi);
         QVERIFY2(mancanze.isEmpty(), qPrintable(mancanze.join(u'\n')));
     }
 };

@@ -144,6 +144,37 @@ private slots:
                 QCOMPARE(letto(b.c(nome), QAccessible::Description), QString());
     }
 
+    // The answer that ends a practice opens the end box, which takes the focus before a screen reader has
+    // read the verdict on the button: the box says it first, with the times, and shows only its own text.
+    void laFineDellaPraticaDiceLEsito_data()
+    {
+        QTest::addColumn<QString>("ultima");
+        QTest::addColumn<QString>("premessa");
+        QTest::addRow("esatta") << "14"
+                                << "Esatto. Tempo parziale 4 secondi, tempo totale 40 secondi.";
+        QTest::addRow("errata") << "15"
+                                << "Errato. Tempo parziale 4 secondi, tempo totale 40 secondi.";
+    }
+    void laFineDellaPraticaDiceLEsito()
+    {
+        QFETCH(QString, ultima);
+        QFETCH(QString, premessa);
+        BancoOperativo& b = *m_b;
+        b.env.messaggi.aspetta(QStringLiteral("Hai eseguito 4 esercizi.      \r\rVuoi visualizzare le operazioni "
+                                              "eseguite?\r(Se rispondi NO l'esercizio sar\u00e0 perso)"),
+                               Messaggi::SiNoInformazione, QStringLiteral("FINE ESERCITAZIONE"), Messaggi::Si);
+        for (int k = 1; k <= 40; ++k) {
+            b.env.orologio.ora += 4;
+            QTest::keyClicks(b.fuoco(), k == 40 ? ultima : QStringLiteral("1"));
+            b.prepara({5, 9, 1});
+            QTest::keyClick(b.fuoco(), Qt::Key_Return);
+            if (k < 40)
+                QTest::keyClick(b.fuoco(), Qt::Key_Return);
+        }
+        QCOMPARE(b.env.messaggi.mostrati.size(), 1);
+        QCOMPARE(b.env.messaggi.premesse, QStringList{premessa});
+    }
+
     // A caption spelled letter by letter is named by its words; the screen still shows it as it is.
     void didascalieCompitate_data()
     {

@@ -2,7 +2,19 @@
 
 namespace numerella::prova {
 
+int MessaggiFinti::mostraDopo(const QString& premessa, const QString& testo, int stile, const QString& titolo)
+{
+    premesse.append(premessa);
+    return mostraSenzaPremessa(testo, stile, titolo);
+}
+
 int MessaggiFinti::mostra(const QString& testo, int stile, const QString& titolo)
+{
+    premesse.append(QString());
+    return mostraSenzaPremessa(testo, stile, titolo);
+}
+
+int MessaggiFinti::mostraSenzaPremessa(const QString& testo, int stile, const QString& titolo)
 {
     mostrati.append(testo);
     if (attesi.isEmpty()) {

@@ -25,6 +25,7 @@ public:
     QList<Atteso> attesi;
     QStringList errori;
     QStringList mostrati;
+    QStringList premesse; // what a screen reader was to say before each box, empty for none
 
     void aspetta(const QString& testo, int stile, const QString& titolo, int risposta,
                  std::function<void()> durante = {})
@@ -32,8 +33,12 @@ public:
         attesi.append({testo, stile, titolo, risposta, std::move(durante)});
     }
     int mostra(const QString& testo, int stile, const QString& titolo) override;
+    int mostraDopo(const QString& premessa, const QString& testo, int stile, const QString& titolo) override;
     // Empty when every expected box came and no other did.
     QString problemi() const;
+
+private:
+    int mostraSenzaPremessa(const QString& testo, int stile, const QString& titolo);
 };
 
 class CicalinoFinto : public Cicalino

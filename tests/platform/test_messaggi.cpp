@@ -3,7 +3,9 @@
 #include "platform/Interfacce.h"
 #include "platform/ServiziQt.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -35,10 +37,11 @@ class TestMessaggi : public QObject
     QString titoloVisto;
     QMessageBox::Icon iconaVista = QMessageBox::NoIcon;
     QStringList pulsantiVisti;
+    QString lettoVisto; // the box's text as a screen reader reads it
 
     // Shows a box through the service and, once it is on the screen, runs azione on it. A box that the
     // action left open is answered with its first button, so a fault fails the test instead of hanging it.
-    int mostraE(int stile, const Azione& azione)
+    int mostraE(int stile, const Azione& azione, const QString& premessa = {})
     {
         QTimer::singleShot(0, this, [&] {
             QMessageBox* box = nullptr;
@@ -56,6 +59,8 @@ class TestMessaggi : public QObject
             titoloVisto = box->windowTitle();
             iconaVista = box->icon();
             pulsantiVisti.clear();
+            if (auto* testo = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+                lettoVisto = QAccessible::queryAccessibleInterface(testo)->text(QAccessible::Name);
             for (QAbstractButton* b : box->buttons())
                 pulsantiVisti << b->text();
             azione(box, problemi);
@@ -65,8 +70,9 @@ class TestMessaggi : public QObject
             }
         });
         MessaggiQt messaggi;
-        return messaggi.mostra(QStringLiteral("Prima riga") + QChar(13) + QStringLiteral("seconda riga"), stile,
-                               QStringLiteral("Titolo"));
+        const QString testo = QStringLiteral("Prima riga") + QChar(13) + QStringLiteral("seconda riga");
+        return premessa.isEmpty() ? messaggi.mostra(testo, stile, QStringLiteral("Titolo"))
+                                  : messaggi.mostraDopo(premessa, testo, stile, QStringLiteral("Titolo"));
     }
 
 private slots:
@@ -75,6 +81,7 @@ private slots:
     {
         problemi.clear();
         testoVisto.clear();
+        lettoVisto.clear();
     }
 
     void rispostaSiNo_data()
@@ -137,6 +144,32 @@ private slots:
         QCOMPARE(QCoreApplication::exec(), 0);
         QVERIFY(vista);
         QCOMPARE(data, int(Messaggi::Nessuna));
+    }
+
+    // A box shown after something a screen reader had no time to say reads that first, then its text; the
+    // screen shows its text alone. Without it the box reads its text.
+    void premessaPrimaDelTesto_data()
+    {
+        QTest::addColumn<int>("stile");
+        QTest::addColumn<QString>("premessa");
+        QTest::addColumn<QString>("letto");
+        QTest::addRow("Sì/No") << int(Messaggi::SiNoInformazione) << QStringLiteral("Esatto.")
+                               << QStringLiteral("Esatto. Prima riga\nseconda riga");
+        QTest::addRow("OK") << int(Messaggi::SoloOk) << QStringLiteral("Errato.")
+                            << QStringLiteral("Errato. Prima riga\nseconda riga");
+        QTest::addRow("OK, nulla prima") << int(Messaggi::SoloOk) << QString()
+                                         << QStringLiteral("Prima riga\nseconda riga");
+    }
+    void premessaPrimaDelTesto()
+    {
+        QFETCH(int, stile);
+        QFETCH(QString, premessa);
+        QFETCH(QString, letto);
+        mostraE(
+            stile, [](QMessageBox* box, QStringList&) { box->buttons().constFirst()->click(); }, premessa);
+        QCOMPARE(problemi, QStringList());
+        QCOMPARE(testoVisto, QStringLiteral("Prima riga\nseconda riga"));
+        QCOMPARE(lettoVisto, letto);
     }
 
     void soloOk_data()

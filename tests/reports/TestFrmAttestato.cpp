@@ -191,6 +191,48 @@ private slots:
                  QStringLiteral("Abc def"));
     }
 
+    // What a screen reader says as the focus lands on any of the three buttons: the certificate read from
+    // top to bottom, with the grade; the print button by the caption it shows.
+    void siLeggeQuandoArrivaIlFuoco_data()
+    {
+        QTest::addColumn<int>("esatte");
+        QTest::addColumn<QString>("modo"); // the mode chosen on the start window
+        QTest::addColumn<QString>("stampa");
+        QTest::addColumn<QString>("descrizione");
+        QTest::addRow("ottimo") << 38 << "Modo registrato"
+                                << "STAMPA  L'ATTESTATO "
+                                << "ATTESTATO rilasciato a Abc def per aver conseguito l'obiettivo: Saper eseguire le "
+                                   "numerella.1, Modo registrato, Numeri da 1 a 10, con la valutazione OTTIMO. Per "
+                                   "aver dato 38 risposte esatte su 40. Data 11/12/26.";
+        QTest::addRow("non classificato")
+            << 19 << "Modo registrato"
+            << "ATTESTATO NON STAMPABILE"
+            << "ATTESTATO rilasciato a Abc def per aver conseguito l'obiettivo: Saper eseguire le numerella.1, Modo "
+               "registrato, Numeri da 1 a 10, con la valutazione Non classificato. Per aver dato 19 risposte esatte su "
+               "40. Data 11/12/26.";
+        QTest::addRow("senza modo") << 38 << ""
+                                    << "STAMPA  L'ATTESTATO "
+                                    << "ATTESTATO rilasciato a Abc def per aver conseguito l'obiettivo: Saper eseguire "
+                                       "le numerella.1, Numeri da 1 a 10, con la valutazione OTTIMO. Per aver dato 38 "
+                                       "risposte esatte su 40. Data 11/12/26.";
+    }
+    void siLeggeQuandoArrivaIlFuoco()
+    {
+        QFETCH(int, esatte);
+        QFETCH(QString, modo);
+        QFETCH(QString, stampa);
+        QFETCH(QString, descrizione);
+        env->scheda.TestoModo = modo.toStdString();
+        pratica(esatte, 40);
+        FrmAttestato* w = apri();
+        for (const char* nome : {"Command2", "Command1", "CmdFine"}) {
+            QAccessibleInterface* i = QAccessible::queryAccessibleInterface(pulsante(w, nome));
+            QCOMPARE(i->text(QAccessible::Description), descrizione);
+        }
+        QCOMPARE(pulsante(w, "Command2")->text(), stampa);
+        QCOMPARE(QAccessible::queryAccessibleInterface(pulsante(w, "Command2"))->text(QAccessible::Name), stampa);
+    }
+
     void stampaSenzaIPulsanti_data()
     {
         QTest::addColumn<bool>("daTastiera");

@@ -67,6 +67,53 @@ private slots:
                  QStringLiteral("Esercizi eseguiti"));
     }
 
+    // What a screen reader says as the focus lands on any of the three buttons: the heading, each operation
+    // line as a sentence, the exercise times and the font, all that the window shows; each line is also
+    // named by its sentence. The screen shows the lines as they are.
+    void siLeggeQuandoArrivaIlFuoco_data()
+    {
+        QTest::addColumn<QStringList>("righe");
+        QTest::addColumn<QStringList>("fonts");
+        QTest::addColumn<QStringList>("frasi");
+        QTest::addColumn<QString>("descrizione");
+        const QStringList righe{QStringLiteral(" 3 +  4 =  ?   (7)   4 Tp"),
+                                QStringLiteral(" ? +  5 = 12   (6)*  3 Tp"),
+                                QStringLiteral("12 +  ? = 17  (15)* 12 Tp"), QStringLiteral(" 9 +  ? = 18")};
+        const QStringList frasi{QStringLiteral("3 più 4 fa quale numero, risposta 7, esatta, 4 secondi"),
+                                QStringLiteral("Quale numero più 5 fa 12, risposta 6, errata, 3 secondi"),
+                                QStringLiteral("12 più quale numero fa 17, risposta 15, errata, 12 secondi"),
+                                QStringLiteral("9 più quale numero fa 18")};
+        QTest::addRow("righe e domanda in corso")
+            << righe << QStringList{"Courier New"} << frasi
+            << "Esercizi eseguiti. Operazione 1: 3 più 4 fa quale numero, risposta 7, esatta, 4 secondi. "
+               "Operazione 2: Quale numero più 5 fa 12, risposta 6, errata, 3 secondi. Operazione 3: 12 più quale "
+               "numero fa 17, risposta 15, errata, 12 secondi. Operazione 4: 9 più quale numero fa 18. Primo "
+               "esercizio, tempo totale 57 secondi. Secondo esercizio, tempo totale 102 secondi. Terzo esercizio, "
+               "tempo totale 8 secondi. Font delle operazioni: Courier New.";
+        QTest::addRow("senza font") << righe << QStringList{"Arial"} << QStringList{} << "Esercizi eseguiti.";
+    }
+    void siLeggeQuandoArrivaIlFuoco()
+    {
+        QFETCH(QStringList, righe);
+        QFETCH(QStringList, fonts);
+        QFETCH(QStringList, frasi);
+        QFETCH(QString, descrizione);
+        env->stampanti.fonts = fonts;
+        riempiPratica(env->scheda, int(righe.size()), [&](int k) { return righe[k - 1]; });
+        if (fonts == QStringList{"Arial"})
+            env->messaggi.aspetta(QStringLiteral("Devi installare il font Courier o il font Courier New"),
+                                  Messaggi::SoloOk, QString(), Messaggi::Ok);
+        FrmStampa* w = apri();
+        for (const char* nome : {"Command1", "cmdStampaS", "Command2"}) {
+            QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w->findChild<QPushButton*>(nome));
+            QCOMPARE(i->text(QAccessible::Description), descrizione);
+        }
+        for (int k = 1; k <= frasi.size(); ++k) {
+            QCOMPARE(op(w, k)->text(), righe[k - 1]);
+            QCOMPARE(QAccessible::queryAccessibleInterface(op(w, k))->text(QAccessible::Name), frasi[k - 1]);
+        }
+    }
+
     void dopoQuarantaRisposteLaGriglia()
     {
         pratica(40);

@@ -327,7 +327,10 @@ void FrmOperativoMeno::verifica()
     praticaCambiata();
     if (!v.finePratica)
         return;
-    const int risposta = s.messaggi.mostra(qs(v.messaggio), kStileFinePratica, qs(v.titolo));
+    // The box takes the focus before a screen reader has said the verdict on the button: the box says it.
+    const QString esito = LblEsito->accessibleName().isEmpty() ? LblEsito->text() : LblEsito->accessibleName();
+    const QString premessa = QStringList{esito + u'.', descrizioneEsito()}.join(u' ').trimmed();
+    const int risposta = s.messaggi.mostraDopo(premessa, qs(v.messaggio), kStileFinePratica, qs(v.titolo));
     if (s.pratica.rispostaFinePratica(risposta))
         ricominciaPratica();
     else if (risposta == Messaggi::Si)

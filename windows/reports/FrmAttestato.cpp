@@ -223,6 +223,24 @@ void FrmAttestato::Form_Activate()
         daiFuoco(CmdFine);
     lblPerche->setText(QStringLiteral("Per aver dato ") + QString::fromStdString(testo(r.TotaleEsatte)) +
                        QStringLiteral(" risposte esatte su ") + QString::fromStdString(testo(r.NumeroOperazione)));
+    leggiAlFuoco();
+}
+
+void FrmAttestato::leggiAlFuoco()
+{
+    // The certificate's lines take no focus: a screen reader says them, top to bottom, with whichever button
+    // the focus lands on.
+    const auto t = [](const QLabel* l) { return l->text().simplified(); };
+    QStringList obiettivo; // the goal's lines that say something (the mode may be empty)
+    for (const QLabel* l : {lblObiettivo1, lblObiettivo3, lblObiettivo2})
+        if (!t(l).isEmpty())
+            obiettivo << t(l);
+    const QString lettura = QStringList{t(Label1), t(Label2), t(lblNome), t(lblMotivo)}.join(u' ') +
+                            QStringLiteral(": ") + obiettivo.join(QStringLiteral(", ")) + QStringLiteral(", ") +
+                            t(Label3) + u' ' + t(lblRapporto) + QStringLiteral(". ") + t(lblPerche) +
+                            QStringLiteral(". ") + t(lblData) + u'.';
+    for (Pulsante* p : {Command2, Command1, CmdFine})
+        p->setAccessibleDescription(lettura);
 }
 
 void FrmAttestato::keyPressEvent(QKeyEvent* e)

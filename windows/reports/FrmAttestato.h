@@ -31,6 +31,8 @@ protected:
 
 private:
     void Command2_Click();
+    // What a screen reader says of the certificate as the focus lands on a button: its lines as sentences.
+    void leggiAlFuoco();
 
     QWidget* Frame2;
     QFrame* Frame1;

@@ -2,6 +2,7 @@
 
 #include "windows/reports/FrmAttestato.h"
 
+#include "core/Frasi.h"
 #include "platform/Aspetto.h"
 #include "platform/FoglioOperazioni.h"
 #include "platform/GestoreFinestre.h"
@@ -95,6 +96,8 @@ FrmStampa::FrmStampa(Servizi& servizi) : Finestra(servizi, kNome)
     QAction* MnuEsci = MnuFile->addAction(QStringLiteral("Esci"));
     MnuEsci->setObjectName(QStringLiteral("MnuEsci"));
 
+    leggiAlFuoco();
+
     connect(Command1, &QPushButton::clicked, this, &FrmStampa::Command1_Click);
     connect(cmdStampaS, &QPushButton::clicked, this, &FrmStampa::stampa);
     connect(Command2, &QPushButton::clicked, this, [this] { s.finestre.mostra<FrmAttestato>(); });
@@ -134,16 +137,42 @@ void FrmStampa::aggiorna()
     for (long k = 1; k <= ultima; ++k) {
         LblOp[k - 1]->setFont(carattere);
         LblOp[k - 1]->setText(QString::fromStdString(r.ElencoOperazioni(k)));
+        // Read as a sentence, not sign by sign.
+        LblOp[k - 1]->setAccessibleName(QString::fromStdString(fraseRigaOperazione(r.ElencoOperazioni(k))));
     }
     // Lines a new practice has not reached yet are empty again, in their design font.
     for (long k = std::max(ultima, 0L) + 1; k <= LblOp.size(); ++k) {
         LblOp[k - 1]->clear();
+        LblOp[k - 1]->setAccessibleName(QString());
         LblOp[k - 1]->setFont(fontDi(QStringLiteral("Courier"), 9.75));
     }
     QLabel* tempi[kEserciziPerPratica] = {Label1, Label2, Label3, Label4};
     for (int k = 1; k <= kEserciziPerPratica; ++k)
         tempi[k - 1]->setText(QStringLiteral("Tempo totale:    ") + QString::fromStdString(r.TestoTempoEsercizio(k)) +
                               QStringLiteral(" sec."));
+    leggiAlFuoco();
+}
+
+void FrmStampa::leggiAlFuoco()
+{
+    // The labels take no focus: a screen reader says what the window shows with whichever button the focus
+    // lands on, and the pupil cuts it short with any key.
+    QStringList frasi{Label5->accessibleName() + u'.'};
+    for (int k = 1; k <= LblOp.size(); ++k)
+        if (const QString frase = LblOp[k - 1]->accessibleName(); !frase.isEmpty())
+            frasi << QStringLiteral("Operazione %1: %2.").arg(k).arg(frase);
+    if (!m_font.isEmpty()) {
+        const Modulo1& r = s.pratica.scheda();
+        static const char* const kEsercizi[kEserciziPerPratica] = {"Primo", "Secondo", "Terzo", "Quarto"};
+        for (int k = 1; k <= kEserciziPerPratica; ++k)
+            if (const QString secondi = QString::fromStdString(r.TestoTempoEsercizio(k)).trimmed(); !secondi.isEmpty())
+                frasi << QStringLiteral("%1 esercizio, tempo totale %2 secondi.")
+                             .arg(QString::fromLatin1(kEsercizi[k - 1]), secondi);
+        frasi << Label6->accessibleDescription() + QStringLiteral(": ") + m_font + u'.';
+    }
+    const QString lettura = frasi.join(u' ');
+    for (Pulsante* p : {Command1, cmdStampaS, Command2})
+        p->setAccessibleDescription(lettura);
 }
 
 void FrmStampa::preparaStampa()

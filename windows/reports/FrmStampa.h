@@ -39,6 +39,8 @@ public:
 
 private:
     void Command1_Click();
+    // What a screen reader says of the window as the focus lands on a button: all it shows, as sentences.
+    void leggiAlFuoco();
 
     QList<QLabel*> LblOp; // LblOp[k - 1] is LblOp(k)
     QLabel* Label1;
