@@ -249,14 +249,14 @@ void VistaClassi::ricarica()
     const QString nomeClasse = m_nomeClasse;
     m_lettore->chiedi<Dati>(
         m_turno,
-        [anno, nomeClasse](Letture& a) {
+        [anno, nomeClasse](Accesso& a) {
             Dati d;
-            d.suServer = a.suServer();
-            ErroreRegistro e;
-            QSqlDatabase& db = a.connessione();
-            const auto classi = classiDellAnno(db, anno, &e);
+            d.suServer = a.letture().suServer();
+            AccessoAnagrafe& anagrafe = a.anagrafe();
+            const auto classi = anagrafe.classi(anno);
             if (!classi) {
-                d.errore = QStringLiteral("Le classi dell'anno %1 non si possono leggere: %2.").arg(anno, e.testo);
+                d.errore = QStringLiteral("Le classi dell'anno %1 non si possono leggere: %2.")
+                               .arg(anno, classi.errore().testo);
                 return d;
             }
             d.classi = *classi;
@@ -265,27 +265,28 @@ void VistaClassi::ricarica()
                     d.classe = c.id;
                     d.nomeClasse = c.nome;
                 }
-                const auto iscritti = iscrittiDellaClasse(db, c.id, &e);
+                const auto iscritti = anagrafe.iscritti(c.id);
                 if (!iscritti) {
-                    d.errore =
-                        QStringLiteral("Gli alunni della classe %1 non si possono leggere: %2.").arg(c.nome, e.testo);
+                    d.errore = QStringLiteral("Gli alunni della classe %1 non si possono leggere: %2.")
+                                   .arg(c.nome, iscritti.errore().testo);
                     return d;
                 }
                 d.iscritti += *iscritti;
             }
             // On the server, only the names of the classes the role sees: one taken in another class is
             // refused by the database when the pupil is added.
-            const auto chiavi = chiaviDellAnno(db, anno, &e);
+            const auto chiavi = anagrafe.chiavi(anno);
             if (!chiavi) {
-                d.errore = QStringLiteral("I nomi dell'anno %1 non si possono leggere: %2.").arg(anno, e.testo);
+                d.errore =
+                    QStringLiteral("I nomi dell'anno %1 non si possono leggere: %2.").arg(anno, chiavi.errore().testo);
                 return d;
             }
             d.chiavi = *chiavi;
             if (d.suServer && d.classe != 0) {
-                const auto docenti = docentiDellaClasse(db, d.classe, &e);
+                const auto docenti = anagrafe.docenti(d.classe);
                 if (!docenti)
                     d.errore = QStringLiteral("I docenti della classe %1 non si possono leggere: %2.")
-                                   .arg(d.nomeClasse, e.testo);
+                                   .arg(d.nomeClasse, docenti.errore().testo);
                 else
                     d.docenti = *docenti;
             }
@@ -358,25 +359,19 @@ void VistaClassi::proponiNome()
     m_nomeDaDigitare->setText(proposto);
 }
 
-void VistaClassi::scrivi(std::function<bool(QSqlDatabase&, ErroreRegistro*)> lavoro, const QString& fatto,
+void VistaClassi::scrivi(std::function<ErroreRegistro(AccessoAnagrafe&)> lavoro, const QString& fatto,
                          std::function<QString(const ErroreRegistro&)> rifiuto)
 {
     if (!m_lettore)
         return;
     Turno& turno = m_scritture.nuova();
-    using Esito = std::pair<bool, ErroreRegistro>;
-    m_lettore->chiedi<Esito>(
-        turno,
-        [lavoro](Letture& a) {
-            ErroreRegistro e;
-            const bool ok = lavoro(a.connessione(), &e);
-            return Esito{ok, e};
-        },
-        [this, fatto, rifiuto, t = &turno](const Esito& esito, const ErroreRegistro&) {
+    m_lettore->chiedi<ErroreRegistro>(
+        turno, [lavoro](Accesso& a) { return lavoro(a.anagrafe()); },
+        [this, fatto, rifiuto, t = &turno](const ErroreRegistro& esito, const ErroreRegistro&) {
             m_scritture.finita(t);
-            m_esito->setText(esito.first ? fatto : QString());
-            if (!esito.first)
-                emit errore(rifiuto(esito.second));
+            m_esito->setText(!esito ? fatto : QString());
+            if (esito)
+                emit errore(rifiuto(esito));
             ricarica();
         });
 }
@@ -391,8 +386,7 @@ void VistaClassi::aggiungiClasse()
     const QString anno = m_anno;
     m_nomeClasse = nome;
     m_nuovaClasse->clear();
-    scrivi([anno, nome](QSqlDatabase& db,
-                        ErroreRegistro* e) { return numerella::aggiungiClasse(db, anno, nome, e).has_value(); },
+    scrivi([anno, nome](AccessoAnagrafe& a) { return a.aggiungiClasse(anno, nome).errore(); },
            QStringLiteral("Aggiunta la classe %1.").arg(nome),
            [anno, nome](const ErroreRegistro& e) {
                return testoRifiuto(e, QStringLiteral("aggiungere la classe %1").arg(nome),
@@ -430,19 +424,18 @@ void VistaClassi::aggiungiAlunno()
     m_nome->clear();
     m_nomeDaDigitare->clear();
     m_nomeToccato = false;
-    scrivi(
-        [classe, cognome, nome, daDigitare](QSqlDatabase& db, ErroreRegistro* e) {
-            return aggiungiIscritto(db, classe, cognome, nome, daDigitare, e).has_value();
-        },
-        QStringLiteral("Aggiunto l'alunno %1 (nome da digitare: %2).")
-            .arg((cognome + u' ' + nome).trimmed(), daDigitare),
-        [daDigitare, classe = m_nomeClasse](const ErroreRegistro& e) {
-            return testoRifiuto(e, QStringLiteral("aggiungere l'alunno"),
-                                QStringLiteral("Il registro non permette a questo utente di aggiungere alunni alla "
-                                               "classe %1.")
-                                    .arg(classe),
-                                QStringLiteral("Il nome «%1» è già di un altro alunno di quest'anno.").arg(daDigitare));
-        });
+    scrivi([classe, cognome, nome,
+            daDigitare](AccessoAnagrafe& a) { return a.aggiungiIscritto(classe, cognome, nome, daDigitare).errore(); },
+           QStringLiteral("Aggiunto l'alunno %1 (nome da digitare: %2).")
+               .arg((cognome + u' ' + nome).trimmed(), daDigitare),
+           [daDigitare, classe = m_nomeClasse](const ErroreRegistro& e) {
+               return testoRifiuto(
+                   e, QStringLiteral("aggiungere l'alunno"),
+                   QStringLiteral("Il registro non permette a questo utente di aggiungere alunni alla "
+                                  "classe %1.")
+                       .arg(classe),
+                   QStringLiteral("Il nome «%1» è già di un altro alunno di quest'anno.").arg(daDigitare));
+           });
 }
 
 void VistaClassi::cambiaNome()
@@ -463,8 +456,7 @@ void VistaClassi::cambiaNome()
         emit errore(motivo);
         return;
     }
-    scrivi([id = iscritto.id, daDigitare](QSqlDatabase& db,
-                                          ErroreRegistro* e) { return cambiaNomeDaDigitare(db, id, daDigitare, e); },
+    scrivi([id = iscritto.id, daDigitare](AccessoAnagrafe& a) { return a.cambiaNomeDaDigitare(id, daDigitare); },
            QStringLiteral("%1 ora scrive «%2».").arg(iscritto.nomeDaDigitare, daDigitare),
            [daDigitare](const ErroreRegistro& e) {
                return testoRifiuto(
@@ -482,8 +474,7 @@ void VistaClassi::aggiungiDocente()
         return;
     }
     m_ruolo->clear();
-    scrivi([ruolo, classe = m_classe](QSqlDatabase& db,
-                                      ErroreRegistro* e) { return assegnaDocente(db, ruolo, classe, e); },
+    scrivi([ruolo, classe = m_classe](AccessoAnagrafe& a) { return a.assegnaDocente(ruolo, classe); },
            QStringLiteral("La classe %1 è ora anche di %2.").arg(m_nomeClasse, ruolo),
            [](const ErroreRegistro& e) {
                return testoRifiuto(e, QStringLiteral("assegnare la classe"),
@@ -499,8 +490,7 @@ void VistaClassi::togliDocente()
         return;
     }
     const QString ruolo = scelto->text();
-    scrivi([ruolo, classe = m_classe](QSqlDatabase& db,
-                                      ErroreRegistro* e) { return numerella::togliDocente(db, ruolo, classe, e); },
+    scrivi([ruolo, classe = m_classe](AccessoAnagrafe& a) { return a.togliDocente(ruolo, classe); },
            QStringLiteral("La classe %1 non è più di %2.").arg(m_nomeClasse, ruolo),
            [](const ErroreRegistro& e) {
                return testoRifiuto(e, QStringLiteral("togliere la classe"),
@@ -521,7 +511,7 @@ void VistaClassi::importa()
     // The file is read and the plan made on the reader's thread; nothing is stored before the teacher's yes.
     m_lettore->chiedi<EsitoImportazione>(
         m_turnoImporta,
-        [file, anno, classe, soloClasse](Letture& a) {
+        [file, anno, classe, soloClasse](Accesso& a) {
             const AnteprimaAnagrafe anteprima = leggiAnagrafe(file);
             EsitoImportazione esito;
             if (!anteprima.valida()) {
@@ -533,7 +523,7 @@ void VistaClassi::importa()
                                               "aggiungere gli alunni.");
                 return esito;
             }
-            return pianificaNelRegistro(a.connessione(), anteprima, anno,
+            return pianificaNelRegistro(a.anagrafe(), anteprima, anno,
                                         anteprima.haClasse && !soloClasse ? QString() : classe);
         },
         [this, anno](const EsitoImportazione& esito, const ErroreRegistro&) {
@@ -559,9 +549,10 @@ void VistaClassi::salvaPiano(const PianoImportazione& piano)
     const bool classiNuove = !piano.classiNuove.isEmpty();
     auto testo = std::make_shared<QString>();
     scrivi(
-        [anno, piano, testo](QSqlDatabase& db, ErroreRegistro* e) {
-            *testo = salvaImportazione(db, anno, piano, e);
-            return testo->isEmpty();
+        [anno, piano, testo](AccessoAnagrafe& a) {
+            ErroreRegistro e;
+            *testo = salvaImportazione(a, anno, piano, &e);
+            return e;
         },
         piano.nuovi.isEmpty()
             ? QStringLiteral("Nessun alunno da aggiungere.")

@@ -96,7 +96,7 @@ public:
 private:
     struct Dati;
     // Runs a write on the reader; on success says `fatto` and reads again, otherwise `rifiuto` of the error.
-    void scrivi(std::function<bool(QSqlDatabase&, ErroreRegistro*)> lavoro, const QString& fatto,
+    void scrivi(std::function<ErroreRegistro(AccessoAnagrafe&)> lavoro, const QString& fatto,
                 std::function<QString(const ErroreRegistro&)> rifiuto);
     void mostraDati(const Dati& dati);
     void mostraIscritti();
