@@ -119,8 +119,8 @@ void TestServer::migrazioni()
         auto db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("vecchio"));
         preparaConnessioneServer(db, m_server.configurazione(), 10);
         QVERIFY(db.open());
-        QString errore;
-        QVERIFY2(migraPostgres(db, &errore, da), qPrintable(errore));
+        const ErroreRegistro errore = migraPostgres(db, da);
+        QVERIFY2(!errore, qPrintable(errore.testo));
         QCOMPARE(versionePostgres(db), da);
         if (da >= 1) {
             QSqlQuery q(db);
@@ -249,8 +249,8 @@ void TestServer::scriptDaOgniVersione()
         auto db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("vecchio"));
         preparaConnessioneServer(db, m_server.configurazione(), 10);
         QVERIFY(db.open());
-        QString errore;
-        QVERIFY2(migraPostgres(db, &errore, da), qPrintable(errore));
+        const ErroreRegistro errore = migraPostgres(db, da);
+        QVERIFY2(!errore, qPrintable(errore.testo));
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("vecchio"));
@@ -277,8 +277,8 @@ void TestServer::serverDaAggiornare()
         auto db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("vecchio"));
         preparaConnessioneServer(db, m_server.configurazione(), 10);
         QVERIFY(db.open());
-        QString errore;
-        QVERIFY2(migraPostgres(db, &errore, 2), qPrintable(errore));
+        const ErroreRegistro errore = migraPostgres(db, 2);
+        QVERIFY2(!errore, qPrintable(errore.testo));
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("vecchio"));
