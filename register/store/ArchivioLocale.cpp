@@ -139,8 +139,13 @@ void ArchivioLocale::salvaInAttesa(const QString& vecchio)
 bool ArchivioLocale::apriUnaVolta()
 {
     for (int prova = 1;; ++prova) {
-        if (prepara() && sano() && migraSqlite(m_db, &m_errore, -1, &m_guasto))
-            return true;
+        if (prepara() && sano()) {
+            const ErroreRegistro migrazione = migraSqlite(m_db);
+            if (!migrazione)
+                return true;
+            m_guasto = migrazione;
+            m_errore = migrazione.testo;
+        }
         if (m_guasto.tipo != ErroreRegistro::Tipo::Occupato || prova == 20)
             return false;
         chiudi();

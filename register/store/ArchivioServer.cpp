@@ -101,7 +101,8 @@ bool ArchivioServer::apri(const ConfigurazioneServer& server, int secondi)
         return false;
     }
     limite.finish();
-    if (!migraPostgres(m_db, &m_errore)) {
+    if (const ErroreRegistro migrazione = migraPostgres(m_db)) {
+        m_errore = migrazione.testo;
         chiudi();
         return false;
     }

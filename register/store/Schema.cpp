@@ -1,6 +1,6 @@
 #include "register/store/Schema.h"
-#include "register/store/ErroreRegistro.h"
 #include "register/PraticaRegistrata.h"
+#include "register/store/ErroreRegistro.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -60,7 +60,9 @@ int versioneSqlite(QSqlDatabase& db)
     return q.value(0).toInt();
 }
 
-bool migraSqlite(QSqlDatabase& db, QString* errore, int fino, ErroreRegistro* tipo)
+namespace {
+
+bool migraSqliteCon(QSqlDatabase& db, QString* errore, int fino, ErroreRegistro* tipo)
 {
     if (fino < 0)
         fino = versioneSchema();
@@ -104,6 +106,17 @@ bool migraSqlite(QSqlDatabase& db, QString* errore, int fino, ErroreRegistro* ti
     return esegui(q, QStringLiteral("COMMIT"), errore, tipo);
 }
 
+} // namespace
+
+ErroreRegistro migraSqlite(QSqlDatabase& db, int fino)
+{
+    QString testo;
+    ErroreRegistro tipo;
+    if (migraSqliteCon(db, &testo, fino, &tipo))
+        return {};
+    return tipo ? tipo : ErroreRegistro::nostro(ErroreRegistro::Tipo::Altro, testo);
+}
+
 int versionePostgres(QSqlDatabase& db)
 {
     QSqlQuery q(db);
@@ -116,7 +129,9 @@ int versionePostgres(QSqlDatabase& db)
     return q.value(0).toInt();
 }
 
-bool migraPostgres(QSqlDatabase& db, QString* errore, int fino)
+namespace {
+
+bool migraPostgresCon(QSqlDatabase& db, QString* errore, int fino)
 {
     if (fino < 0)
         fino = int(migrazioniPostgres().size());
@@ -178,6 +193,16 @@ bool migraPostgres(QSqlDatabase& db, QString* errore, int fino)
         return false;
     }
     return true;
+}
+
+} // namespace
+
+ErroreRegistro migraPostgres(QSqlDatabase& db, int fino)
+{
+    QString testo;
+    if (migraPostgresCon(db, &testo, fino))
+        return {};
+    return ErroreRegistro::nostro(ErroreRegistro::Tipo::Altro, testo);
 }
 
 } // namespace numerella

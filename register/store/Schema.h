@@ -2,13 +2,13 @@
 // The register's schema as numbered migrations, for SQLite (the PC's store; its version in
 // PRAGMA user_version) and PostgreSQL (the school's server; its version in table versione_schema).
 // Migration n brings a store from version n-1 to n; each runs in one transaction with its version.
+#include "register/store/ErroreRegistro.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
 namespace numerella {
-
-struct ErroreRegistro;
 
 // One migration for both engines: what both run, then what only the PC's file or only the server runs.
 // `chiavi`: the practices already there get their pupil's key (chiaveAlunno) after the statements.
@@ -33,13 +33,12 @@ inline int versioneSchema()
 int versioneSqlite(QSqlDatabase& db);
 int versionePostgres(QSqlDatabase& db);
 
-// Brings the store up to `fino` (the latest by default). False with the reason in `errore` when a
-// migration fails (it is then rolled back whole) or when the store is newer than this program knows.
-// `tipo`, when given, gets the failure's kind.
-bool migraSqlite(QSqlDatabase& db, QString* errore, int fino = -1, ErroreRegistro* tipo = nullptr);
+// Brings the store up to `fino` (the latest by default). The failure, typed, when a migration fails (it is
+// then rolled back whole) or when the store is newer than this program knows (Versione); of no kind when done.
+ErroreRegistro migraSqlite(QSqlDatabase& db, int fino = -1);
 // On PostgreSQL, several PCs may start together: the migrations run under one advisory lock. A role that
 // may not create tables finds them made by registro-postgresql.sql.
-bool migraPostgres(QSqlDatabase& db, QString* errore, int fino = -1);
+ErroreRegistro migraPostgres(QSqlDatabase& db, int fino = -1);
 
 // registro-postgresql.sql, made from the same migrations: for a school that keeps roles apart, run once by
 // the database's owner (and again after an update); each migration not yet there runs, then its version

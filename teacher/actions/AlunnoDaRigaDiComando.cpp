@@ -1,6 +1,5 @@
 #include "teacher/actions/AlunnoDaRigaDiComando.h"
 
-#include "register/roster/RuoloServer.h"
 #include "teacher/actions/DatiAlunno.h"
 #include "teacher/data/RegistroDaScrivere.h"
 
@@ -57,19 +56,18 @@ void prepara(Preparato& p, const QString& nome, const QString& anno, bool soloLo
         p.codice = 1;
         return;
     }
-    ErroreRegistro e;
     if (p.registro.server()) {
-        const auto ruolo = leggiRuolo(p.registro.db(), &e);
+        const auto ruolo = p.registro.anagrafe().ruolo();
         if (!ruolo) {
-            avvisa(e.testo + u'.');
+            avvisa(ruolo.errore().testo + u'.');
             p.codice = 1;
             return;
         }
         p.ruolo = ruolo->nome;
     }
-    const auto alunni = alunniDelRegistro(p.registro.db(), &e);
+    const auto alunni = p.registro.anagrafe().alunni();
     if (!alunni) {
-        avvisa(e.testo + u'.');
+        avvisa(alunni.errore().testo + u'.');
         p.codice = 1;
         return;
     }
@@ -127,10 +125,9 @@ int esportaAlunnoDaRigaDiComando(const QString& nome, const QString& cartella, c
     if (p.codice)
         return p.codice;
     const AlunnoDelRegistro& alunno = *p.alunno;
-    ErroreRegistro e;
-    const auto dati = esportaIscritto(p.registro.db(), alunno.id, &e);
+    const auto dati = p.registro.riservatezza().datiIscritto(alunno.id);
     if (!dati) {
-        avvisa(e.testo + u'.');
+        avvisa(dati.errore().testo + u'.');
         return 1;
     }
     QString errore;
@@ -155,10 +152,9 @@ int cancellaAlunnoDaRigaDiComando(const QString& nome, const QString& anno, bool
     prepara(p, nome, anno, soloLocale);
     if (p.codice)
         return p.codice;
-    ErroreRegistro e;
-    const auto n = cancellaIscritto(p.registro.db(), p.alunno->id, &e);
+    const auto n = p.registro.riservatezza().cancellaIscritto(p.alunno->id);
     if (!n) {
-        avvisa(e.testo + u'.');
+        avvisa(n.errore().testo + u'.');
         return 1;
     }
     scrivi(resocontoCancellazione(p.alunno->chi(), *n, p.ruolo));

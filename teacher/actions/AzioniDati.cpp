@@ -23,10 +23,10 @@ const QString kPassaggioAllaSegreteria =
     QStringLiteral("Il passaggio delle classi all'anno scolastico seguente spetta alla segreteria.");
 
 // The school years of the register, the latest first, with the current one.
-QStringList anniDelRegistro(Letture& a, const QString& corrente)
+QStringList anniDelRegistro(AccessoAnagrafe& a, const QString& corrente)
 {
     QStringList anni{corrente};
-    for (const QString& anno : anniScolastici(a.connessione(), nullptr).value_or(QStringList{}))
+    for (const QString& anno : a.anni().valoreO(QStringList{}))
         if (!anni.contains(anno))
             anni << anno;
     std::sort(anni.begin(), anni.end(), std::greater<>());
@@ -109,10 +109,9 @@ void AzioniDati::scegliAlunno(const QString& titolo, std::function<void(const Al
     using Elenco = std::pair<QList<AlunnoDelRegistro>, ErroreRegistro>;
     lettore->chiedi<Elenco>(
         m_turno,
-        [](Letture& a) {
-            Elenco r;
-            r.first = alunniDelRegistro(a.connessione(), &r.second).value_or(QList<AlunnoDelRegistro>{});
-            return r;
+        [](Accesso& a) {
+            const auto alunni = a.anagrafe().alunni();
+            return Elenco{alunni.valoreO({}), alunni.errore()};
         },
         [this, titolo, poi](const Elenco& r, const ErroreRegistro&) {
             if (r.second) {
@@ -143,10 +142,9 @@ void AzioniDati::esportaAlunno()
             return;
         lettore->chiedi<Dati>(
             m_turno,
-            [id = alunno.id](Letture& a) {
-                Dati d;
-                d.first = esportaIscritto(a.connessione(), id, &d.second);
-                return d;
+            [id = alunno.id](Accesso& a) {
+                const auto dati = a.riservatezza().datiIscritto(id);
+                return Dati{dati.valore(), dati.errore()};
             },
             [this, alunno, cartella](const Dati& d, const ErroreRegistro&) {
                 if (!d.first) {
@@ -181,11 +179,9 @@ void AzioniDati::cancellaDatiAlunno()
             return;
         lettore->chiedi<Conta>(
             m_turno,
-            [id = alunno.id](Letture& a) {
-                Conta c;
-                if (const auto d = esportaIscritto(a.connessione(), id, &c.second))
-                    c.first = contaDati(*d);
-                return c;
+            [id = alunno.id](Accesso& a) {
+                const auto dati = a.riservatezza().datiIscritto(id);
+                return dati ? Conta{contaDati(*dati), {}} : Conta{std::nullopt, dati.errore()};
             },
             [this, alunno](const Conta& c, const ErroreRegistro&) {
                 if (!c.first) {
@@ -206,10 +202,9 @@ void AzioniDati::cancellaDatiAlunno()
                     return;
                 lettore->chiedi<Fatto>(
                     m_turno,
-                    [id = alunno.id](Letture& a) {
-                        Fatto f;
-                        f.first = cancellaIscritto(a.connessione(), id, &f.second);
-                        return f;
+                    [id = alunno.id](Accesso& a) {
+                        const auto cancellati = a.riservatezza().cancellaIscritto(id);
+                        return Fatto{cancellati.valore(), cancellati.errore()};
                     },
                     [this, alunno, chieste = c.first->pratiche](const Fatto& f, const ErroreRegistro&) {
                         if (!f.first) {
@@ -241,7 +236,7 @@ void AzioniDati::chiudiAnno()
     }
     const QString corrente = annoScolastico(m_servizi.adesso().date());
     lettore->chiedi<QStringList>(
-        m_turno, [corrente](Letture& a) { return anniDelRegistro(a, corrente); },
+        m_turno, [corrente](Accesso& a) { return anniDelRegistro(a.anagrafe(), corrente); },
         [this, corrente](const QStringList& anni, const ErroreRegistro&) {
             const QString anno = m_servizi.sceltaAnno(anni, corrente);
             const QString cartella =
@@ -307,10 +302,9 @@ void AzioniDati::cancellaAnno(const QString& anno, qint64 pratiche, const QList<
         return;
     lettore->chiedi<Fatto>(
         m_turno,
-        [anno](Letture& a) {
-            Fatto f;
-            f.first = cancellaPraticheDellAnno(a.connessione(), anno, &f.second);
-            return f;
+        [anno](Accesso& a) {
+            const auto cancellate = a.riservatezza().cancellaPraticheDellAnno(anno);
+            return Fatto{cancellate.valore(), cancellate.errore()};
         },
         [this, anno, pratiche, classi](const Fatto& f, const ErroreRegistro&) {
             if (!f.first) {
@@ -355,10 +349,9 @@ void AzioniDati::offriPassaggio(const QString& anno, const QList<ClasseDaPassare
         return;
     lettore->chiedi<Fatto>(
         m_turno,
-        [s = *scelta](Letture& a) {
-            Fatto f;
-            f.first = passaAllAnnoSeguente(a.connessione(), s.passaggi, s.esclusi, &f.second);
-            return f;
+        [s = *scelta](Accesso& a) {
+            const auto nuove = a.riservatezza().passaAllAnnoSeguente(s.passaggi, s.esclusi);
+            return Fatto{nuove.valore(), nuove.errore()};
         },
         [this, anno, s = *scelta](const Fatto& f, const ErroreRegistro&) {
             if (!f.first) {

@@ -1,7 +1,7 @@
 #include "teacher/actions/Esportazione.h"
 
 #include "platform/FilePrivato.h"
-#include "register/roster/Classi.h"
+#include "register/access/AccessoAnagrafe.h"
 #include "teacher/actions/Csv.h"
 
 #include <QFile>
@@ -45,10 +45,9 @@ int esportaDaRigaDiComando(const QString& file, const Periodo& scelto, bool solo
     if (!classe.isNull()) {
         // The class by its name in the school year, as the teacher's list shows it.
         const QString inAnno = anno.isNull() ? numerella::annoScolastico(oggi) : anno.trimmed();
-        ErroreRegistro guasto;
-        const auto classi = classiDellAnno(archivio.connessione(), inAnno, &guasto);
+        const auto classi = AccessoAnagrafe(archivio).classi(inAnno);
         if (!classi) {
-            avvisa(guasto.testo);
+            avvisa(classi.errore().testo);
             return 1;
         }
         // The name as written, or else without regard to case.

@@ -2,6 +2,7 @@
 
 #include "platform/FilePrivato.h"
 #include "platform/StampanteQt.h"
+#include "register/access/AccessoAnagrafe.h"
 #include "teacher/actions/Csv.h"
 #include "teacher/printouts/Stampe.h"
 
@@ -66,10 +67,10 @@ EsportazioneAnno esportaAnno(Letture& a, const QString& anno, const QString& car
         e.errore = QStringLiteral("La cartella %1 non si può creare").arg(QDir::toNativeSeparators(cartella));
         return e;
     }
-    ErroreRegistro guasto;
-    const auto classi = classiDellAnno(a.connessione(), anno, &guasto);
+    AccessoAnagrafe anagrafe(a);
+    const auto classi = anagrafe.classi(anno);
     if (!classi) {
-        e.errore = guasto.testo;
+        e.errore = classi.errore().testo;
         return e;
     }
     e.pratiche = a.contaPratiche(anno_);
@@ -80,9 +81,9 @@ EsportazioneAnno esportaAnno(Letture& a, const QString& anno, const QString& car
     const QDir dir(cartella);
     for (const Classe& c : *classi) {
         ClasseDellAnno classe{c, {}, {}};
-        const auto iscritti = iscrittiDellaClasse(a.connessione(), c.id, &guasto);
+        const auto iscritti = anagrafe.iscritti(c.id);
         if (!iscritti) {
-            e.errore = guasto.testo;
+            e.errore = iscritti.errore().testo;
             return e;
         }
         classe.iscritti = *iscritti;

@@ -5,10 +5,10 @@
 #include "core/Regole.h"
 #include "platform/Impostazioni.h"
 #include "platform/RegistroRisultati.h"
-#include "register/store/ArchivioLocale.h"
+#include "register/PraticaRegistrata.h"
 #include "register/reads/Letture.h"
 #include "register/roster/NomiDaDigitare.h"
-#include "register/PraticaRegistrata.h"
+#include "register/store/ArchivioLocale.h"
 #include "register/store/Schema.h"
 
 #include <QHash>
@@ -142,32 +142,32 @@ PianoImportazione pianificaImportazione(const AnteprimaAnagrafe& anteprima, cons
     return piano;
 }
 
-EsitoImportazione pianificaNelRegistro(QSqlDatabase& db, const AnteprimaAnagrafe& anteprima, const QString& anno,
-                                       const QString& classe)
+EsitoImportazione pianificaNelRegistro(AccessoAnagrafe& registro, const AnteprimaAnagrafe& anteprima,
+                                       const QString& anno, const QString& classe)
 {
     EsitoImportazione esito;
     if (const QString motivo = motivoSenzaClasse(anteprima, classe); !motivo.isEmpty()) {
         esito.errore = motivo;
         return esito;
     }
-    ErroreRegistro errore;
-    const auto fallito = [&esito, &errore](const QString& cosa) {
+    const auto fallito = [&esito](const QString& cosa, const ErroreRegistro& errore) {
         esito.errore = cosa + QStringLiteral(": ") + errore.testo;
         return esito;
     };
-    const auto classi = classiDellAnno(db, anno, &errore);
+    const auto classi = registro.classi(anno);
     if (!classi)
-        return fallito(QStringLiteral("Le classi dell'anno %1 non si possono leggere").arg(anno));
+        return fallito(QStringLiteral("Le classi dell'anno %1 non si possono leggere").arg(anno), classi.errore());
     QList<Iscritto> iscritti;
     for (const Classe& c : *classi) {
-        const auto suoi = iscrittiDellaClasse(db, c.id, &errore);
+        const auto suoi = registro.iscritti(c.id);
         if (!suoi)
-            return fallito(QStringLiteral("Gli alunni della classe %1 non si possono leggere").arg(c.nome));
+            return fallito(QStringLiteral("Gli alunni della classe %1 non si possono leggere").arg(c.nome),
+                           suoi.errore());
         iscritti += *suoi;
     }
-    const auto chiavi = chiaviDellAnno(db, anno, &errore);
+    const auto chiavi = registro.chiavi(anno);
     if (!chiavi)
-        return fallito(QStringLiteral("I nomi dell'anno %1 non si possono leggere").arg(anno));
+        return fallito(QStringLiteral("I nomi dell'anno %1 non si possono leggere").arg(anno), chiavi.errore());
     // On the server the names of the classes the role does not see are not read: the names proposed are
     // asked of the database, and those it says are taken are planned again, until none is.
     const QSet<QString> viste(chiavi->cbegin(), chiavi->cend());
@@ -178,25 +178,27 @@ EsitoImportazione pianificaNelRegistro(QSqlDatabase& db, const AnteprimaAnagrafe
         for (const AlunnoAggiunto& a : std::as_const(esito.piano.nuovi))
             if (const QString k = chiaveAlunno(a.nomeDaDigitare); !viste.contains(k) && !nascoste.contains(k))
                 proposte << k;
-        const auto prese = chiaviNascoste(db, anno, proposte, &errore);
+        const auto prese = registro.chiaviNascoste(anno, proposte);
         if (!prese)
-            return fallito(QStringLiteral("I nomi dell'anno %1 non si possono leggere").arg(anno));
+            return fallito(QStringLiteral("I nomi dell'anno %1 non si possono leggere").arg(anno), prese.errore());
         if (prese->isEmpty())
             return esito;
         nascoste += *prese;
     }
 }
 
-QString salvaImportazione(QSqlDatabase& db, const QString& anno, const PianoImportazione& piano, ErroreRegistro* errore)
+QString salvaImportazione(AccessoAnagrafe& registro, const QString& anno, const PianoImportazione& piano,
+                          ErroreRegistro* errore)
 {
     if (piano.nuovi.isEmpty())
         return {};
     QList<NuovoIscritto> nuovi;
     for (const AlunnoAggiunto& a : piano.nuovi)
         nuovi.append({a.classe, a.cognome, a.nome, a.nomeDaDigitare});
-    ErroreRegistro e;
-    if (aggiungiIscritti(db, anno, nuovi, &e))
+    const auto aggiunti = registro.aggiungiIscritti(anno, nuovi);
+    if (aggiunti)
         return {};
+    const ErroreRegistro& e = aggiunti.errore();
     if (errore)
         *errore = e;
     // Someone added a pupil or a class of the same name meanwhile: a new try plans again.
@@ -209,13 +211,13 @@ QString salvaImportazione(QSqlDatabase& db, const QString& anno, const PianoImpo
            QStringLiteral(": ") + e.testo;
 }
 
-EsitoImportazione importaAlunni(QSqlDatabase& db, const AnteprimaAnagrafe& anteprima, const QString& anno,
+EsitoImportazione importaAlunni(AccessoAnagrafe& registro, const AnteprimaAnagrafe& anteprima, const QString& anno,
                                 const QString& classe)
 {
-    EsitoImportazione esito = pianificaNelRegistro(db, anteprima, anno, classe);
+    EsitoImportazione esito = pianificaNelRegistro(registro, anteprima, anno, classe);
     if (!esito.errore.isEmpty())
         return esito;
-    esito.errore = salvaImportazione(db, anno, esito.piano);
+    esito.errore = salvaImportazione(registro, anno, esito.piano);
     if (!esito.errore.isEmpty()) {
         esito.piano.nuovi.clear();
         esito.piano.classiNuove.clear();
@@ -283,7 +285,7 @@ int importaDaRigaDiComando(const QString& file, const QString& anno, const QStri
         avvisa(destinazione.errore());
         return 1;
     }
-    const EsitoImportazione esito = importaAlunni(destinazione.db(), anteprima, annoScelto, classe);
+    const EsitoImportazione esito = importaAlunni(destinazione.anagrafe(), anteprima, annoScelto, classe);
     if (!esito.errore.isEmpty()) {
         avvisa(esito.errore);
         return 1;

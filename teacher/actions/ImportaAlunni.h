@@ -8,11 +8,11 @@
 // and blanks): importing a file twice adds nothing the second time. A pupil already stored keeps the name to
 // type it has, even when a new pupil shares it: the report lists it, with the name proposed instead, for the
 // teacher to change in the window. A class is matched by its name without regard to case ("2a" is "2A").
+#include "register/access/AccessoAnagrafe.h"
 #include "register/roster/Anagrafe.h"
 #include "register/roster/Classi.h"
 
 #include <QDate>
-#include <QSqlDatabase>
 #include <QStringList>
 
 namespace numerella::docente {
@@ -56,16 +56,16 @@ struct EsitoImportazione
 };
 
 // Reads the year's roster, plans and stores the new pupils in one transaction. `anteprima` must be valid.
-EsitoImportazione importaAlunni(QSqlDatabase& db, const AnteprimaAnagrafe& anteprima, const QString& anno,
+EsitoImportazione importaAlunni(AccessoAnagrafe& registro, const AnteprimaAnagrafe& anteprima, const QString& anno,
                                 const QString& classe);
 
 // The same in two steps, for a preview between them: the plan of importing `anteprima` into the year as the
 // store has it now (nothing stored; `errore` set when the store could not be read), then the plan's new
 // pupils stored in one transaction: empty when done, or why nothing was (in Italian, the store's kind in
 // `errore`).
-EsitoImportazione pianificaNelRegistro(QSqlDatabase& db, const AnteprimaAnagrafe& anteprima, const QString& anno,
-                                       const QString& classe);
-QString salvaImportazione(QSqlDatabase& db, const QString& anno, const PianoImportazione& piano,
+EsitoImportazione pianificaNelRegistro(AccessoAnagrafe& registro, const AnteprimaAnagrafe& anteprima,
+                                       const QString& anno, const QString& classe);
+QString salvaImportazione(AccessoAnagrafe& registro, const QString& anno, const PianoImportazione& piano,
                           ErroreRegistro* errore = nullptr);
 
 // Why a file's pupils cannot go anywhere (no Classe column and no class given: the text names the command

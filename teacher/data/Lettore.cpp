@@ -10,7 +10,7 @@ namespace numerella::docente {
 class Lettore::Filo : public QThread
 {
 public:
-    std::unique_ptr<Letture> letture;
+    std::unique_ptr<Accesso> accesso;
     QObject* dentro = nullptr;
 };
 
@@ -23,7 +23,10 @@ Lettore::Lettore(std::function<std::unique_ptr<Letture>()> fabbrica) : m_filo(ne
     fili::conta(m_filo);
     m_filo->start();
     Filo* filo = m_filo;
-    QMetaObject::invokeMethod(filo->dentro, [filo, fabbrica] { filo->letture = fabbrica(); });
+    QMetaObject::invokeMethod(filo->dentro, [filo, fabbrica] {
+        if (auto letture = fabbrica())
+            filo->accesso = std::make_unique<Accesso>(std::move(letture));
+    });
 }
 
 Lettore::~Lettore()
@@ -32,18 +35,18 @@ Lettore::~Lettore()
     // thread, and the thread ends.
     Filo* filo = m_filo;
     QMetaObject::invokeMethod(filo->dentro, [filo] {
-        filo->letture.reset();
+        filo->accesso.reset();
         filo->dentro->deleteLater();
         filo->quit();
     });
 }
 
-void Lettore::esegui(std::function<void(Letture&)> lavoro)
+void Lettore::esegui(std::function<void(Accesso&)> lavoro)
 {
     Filo* filo = m_filo;
     QMetaObject::invokeMethod(filo->dentro, [filo, lavoro = std::move(lavoro)] {
-        if (filo->letture)
-            lavoro(*filo->letture);
+        if (filo->accesso)
+            lavoro(*filo->accesso);
     });
 }
 

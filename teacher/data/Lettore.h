@@ -1,9 +1,11 @@
 #pragma once
-// The register read off the window's thread: one thread of its own holding the one connection (Letture), to
-// which the window and its views hand requests. Each request carries its answer and its error (the
+// The register read off the window's thread: one thread of its own holding the one store (Accesso: the reads,
+// Letture, and the roster's and privacy's access on the same connection), to which the window and its views
+// hand requests. Each request carries its answer and its error (the
 // register's typed error) back to the window's thread, where it is dropped when a newer request of the same
 // Turno has overtaken it, or when its asker is gone. Letting go of a reader never waits for it: a connection
 // still being tried ends in its own thread, which then goes by itself.
+#include "register/access/Accesso.h"
 #include "register/reads/Letture.h"
 #include "register/store/ErroreRegistro.h"
 
@@ -14,10 +16,12 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace numerella::docente {
 
 using letture::Letture;
+using numerella::Accesso;
 
 // One line of requests of one asker: each new request overtakes those before it, whose answers are dropped
 // (and whose work is skipped when it has not begun).
@@ -48,19 +52,18 @@ public:
     Lettore(const Lettore&) = delete;
     Lettore& operator=(const Lettore&) = delete;
 
-    // Runs `lavoro` on the store in the reader's thread; `poi` gets its result and the store's error (none
-    // when it went well) in the window's thread, unless a newer request of `turno` has come since or the
-    // turno's asker is gone.
-    template <class R>
-    void chiedi(Turno& turno, std::function<R(Letture&)> lavoro, std::function<void(R, const ErroreRegistro&)> poi)
+    // Runs `lavoro` on the store in the reader's thread (given the reads, Letture&, or the whole store,
+    // Accesso&); `poi` gets its result and the reads' last error (none when it went well) in the window's
+    // thread, unless a newer request of `turno` has come since or the turno's asker is gone.
+    template <class R, class F> void chiedi(Turno& turno, F lavoro, std::function<void(R, const ErroreRegistro&)> poi)
     {
         const quint64 numero = turno.m_ultima->fetch_add(1) + 1;
         auto ultima = turno.m_ultima;
         QPointer<QObject> chi(turno.m_contesto);
-        esegui([numero, ultima, chi, lavoro = std::move(lavoro), poi = std::move(poi)](Letture& a) {
+        esegui([numero, ultima, chi, lavoro = std::move(lavoro), poi = std::move(poi)](Accesso& a) {
             if (ultima->load() != numero)
                 return; // overtaken before it began
-            auto risposta = std::make_shared<std::pair<R, ErroreRegistro>>(lavoro(a), a.guasto());
+            auto risposta = std::make_shared<std::pair<R, ErroreRegistro>>(esito<R>(lavoro, a), a.letture().guasto());
             // Delivered through the application object, which lives in the window's thread: the asker
             // (a QPointer) is looked at only there.
             QMetaObject::invokeMethod(
@@ -83,7 +86,14 @@ public:
 
 private:
     class Filo;
-    void esegui(std::function<void(Letture&)> lavoro);
+    template <class R, class F> static R esito(F& lavoro, Accesso& a)
+    {
+        if constexpr (std::is_invocable_v<F&, Accesso&>)
+            return lavoro(a);
+        else
+            return lavoro(a.letture());
+    }
+    void esegui(std::function<void(Accesso&)> lavoro);
 
     Filo* m_filo;
 };

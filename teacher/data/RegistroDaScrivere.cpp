@@ -3,7 +3,6 @@
 #include "platform/Impostazioni.h"
 #include "platform/RegistroRisultati.h"
 #include "register/PraticaRegistrata.h"
-#include "register/store/Schema.h"
 
 namespace numerella::docente {
 
@@ -23,7 +22,9 @@ bool RegistroDaScrivere::apri(bool soloLocale, const std::function<void(const QS
             m_errore = m_server->errore() + QStringLiteral(". Con --locale si usa il registro di questo computer.");
             return false;
         }
-        if (const int v = versionePostgres(m_server->connessione()); v < kVersioneClassi) {
+        m_anagrafe = std::make_unique<AccessoAnagrafe>(*m_server);
+        m_riservatezza = std::make_unique<AccessoRiservatezza>(*m_server);
+        if (const int v = m_anagrafe->versione(); v < kVersioneClassi) {
             m_errore = QStringLiteral("Il registro del server della scuola non ha ancora le classi (versione %1): "
                                       "va aggiornato con registro-postgresql.sql.")
                            .arg(v);
@@ -36,6 +37,8 @@ bool RegistroDaScrivere::apri(bool soloLocale, const std::function<void(const QS
         m_errore = m_locale->errore();
         return false;
     }
+    m_anagrafe = std::make_unique<AccessoAnagrafe>(*m_locale);
+    m_riservatezza = std::make_unique<AccessoRiservatezza>(*m_locale);
     if (!m_locale->fileSpostato().isEmpty() && avviso)
         avviso(QStringLiteral("Il registro di questo computer era danneggiato: spostato in %1.")
                    .arg(m_locale->fileSpostato()));

@@ -36,16 +36,6 @@ QStringList anniProposti(const QString& corrente, const QString& anno)
     return anni;
 }
 
-QString testoRifiuto(const ErroreRegistro& errore, const QString& cosa, const QString& permesso,
-                     const QString& duplicato)
-{
-    if (errore.tipo == ErroreRegistro::Tipo::Permesso)
-        return permesso;
-    if (errore.tipo == ErroreRegistro::Tipo::Duplicato)
-        return duplicato;
-    return QStringLiteral("Non è stato possibile %1: %2.").arg(cosa, errore.testo);
-}
-
 struct VistaClassi::Dati
 {
     bool suServer = false;
@@ -135,22 +125,10 @@ VistaClassi::VistaClassi(QWidget* genitore)
     m_soloClasse->setObjectName(QStringLiteral("SoloClasseScelta"));
     m_soloClasse->setAccessibleName(m_soloClasse->text());
 
-    m_gruppoDocenti = new QGroupBox(QStringLiteral("Docenti della classe"), this);
-    m_gruppoDocenti->setObjectName(QStringLiteral("GruppoDocenti"));
-    m_gruppoDocenti->setAccessibleName(m_gruppoDocenti->title());
-    m_docenti = new QListWidget(m_gruppoDocenti);
-    m_docenti->setObjectName(QStringLiteral("ElencoDocenti"));
-    m_docenti->setAccessibleName(QStringLiteral("Docenti della classe"));
-    m_ruolo = casella(QStringLiteral("Nome di accesso del docente"), QStringLiteral("RuoloDocente"), m_gruppoDocenti);
-    QPushButton* aggiungiDocente =
-        pulsante(QStringLiteral("Assegna la classe"), QStringLiteral("AggiungiDocente"), m_gruppoDocenti);
-    QPushButton* togliDocente =
-        pulsante(QStringLiteral("Togli la classe al docente scelto"), QStringLiteral("TogliDocente"), m_gruppoDocenti);
-    auto* colonnaDocenti = new QVBoxLayout(m_gruppoDocenti);
-    colonnaDocenti->addWidget(m_docenti, 1);
-    colonnaDocenti->addWidget(m_ruolo);
-    colonnaDocenti->addWidget(aggiungiDocente);
-    colonnaDocenti->addWidget(togliDocente);
+    m_scritture = new ScrittureAnagrafe([this] { return m_lettore; }, this);
+    m_importazione =
+        new ImportazioneClassi([this] { return m_lettore; }, [this] { return m_anno; }, *m_scritture, this);
+    m_gruppoDocenti = new DocentiClassi(*m_scritture, this);
     m_gruppoDocenti->hide();
 
     m_esito = new QLabel(this);
@@ -204,8 +182,14 @@ VistaClassi::VistaClassi(QWidget* genitore)
     connect(aggiungiAlunno, &QPushButton::clicked, this, &VistaClassi::aggiungiAlunno);
     connect(cambia, &QPushButton::clicked, this, &VistaClassi::cambiaNome);
     connect(importa, &QPushButton::clicked, this, &VistaClassi::importa);
-    connect(aggiungiDocente, &QPushButton::clicked, this, &VistaClassi::aggiungiDocente);
-    connect(togliDocente, &QPushButton::clicked, this, &VistaClassi::togliDocente);
+    // A write done or refused: its words, then the view as the register is now.
+    connect(m_scritture, &ScrittureAnagrafe::esito, m_esito, &QLabel::setText);
+    connect(m_scritture, &ScrittureAnagrafe::rifiutata, this, &Vista::errore);
+    connect(m_scritture, &ScrittureAnagrafe::scritta, this, &VistaClassi::ricarica);
+    connect(m_importazione, &ImportazioneClassi::esito, m_esito, &QLabel::setText);
+    connect(m_importazione, &ImportazioneClassi::errore, this, &Vista::errore);
+    connect(m_importazione, &ImportazioneClassi::finita, this, &Vista::caricata);
+    connect(m_gruppoDocenti, &DocentiClassi::errore, this, &Vista::errore);
 }
 
 QString VistaClassi::nomeEsportazione() const
@@ -249,14 +233,14 @@ void VistaClassi::ricarica()
     const QString nomeClasse = m_nomeClasse;
     m_lettore->chiedi<Dati>(
         m_turno,
-        [anno, nomeClasse](Letture& a) {
+        [anno, nomeClasse](Accesso& a) {
             Dati d;
-            d.suServer = a.suServer();
-            ErroreRegistro e;
-            QSqlDatabase& db = a.connessione();
-            const auto classi = classiDellAnno(db, anno, &e);
+            d.suServer = a.letture().suServer();
+            AccessoAnagrafe& anagrafe = a.anagrafe();
+            const auto classi = anagrafe.classi(anno);
             if (!classi) {
-                d.errore = QStringLiteral("Le classi dell'anno %1 non si possono leggere: %2.").arg(anno, e.testo);
+                d.errore = QStringLiteral("Le classi dell'anno %1 non si possono leggere: %2.")
+                               .arg(anno, classi.errore().testo);
                 return d;
             }
             d.classi = *classi;
@@ -265,27 +249,28 @@ void VistaClassi::ricarica()
                     d.classe = c.id;
                     d.nomeClasse = c.nome;
                 }
-                const auto iscritti = iscrittiDellaClasse(db, c.id, &e);
+                const auto iscritti = anagrafe.iscritti(c.id);
                 if (!iscritti) {
-                    d.errore =
-                        QStringLiteral("Gli alunni della classe %1 non si possono leggere: %2.").arg(c.nome, e.testo);
+                    d.errore = QStringLiteral("Gli alunni della classe %1 non si possono leggere: %2.")
+                                   .arg(c.nome, iscritti.errore().testo);
                     return d;
                 }
                 d.iscritti += *iscritti;
             }
             // On the server, only the names of the classes the role sees: one taken in another class is
             // refused by the database when the pupil is added.
-            const auto chiavi = chiaviDellAnno(db, anno, &e);
+            const auto chiavi = anagrafe.chiavi(anno);
             if (!chiavi) {
-                d.errore = QStringLiteral("I nomi dell'anno %1 non si possono leggere: %2.").arg(anno, e.testo);
+                d.errore =
+                    QStringLiteral("I nomi dell'anno %1 non si possono leggere: %2.").arg(anno, chiavi.errore().testo);
                 return d;
             }
             d.chiavi = *chiavi;
             if (d.suServer && d.classe != 0) {
-                const auto docenti = docentiDellaClasse(db, d.classe, &e);
+                const auto docenti = anagrafe.docenti(d.classe);
                 if (!docenti)
                     d.errore = QStringLiteral("I docenti della classe %1 non si possono leggere: %2.")
-                                   .arg(d.nomeClasse, e.testo);
+                                   .arg(d.nomeClasse, docenti.errore().testo);
                 else
                     d.docenti = *docenti;
             }
@@ -311,8 +296,7 @@ void VistaClassi::mostraDati(const Dati& d)
         }
     }
     m_gruppoDocenti->setVisible(d.suServer);
-    m_docenti->clear();
-    m_docenti->addItems(d.docenti);
+    m_gruppoDocenti->mostra(d.classe, d.nomeClasse, d.docenti);
     mostraIscritti();
     if (!d.errore.isEmpty())
         emit errore(d.errore);
@@ -358,29 +342,6 @@ void VistaClassi::proponiNome()
     m_nomeDaDigitare->setText(proposto);
 }
 
-void VistaClassi::scrivi(std::function<bool(QSqlDatabase&, ErroreRegistro*)> lavoro, const QString& fatto,
-                         std::function<QString(const ErroreRegistro&)> rifiuto)
-{
-    if (!m_lettore)
-        return;
-    Turno& turno = m_scritture.nuova();
-    using Esito = std::pair<bool, ErroreRegistro>;
-    m_lettore->chiedi<Esito>(
-        turno,
-        [lavoro](Letture& a) {
-            ErroreRegistro e;
-            const bool ok = lavoro(a.connessione(), &e);
-            return Esito{ok, e};
-        },
-        [this, fatto, rifiuto, t = &turno](const Esito& esito, const ErroreRegistro&) {
-            m_scritture.finita(t);
-            m_esito->setText(esito.first ? fatto : QString());
-            if (!esito.first)
-                emit errore(rifiuto(esito.second));
-            ricarica();
-        });
-}
-
 void VistaClassi::aggiungiClasse()
 {
     const QString nome = m_nuovaClasse->text().simplified();
@@ -391,14 +352,7 @@ void VistaClassi::aggiungiClasse()
     const QString anno = m_anno;
     m_nomeClasse = nome;
     m_nuovaClasse->clear();
-    scrivi([anno, nome](QSqlDatabase& db,
-                        ErroreRegistro* e) { return numerella::aggiungiClasse(db, anno, nome, e).has_value(); },
-           QStringLiteral("Aggiunta la classe %1.").arg(nome),
-           [anno, nome](const ErroreRegistro& e) {
-               return testoRifiuto(e, QStringLiteral("aggiungere la classe %1").arg(nome),
-                                   QStringLiteral("Solo la segreteria può aggiungere le classi."),
-                                   QStringLiteral("La classe %1 c'è già nell'anno scolastico %2.").arg(nome, anno));
-           });
+    m_scritture->aggiungiClasse(anno, nome);
 }
 
 void VistaClassi::aggiungiAlunno()
@@ -430,19 +384,7 @@ void VistaClassi::aggiungiAlunno()
     m_nome->clear();
     m_nomeDaDigitare->clear();
     m_nomeToccato = false;
-    scrivi(
-        [classe, cognome, nome, daDigitare](QSqlDatabase& db, ErroreRegistro* e) {
-            return aggiungiIscritto(db, classe, cognome, nome, daDigitare, e).has_value();
-        },
-        QStringLiteral("Aggiunto l'alunno %1 (nome da digitare: %2).")
-            .arg((cognome + u' ' + nome).trimmed(), daDigitare),
-        [daDigitare, classe = m_nomeClasse](const ErroreRegistro& e) {
-            return testoRifiuto(e, QStringLiteral("aggiungere l'alunno"),
-                                QStringLiteral("Il registro non permette a questo utente di aggiungere alunni alla "
-                                               "classe %1.")
-                                    .arg(classe),
-                                QStringLiteral("Il nome «%1» è già di un altro alunno di quest'anno.").arg(daDigitare));
-        });
+    m_scritture->aggiungiIscritto(classe, m_nomeClasse, cognome, nome, daDigitare);
 }
 
 void VistaClassi::cambiaNome()
@@ -463,117 +405,23 @@ void VistaClassi::cambiaNome()
         emit errore(motivo);
         return;
     }
-    scrivi([id = iscritto.id, daDigitare](QSqlDatabase& db,
-                                          ErroreRegistro* e) { return cambiaNomeDaDigitare(db, id, daDigitare, e); },
-           QStringLiteral("%1 ora scrive «%2».").arg(iscritto.nomeDaDigitare, daDigitare),
-           [daDigitare](const ErroreRegistro& e) {
-               return testoRifiuto(
-                   e, QStringLiteral("cambiare il nome da digitare"),
-                   QStringLiteral("Il registro non permette a questo utente di cambiare gli alunni di questa classe."),
-                   QStringLiteral("Il nome «%1» è già di un altro alunno di quest'anno.").arg(daDigitare));
-           });
+    m_scritture->cambiaNomeDaDigitare(iscritto, daDigitare);
 }
 
 void VistaClassi::aggiungiDocente()
 {
-    const QString ruolo = m_ruolo->text().trimmed();
-    if (m_classe == 0 || ruolo.isEmpty()) {
-        emit errore(QStringLiteral("Scegli una classe e scrivi il nome di accesso del docente."));
-        return;
-    }
-    m_ruolo->clear();
-    scrivi([ruolo, classe = m_classe](QSqlDatabase& db,
-                                      ErroreRegistro* e) { return assegnaDocente(db, ruolo, classe, e); },
-           QStringLiteral("La classe %1 è ora anche di %2.").arg(m_nomeClasse, ruolo),
-           [](const ErroreRegistro& e) {
-               return testoRifiuto(e, QStringLiteral("assegnare la classe"),
-                                   QStringLiteral("Solo la segreteria può assegnare le classi ai docenti."), e.testo);
-           });
+    m_gruppoDocenti->aggiungi();
 }
 
 void VistaClassi::togliDocente()
 {
-    const QListWidgetItem* scelto = m_docenti->currentItem();
-    if (m_classe == 0 || !scelto) {
-        emit errore(QStringLiteral("Scegli prima un docente nell'elenco dei docenti della classe."));
-        return;
-    }
-    const QString ruolo = scelto->text();
-    scrivi([ruolo, classe = m_classe](QSqlDatabase& db,
-                                      ErroreRegistro* e) { return numerella::togliDocente(db, ruolo, classe, e); },
-           QStringLiteral("La classe %1 non è più di %2.").arg(m_nomeClasse, ruolo),
-           [](const ErroreRegistro& e) {
-               return testoRifiuto(e, QStringLiteral("togliere la classe"),
-                                   QStringLiteral("Solo la segreteria può togliere le classi ai docenti."), e.testo);
-           });
+    m_gruppoDocenti->togli();
 }
 
 void VistaClassi::importa()
 {
-    if (!m_lettore || !m_servizi.fileAnagrafe)
-        return;
-    const QString file = m_servizi.fileAnagrafe();
-    if (file.isEmpty())
-        return;
-    const QString anno = m_anno;
-    const QString classe = m_nomeClasse;
-    const bool soloClasse = m_soloClasse->isChecked();
-    // The file is read and the plan made on the reader's thread; nothing is stored before the teacher's yes.
-    m_lettore->chiedi<EsitoImportazione>(
-        m_turnoImporta,
-        [file, anno, classe, soloClasse](Letture& a) {
-            const AnteprimaAnagrafe anteprima = leggiAnagrafe(file);
-            EsitoImportazione esito;
-            if (!anteprima.valida()) {
-                esito.errore = anteprima.errore;
-                return esito;
-            }
-            if (!anteprima.haClasse && classe.isEmpty()) {
-                esito.errore = QStringLiteral("Il file non ha la colonna Classe: scegli prima la classe in cui "
-                                              "aggiungere gli alunni.");
-                return esito;
-            }
-            return pianificaNelRegistro(a.connessione(), anteprima, anno,
-                                        anteprima.haClasse && !soloClasse ? QString() : classe);
-        },
-        [this, anno](const EsitoImportazione& esito, const ErroreRegistro&) {
-            if (!esito.errore.isEmpty()) {
-                m_esito->setText(QStringLiteral("Nessun alunno importato."));
-                emit errore(esito.errore);
-                emit caricata();
-                return;
-            }
-            if (anno != m_anno || !m_servizi.confermaImportazione ||
-                !m_servizi.confermaImportazione(this, esito.piano, anno)) {
-                m_esito->setText(QStringLiteral("Importazione annullata: nessun alunno aggiunto."));
-                emit caricata();
-                return;
-            }
-            salvaPiano(esito.piano);
-        });
-}
-
-void VistaClassi::salvaPiano(const PianoImportazione& piano)
-{
-    const QString anno = m_anno;
-    const bool classiNuove = !piano.classiNuove.isEmpty();
-    auto testo = std::make_shared<QString>();
-    scrivi(
-        [anno, piano, testo](QSqlDatabase& db, ErroreRegistro* e) {
-            *testo = salvaImportazione(db, anno, piano, e);
-            return testo->isEmpty();
-        },
-        piano.nuovi.isEmpty()
-            ? QStringLiteral("Nessun alunno da aggiungere.")
-            : QStringLiteral("Importati %1 alunni nell'anno scolastico %2.").arg(piano.nuovi.size()).arg(anno),
-        [testo, classiNuove](const ErroreRegistro& e) {
-            if (e.tipo == ErroreRegistro::Tipo::Permesso)
-                return classiNuove ? QStringLiteral("Solo la segreteria può aggiungere le classi: nessun alunno "
-                                                    "importato.")
-                                   : QStringLiteral("Il registro non permette a questo utente di aggiungere alunni: "
-                                                    "nessun alunno importato.");
-            return *testo;
-        });
+    if (m_lettore)
+        m_importazione->importa(m_anno, m_nomeClasse, m_soloClasse->isChecked());
 }
 
 } // namespace numerella::docente

@@ -134,24 +134,23 @@ void VistaNomiDaAssegnare::ricarica()
     const QString anno = m_anno;
     m_lettore->chiedi<Dati>(
         m_turno,
-        [anno](Letture& a) {
+        [anno](Accesso& a) {
             Dati d;
-            ErroreRegistro e;
-            QSqlDatabase& db = a.connessione();
-            const auto nomi = nomiDaAssegnare(db, anno, &e);
-            const auto classi = nomi ? classiDellAnno(db, anno, &e) : std::nullopt;
+            AccessoAnagrafe& anagrafe = a.anagrafe();
+            const auto nomi = anagrafe.nomiDaAssegnare(anno);
+            const auto classi = nomi ? anagrafe.classi(anno) : Esito<QList<Classe>>(nomi.errore());
             if (!classi) {
-                d.errore =
-                    QStringLiteral("I nomi da assegnare dell'anno %1 non si possono leggere: %2.").arg(anno, e.testo);
+                d.errore = QStringLiteral("I nomi da assegnare dell'anno %1 non si possono leggere: %2.")
+                               .arg(anno, classi.errore().testo);
                 return d;
             }
             QStringList candidati;
             for (const Classe& c : *classi) {
                 d.classi.insert(c.id, c.nome);
-                const auto iscritti = iscrittiDellaClasse(db, c.id, &e);
+                const auto iscritti = anagrafe.iscritti(c.id);
                 if (!iscritti) {
-                    d.errore =
-                        QStringLiteral("Gli alunni della classe %1 non si possono leggere: %2.").arg(c.nome, e.testo);
+                    d.errore = QStringLiteral("Gli alunni della classe %1 non si possono leggere: %2.")
+                                   .arg(c.nome, iscritti.errore().testo);
                     return d;
                 }
                 for (const Iscritto& i : *iscritti)
@@ -241,23 +240,17 @@ void VistaNomiDaAssegnare::assegna()
     Turno& turno = m_scritture.nuova();
     const QString grafia = m_modello.riga(r).nome.grafia;
     const QString alunno = m_alunni->currentText();
-    using Esito = std::pair<bool, ErroreRegistro>;
-    m_lettore->chiedi<Esito>(
-        turno,
-        [grafia, iscritto](Letture& a) {
-            ErroreRegistro e;
-            const bool ok = assegnaGrafia(a.connessione(), grafia, iscritto, &e);
-            return Esito{ok, e};
-        },
-        [this, grafia, alunno, t = &turno](const Esito& esito, const ErroreRegistro&) {
+    m_lettore->chiedi<ErroreRegistro>(
+        turno, [grafia, iscritto](Accesso& a) { return a.anagrafe().assegnaGrafia(grafia, iscritto); },
+        [this, grafia, alunno, t = &turno](const ErroreRegistro& esito, const ErroreRegistro&) {
             m_scritture.finita(t);
-            m_esito->setText(esito.first ? QStringLiteral("«%1» ora è di %2: le sue pratiche, e quelle che verranno, "
-                                                          "contano per quell'alunno.")
-                                               .arg(grafia, alunno)
-                                         : QString());
-            if (!esito.first)
+            m_esito->setText(!esito ? QStringLiteral("«%1» ora è di %2: le sue pratiche, e quelle che verranno, "
+                                                     "contano per quell'alunno.")
+                                          .arg(grafia, alunno)
+                                    : QString());
+            if (esito)
                 emit errore(testoRifiuto(
-                    esito.second, QStringLiteral("assegnare il nome «%1»").arg(grafia),
+                    esito, QStringLiteral("assegnare il nome «%1»").arg(grafia),
                     QStringLiteral("Il registro non permette a questo utente di assegnare nomi agli alunni di "
                                    "questa classe."),
                     QStringLiteral("Il nome «%1» è già di un alunno di quest'anno.").arg(grafia)));

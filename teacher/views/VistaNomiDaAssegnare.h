@@ -4,6 +4,7 @@
 // pupil: from then on that spelling is the pupil's, for the practices there and those to come.
 #include "register/roster/Classi.h"
 #include "register/roster/NomiDaDigitare.h"
+#include "teacher/views/ScrittureAnagrafe.h"
 #include "teacher/views/Tabella.h"
 #include "teacher/views/Vista.h"
 #include "teacher/views/VistaClassi.h"

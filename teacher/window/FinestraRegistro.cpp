@@ -5,10 +5,9 @@
 #include "register/PraticaRegistrata.h"
 #include "teacher/actions/AzioniDati.h"
 #include "teacher/actions/Csv.h"
+#include "teacher/data/Lettore.h"
 #include "teacher/dialogs/DialogoImportazione.h"
 #include "teacher/dialogs/DialogoImpostazioni.h"
-#include "teacher/data/Lettore.h"
-#include "teacher/window/Ruolo.h"
 #include "teacher/printouts/Stampe.h"
 #include "teacher/views/Vista.h"
 #include "teacher/views/VistaAlunni.h"
@@ -17,6 +16,7 @@
 #include "teacher/views/VistaPratica.h"
 #include "teacher/views/VistaSbagliate.h"
 #include "teacher/views/VistaTabellina.h"
+#include "teacher/window/Ruolo.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -82,8 +82,9 @@ struct Apertura
     std::optional<Ruolo> ruolo; // on the school's server
 };
 
-Apertura apriEConta(Letture& a)
+Apertura apriEConta(Accesso& accesso)
 {
+    Letture& a = accesso.letture();
     Apertura r;
     r.suServer = a.suServer();
     r.descrizione = a.descrizione();
@@ -96,7 +97,7 @@ Apertura apriEConta(Letture& a)
     r.pratiche = a.contaPratiche();
     r.invio = a.statoInvio();
     if (r.suServer)
-        r.ruolo = leggiRuolo(a.connessione(), nullptr);
+        r.ruolo = accesso.anagrafe().ruolo().valore();
     return r;
 }
 

@@ -193,8 +193,8 @@ void TestArchivio::migrazioni()
         auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("vecchia"));
         db.setDatabaseName(m_file);
         QVERIFY(db.open());
-        QString errore;
-        QVERIFY2(migraSqlite(db, &errore, da), qPrintable(errore));
+        const ErroreRegistro errore = migraSqlite(db, da);
+        QVERIFY2(!errore, qPrintable(errore.testo));
         QCOMPARE(versioneSqlite(db), da);
         if (da >= 1) {
             // A name whose key needs Unicode's case folding and the outer blanks taken off.

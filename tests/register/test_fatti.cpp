@@ -215,8 +215,8 @@ void TestFatti::risposteDiPrima()
         else
             db.setDatabaseName(file);
         QVERIFY(db.open());
-        QString errore;
-        QVERIFY2(server ? migraPostgres(db, &errore, da) : migraSqlite(db, &errore, da), qPrintable(errore));
+        const ErroreRegistro errore = server ? migraPostgres(db, da) : migraSqlite(db, da);
+        QVERIFY2(!errore, qPrintable(errore.testo));
         QSqlQuery q(db);
         const QString uuid = server ? QStringLiteral("CAST(? AS uuid)") : QStringLiteral("?");
         q.prepare(QStringLiteral("INSERT INTO pratica (id, nome, computer, utente, inizio, fine, fascia, modo,"

@@ -121,8 +121,8 @@ void TestServer::migrazioni()
         auto db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("vecchio"));
         preparaConnessioneServer(db, m_server.configurazione(), 10);
         QVERIFY(db.open());
-        QString errore;
-        QVERIFY2(migraPostgres(db, &errore, da), qPrintable(errore));
+        const ErroreRegistro errore = migraPostgres(db, da);
+        QVERIFY2(!errore, qPrintable(errore.testo));
         QCOMPARE(versionePostgres(db), da);
         if (da >= 1) {
             QSqlQuery q(db);
@@ -251,8 +251,8 @@ void TestServer::scriptDaOgniVersione()
         auto db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("vecchio"));
         preparaConnessioneServer(db, m_server.configurazione(), 10);
         QVERIFY(db.open());
-        QString errore;
-        QVERIFY2(migraPostgres(db, &errore, da), qPrintable(errore));
+        const ErroreRegistro errore = migraPostgres(db, da);
+        QVERIFY2(!errore, qPrintable(errore.testo));
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("vecchio"));
@@ -279,8 +279,8 @@ void TestServer::serverDaAggiornare()
         auto db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("vecchio"));
         preparaConnessioneServer(db, m_server.configurazione(), 10);
         QVERIFY(db.open());
-        QString errore;
-        QVERIFY2(migraPostgres(db, &errore, 2), qPrintable(errore));
+        const ErroreRegistro errore = migraPostgres(db, 2);
+        QVERIFY2(!errore, qPrintable(errore.testo));
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("vecchio"));
