@@ -210,13 +210,11 @@ bool Letture::apri()
         // the latest version only. A file of version 0 is no register, and is not made one.
         const int versione = versioneSqlite(m_db);
         if (versione > 0 && versione < versioneSchema()) {
-            QString errore;
-            ErroreRegistro tipo;
-            if (!migraSqlite(m_db, &errore, -1, &tipo)) {
-                m_guasto = tipo ? tipo : ErroreRegistro::nostro(ErroreRegistro::Tipo::Altro, {});
+            if (const ErroreRegistro tipo = migraSqlite(m_db)) {
+                m_guasto = tipo;
                 m_errore = QStringLiteral("Il registro di questo computer è di una versione precedente e non si è"
                                           " potuto aggiornare: ") +
-                           errore;
+                           tipo.testo;
                 m_guasto.testo = m_errore;
                 chiudi();
                 return false;

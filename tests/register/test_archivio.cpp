@@ -278,8 +278,8 @@ void TestArchivio::lettoDallInsegnante()
         auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("vecchia"));
         db.setDatabaseName(m_file);
         QVERIFY(db.open());
-        QString errore;
-        QVERIFY2(migraSqlite(db, &errore, da), qPrintable(errore));
+        const ErroreRegistro errore = migraSqlite(db, da);
+        QVERIFY2(!errore, qPrintable(errore.testo));
         QSqlQuery q(db);
         // With the key that the writer of a version with keys sets.
         q.prepare(QStringLiteral("INSERT INTO pratica (id, nome, computer, utente, inizio, fine, fascia, modo,"

@@ -302,8 +302,8 @@ void TestServer::lettureDaUnServerDaAggiornare()
         auto db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("vecchio"));
         preparaConnessioneServer(db, m_server.configurazione(), 10);
         QVERIFY(db.open());
-        QString errore;
-        QVERIFY2(migraPostgres(db, &errore, 8), qPrintable(errore));
+        const ErroreRegistro errore = migraPostgres(db, 8);
+        QVERIFY2(!errore, qPrintable(errore.testo));
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("vecchio"));

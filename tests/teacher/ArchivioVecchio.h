@@ -16,7 +16,13 @@ inline bool copiaAllaVersione(const QString& sorgente, const QString& file, int 
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("alla-versione"));
         db.setDatabaseName(file);
-        fatto = db.open() && migraSqlite(db, errore, versione);
+        fatto = db.open();
+        if (fatto) {
+            const ErroreRegistro migrata = migraSqlite(db, versione);
+            fatto = !migrata;
+            if (migrata && errore)
+                *errore = migrata.testo;
+        }
         QSqlQuery q(db);
         if (fatto) {
             q.prepare(QStringLiteral("ATTACH DATABASE ? AS sorgente"));
