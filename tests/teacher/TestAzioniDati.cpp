@@ -5,21 +5,21 @@
 // server: what a teacher's role and the office's may see, and a refusal told with the role's name; a pupil who
 // moved up into another teacher's class, erased and exported by that teacher, by the office and by the tables'
 // owner, from the window and from the command line (numerella-registro --esporta-alunno, --cancella-alunno).
-#include "../register/PraticheDiProva.h"
-#include "../register/ServerPostgres.h"
-#include "../reports/LetturaPdf.h"
+#include "LetturaPdf.h"
+#include "PraticheDiProva.h"
+#include "ServerPostgres.h"
 
 #include "platform/Impostazioni.h"
+#include "register/roster/Classi.h"
 #include "register/store/ArchivioLocale.h"
 #include "register/store/ArchivioServer.h"
-#include "register/roster/Classi.h"
 #include "teacher/actions/AzioniDati.h"
 #include "teacher/actions/DatiAlunno.h"
+#include "teacher/data/Lettore.h"
 #include "teacher/dialogs/DialogoAlunno.h"
 #include "teacher/dialogs/DialogoFineAnno.h"
-#include "teacher/window/FinestraRegistro.h"
-#include "teacher/data/Lettore.h"
 #include "teacher/views/VistaAlunni.h"
+#include "teacher/window/FinestraRegistro.h"
 
 #include "FakePlatform.h"
 #include "FakePrinter.h"

@@ -2,19 +2,19 @@
 // classes of this school year, a pupil with a spelling assigned to it, a pupil whose name another pupil typed
 // in the year before, a name of no pupil. Each read and each export takes back exactly its class's practices,
 // and a pupil of the roster is one pupil whatever it typed, never another of the same name in another year.
-#include "../register/PraticheDiProva.h"
-#include "../register/ServerPostgres.h"
+#include "PraticheDiProva.h"
+#include "ServerPostgres.h"
 
+#include "register/roster/Classi.h"
 #include "register/store/ArchivioLocale.h"
 #include "register/store/ArchivioServer.h"
-#include "register/roster/Classi.h"
 #include "teacher/actions/Csv.h"
-#include "teacher/window/FinestraRegistro.h"
 #include "teacher/data/Lettore.h"
 #include "teacher/data/Registro.h"
 #include "teacher/views/VistaAlunni.h"
 #include "teacher/views/VistaAlunno.h"
 #include "teacher/views/VistaSbagliate.h"
+#include "teacher/window/FinestraRegistro.h"
 
 #include "FakePlatform.h"
 #include "FakePrinter.h"
