@@ -441,13 +441,10 @@ void TestAzioniDati::ruoloSulServer()
     prova::ServerPostgres server;
     if (!server.avvia())
         QSKIP(qPrintable(QStringLiteral("PostgreSQL: ") + server.errore()));
-    QVERIFY2(server.psqlFile(QStringLiteral(NUMERELLA_SCRIPT_SQL)), qPrintable(server.errore()));
+    QVERIFY2(server.preparaScuola(QStringLiteral(NUMERELLA_SCRIPT_SQL),
+                                  {QStringLiteral("maria"), QStringLiteral("ugo")}, {QStringLiteral("ufficio")}),
+             qPrintable(server.errore()));
     bool ok = false;
-    server.psql(QStringLiteral("CREATE ROLE maria LOGIN IN ROLE numerella_insegnante;"
-                               " CREATE ROLE ugo LOGIN IN ROLE numerella_insegnante;"
-                               " CREATE ROLE ufficio LOGIN IN ROLE numerella_segreteria"),
-                QStringLiteral("postgres"), &ok);
-    QVERIFY2(ok, qPrintable(server.errore()));
     ArchivioServer ufficio;
     QVERIFY2(ufficio.apri(server.configurazione(QStringLiteral("ufficio"))), qPrintable(ufficio.errore()));
     ErroreRegistro e;
@@ -572,13 +569,10 @@ void TestAzioniDati::giuliaPassataDiClasse()
     prova::ServerPostgres server;
     if (!server.avvia())
         QSKIP(qPrintable(QStringLiteral("PostgreSQL: ") + server.errore()));
-    QVERIFY2(server.psqlFile(QStringLiteral(NUMERELLA_SCRIPT_SQL)), qPrintable(server.errore()));
+    QVERIFY2(server.preparaScuola(QStringLiteral(NUMERELLA_SCRIPT_SQL),
+                                  {QStringLiteral("maria"), QStringLiteral("luigi")}, {QStringLiteral("ufficio")}),
+             qPrintable(server.errore()));
     bool ok = false;
-    server.psql(QStringLiteral("CREATE ROLE maria LOGIN IN ROLE numerella_insegnante;"
-                               " CREATE ROLE luigi LOGIN IN ROLE numerella_insegnante;"
-                               " CREATE ROLE ufficio LOGIN IN ROLE numerella_segreteria"),
-                QStringLiteral("postgres"), &ok);
-    QVERIFY2(ok, qPrintable(server.errore()));
     ArchivioServer ufficio;
     QVERIFY2(ufficio.apri(server.configurazione(QStringLiteral("ufficio"))), qPrintable(ufficio.errore()));
     ErroreRegistro e;

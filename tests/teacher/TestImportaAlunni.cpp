@@ -199,12 +199,9 @@ void TestImportaAlunni::sulServerDellaScuola()
 {
     prova::ServerPostgres server;
     QVERIFY2(server.avvia(), qPrintable(server.errore()));
-    QVERIFY2(server.psqlFile(QStringLiteral(NUMERELLA_SCRIPT_SQL)), qPrintable(server.errore()));
-    bool ok = false;
-    server.psql(QStringLiteral("CREATE ROLE maria LOGIN IN ROLE numerella_insegnante;"
-                               " CREATE ROLE ufficio LOGIN IN ROLE numerella_segreteria"),
-                QStringLiteral("postgres"), &ok);
-    QVERIFY2(ok, qPrintable(server.errore()));
+    QVERIFY2(server.preparaScuola(QStringLiteral(NUMERELLA_SCRIPT_SQL), {QStringLiteral("maria")},
+                                  {QStringLiteral("ufficio")}),
+             qPrintable(server.errore()));
     const auto come = [&](const QString& ruolo) {
         const ConfigurazioneServer c = server.configurazione(ruolo);
         Impostazioni imp;
@@ -218,6 +215,7 @@ void TestImportaAlunni::sulServerDellaScuola()
     QVERIFY(come(QStringLiteral("ufficio")));
     const auto [u1, o1, e1] = esegui(argomenti, "Cognome;Nome;Classe\nRossi;Luca;2A\nNeri;Bruno;4B\n");
     QVERIFY2(u1 == 0 && o1.contains(QStringLiteral("Classi nuove: 2A, 4B.")), qPrintable(o1 + e1));
+    bool ok = false;
     server.psql(QStringLiteral("INSERT INTO docente_classe SELECT 'maria', id FROM classe WHERE nome = '2A'"),
                 QStringLiteral("postgres"), &ok);
     QVERIFY(ok);
