@@ -11,12 +11,12 @@
 #include <QDBusMessage>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
-#include <QElapsedTimer>
 #include <QMutex>
 #include <QProcess>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include <atomic>
 #include <thread>
 
 using namespace numerella;
@@ -275,8 +275,8 @@ private slots:
     }
 
     // Closed while the engine is still being made, or while it speaks, and neither ends: the closing
-    // returns within a short bound and leaves the thread to end on its own once the engine is done, the
-    // voice destroyed there and the sentence never said.
+    // returns while the engine still holds the thread and leaves it to end on its own once the engine is
+    // done, the voice destroyed there and the sentence never said.
     void chiusaSenzaAttendere_data()
     {
         QTest::addColumn<bool>("parlando");
@@ -335,22 +335,25 @@ private slots:
         });
         voce->pronuncia("Quanto fa sette pi\u00f9 cinque?");
         QVERIFY(s->iniziata.tryAcquire(1, 30000));
-        // Should the closing wait for the voice, it is let go after five seconds, so the fault fails the test.
+        // Should the closing wait for the voice, the voice is let go after thirty seconds, so that the fault
+        // fails the test instead of hanging it.
         QSemaphore chiusa;
+        std::atomic<bool> lasciataDallaGuardia = false;
         std::thread guardia([&] {
-            if (!chiusa.tryAcquire(1, 5000))
+            if (!chiusa.tryAcquire(1, 30000)) {
+                lasciataDallaGuardia = true;
                 s->via.release();
+            }
         });
-        QElapsedTimer tempo;
-        tempo.start();
         voce.reset();
-        const qint64 ms = tempo.elapsed();
+        // The closing is back while the engine still holds the voice's thread: the voice is not destroyed.
+        const bool ancoraViva = s->distrutta.available() == 0;
         chiusa.release();
         guardia.join();
-        qInfo("closed in %lld ms", ms);
         s->via.release();
         QVERIFY(s->distrutta.tryAcquire(1, 30000));
-        QVERIFY2(ms < 1000, qPrintable(QStringLiteral("closed in %1 ms").arg(ms)));
+        QVERIFY2(!lasciataDallaGuardia, "the closing waited for the voice");
+        QVERIFY(ancoraViva);
         QMutexLocker b(&s->mutex);
         QVERIFY(s->fatta && s->fatta != QThread::currentThread());
         QCOMPARE(s->morta, s->fatta);

@@ -107,8 +107,16 @@ void TestConcorrenza::ottoProcessiUnFileEUnServer()
     QCOMPARE(server.psql(QStringLiteral("SELECT count(*) FROM operazioni")).toInt(), operazioniAttese);
 }
 
+// Killed after a number of committed practices and a fraction of the next one drawn from a seed, printed so
+// that a failure can be replayed: NUMERELLA_SEME_UCCISIONI=<seed> draws the same.
 void TestConcorrenza::sigkillDuranteLaScrittura()
 {
+    bool dato = false;
+    quint32 seme = qEnvironmentVariable("NUMERELLA_SEME_UCCISIONI").toUInt(&dato);
+    if (!dato)
+        seme = QRandomGenerator::system()->generate();
+    qInfo("NUMERELLA_SEME_UCCISIONI=%u", seme);
+    QRandomGenerator caso(seme);
     QTemporaryDir cartella;
     const QString file = cartella.filePath(QStringLiteral("registro.sqlite"));
     QStringList scritte;
@@ -116,8 +124,7 @@ void TestConcorrenza::sigkillDuranteLaScrittura()
         QProcess p;
         p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--senza-fine"), file});
         QVERIFY(p.waitForStarted());
-        // Killed after a random number of committed practices and a random fraction of the next one.
-        const int dopo = QRandomGenerator::global()->bounded(3, 25);
+        const int dopo = caso.bounded(3, 25);
         int lette = 0;
         while (lette < dopo) {
             QVERIFY(p.state() == QProcess::Running);
@@ -128,7 +135,7 @@ void TestConcorrenza::sigkillDuranteLaScrittura()
                 ++lette;
             }
         }
-        QThread::usleep(QRandomGenerator::global()->bounded(20000));
+        QThread::usleep(caso.bounded(20000));
         ::kill(pid_t(p.processId()), SIGKILL);
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitStatus(), QProcess::CrashExit);

@@ -4,6 +4,7 @@
 // exits.
 #include "FakeCore.h"
 #include "FakePlatform.h"
+#include "ProgrammaFiglio.h"
 #include "core/Pratica.h"
 #include "core/Scelte.h"
 #include "platform/Applicazione.h"
@@ -39,39 +40,19 @@ constexpr int kEsatte = 2;
 int programma(int argc, char** argv)
 {
     Applicazione app(argc, argv);
-    Modulo1 scheda;
-    OrologioFinto orologio;
-    CasualeFinto caso;
-    SuonoFinto suono;
-    Pratica pratica(scheda, {orologio, caso, suono, "/cartella/del/programma"});
+    PraticaFinta finta;
     const Impostazioni impostazioni = leggiImpostazioni();
     const auto registro = RegistroRisultati::daImpostazioni(impostazioni, QStringLiteral(NUMERELLA_MODULO_REGISTRO));
     if (registro)
-        pratica.aggiungiOsservatore(*registro);
-
-    pratica.impostaNome("Interrotta");
-    pratica.scegliFascia(kFasce[1]);
-    pratica.scegliModo(kModi[0]);
-    pratica.inizia();
-    for (int n = 1; n <= kRisposte; ++n) {
-        pratica.nuovaDomanda();
-        orologio.ora += 3;
-        const std::string data = n == 2 ? scheda.RispostaEsatta + "1" : scheda.RispostaEsatta;
-        pratica.scriviRisposta(data);
-        pratica.verifica(data);
-        pratica.prossimaOperazione();
-    }
+        finta.pratica.aggiungiOsservatore(*registro);
     // The next question is on screen, unanswered, when the session ends.
-    pratica.nuovaDomanda();
+    finta.gioca("Interrotta", kFasce[1], kModi[0], kRisposte, 3, [](int n) { return n == 2; });
 
     app.esciSuSegnale();
     // Ready once the loop runs: the signal is then read by the loop itself.
-    QTimer::singleShot(0, &app, [] {
-        std::printf("pronto\n");
-        std::fflush(stdout);
-    });
+    ProgrammaFiglio::diPronto(app);
     const int esito = app.exec();
-    pratica.termina();
+    finta.pratica.termina();
     if (registro)
         registro->termina();
     return esito;
@@ -132,33 +113,16 @@ private slots:
         QFETCH(int, segnale);
         QTemporaryDir cartella;
         QVERIFY(cartella.isValid());
-        const QString config = cartella.filePath(QStringLiteral("config"));
-        QVERIFY(QDir().mkpath(config + QStringLiteral("/numerella")));
-        QFile conf(config + QStringLiteral("/numerella/numerella.conf"));
-        QVERIFY(conf.open(QIODevice::WriteOnly));
-        conf.write("[registro]\nattivo=true\n");
-        conf.close();
-
-        QProcess p;
-        auto ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.insert(QStringLiteral("XDG_DATA_HOME"), cartella.filePath(QStringLiteral("dati")));
-        ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
-        ambiente.insert(QStringLiteral("XDG_CONFIG_DIRS"), cartella.filePath(QStringLiteral("nessuna")));
-        ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p.setProcessEnvironment(ambiente);
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--programma")});
-        QVERIFY(p.waitForStarted());
-        while (!p.canReadLine())
-            QVERIFY2(p.waitForReadyRead(60000), "the child never said it was ready");
-        QCOMPARE(p.readLine().trimmed(), QByteArray("pronto"));
+        ProgrammaFiglio figlio(cartella.path());
+        QVERIFY2(figlio.avvia(), "the child never said it was ready");
+        QProcess& p = figlio.processo();
         QCOMPARE(::kill(pid_t(p.processId()), segnale), 0);
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 0);
 
         ArchivioLocale a;
-        QVERIFY(a.apri(cartella.filePath(QStringLiteral("dati/numerella/registro.sqlite"))));
+        QVERIFY(a.apri(figlio.archivio()));
         QSqlQuery q(a.connessione());
         QVERIFY(q.exec(QStringLiteral("SELECT id, nome, fascia, modo, completa, risposte, esatte FROM pratiche")));
         QVERIFY(q.next());
@@ -189,7 +153,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && std::strcmp(argv[1], "--programma") == 0)
+    if (ProgrammaFiglio::eIlProgramma(argc, argv))
         return programma(argc, argv);
     Applicazione app(argc, argv);
     TestFineSegnalata prova;

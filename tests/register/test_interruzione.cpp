@@ -4,6 +4,7 @@
 #include "FakeCore.h"
 #include "FakePlatform.h"
 #include "PraticheDiProva.h"
+#include "ProgrammaFiglio.h"
 #include "ServerPostgres.h"
 #include "core/Pratica.h"
 #include "core/Scelte.h"
@@ -39,41 +40,19 @@ int programma(int argc, char** argv)
 {
     const int risposte = std::atoi(argv[2]);
     Applicazione app(argc, argv);
-    Modulo1 scheda;
-    OrologioFinto orologio;
-    CasualeFinto caso;
-    SuonoFinto suono;
-    Pratica pratica(scheda, {orologio, caso, suono, "/cartella/del/programma"});
+    PraticaFinta finta;
     const auto registro =
         RegistroRisultati::daImpostazioni(leggiImpostazioni(), QStringLiteral(NUMERELLA_MODULO_REGISTRO));
     if (!registro)
         return 3;
-    pratica.aggiungiOsservatore(*registro);
-    pratica.impostaNome("Interrotta");
-    pratica.scegliFascia(kFasce[2]);
-    pratica.scegliModo(kModi[0]);
-    pratica.inizia();
-    for (int n = 1; n <= risposte; ++n) {
-        pratica.nuovaDomanda();
-        orologio.ora += 2;
-        const std::string data = n % 5 == 0 ? scheda.RispostaEsatta + "1" : scheda.RispostaEsatta;
-        pratica.scriviRisposta(data);
-        pratica.verifica(data);
-        if (n % kOperazioniPerEsercizio == 0)
-            pratica.nuovoEsercizio();
-        else
-            pratica.prossimaOperazione();
-    }
-    pratica.nuovaDomanda();
+    finta.pratica.aggiungiOsservatore(*registro);
+    finta.gioca("Interrotta", kFasce[2], kModi[0], risposte, 2, [](int n) { return n % 5 == 0; });
     QWidget finestra;
     finestra.resize(200, 100);
     finestra.show();
-    QTimer::singleShot(0, &app, [] {
-        std::printf("pronto\n");
-        std::fflush(stdout);
-    });
+    ProgrammaFiglio::diPronto(app);
     const int esito = app.exec();
-    pratica.termina();
+    finta.pratica.termina();
     registro->termina();
     return esito;
 }
@@ -120,15 +99,9 @@ private slots:
         m_server.psql(QStringLiteral("TRUNCATE pratica CASCADE"), QStringLiteral("postgres"), &vuoto);
         QTemporaryDir cartella;
         QVERIFY(cartella.isValid());
-        const QString config = cartella.filePath(QStringLiteral("config"));
-        QVERIFY(QDir().mkpath(config + QStringLiteral("/numerella")));
-        QFile conf(config + QStringLiteral("/numerella/numerella.conf"));
-        QVERIFY(conf.open(QIODevice::WriteOnly));
-        conf.write(QStringLiteral("[registro]\nattivo=true\n[server]\nhost=%1\nutente=postgres\nsslmode=disable\n")
-                       .arg(m_server.cartellaSocket())
-                       .toUtf8());
-        conf.close();
-        const QString file = cartella.filePath(QStringLiteral("dati/numerella/registro.sqlite"));
+        ProgrammaFiglio figlio(cartella.path());
+        figlio.usaServer(m_server.configurazione());
+        const QString file = figlio.archivio();
 
         QProcess x;
         if (xServer) {
@@ -145,24 +118,12 @@ private slots:
         }
         const QByteArray display = x.readLine().trimmed();
 
-        QProcess p;
-        auto ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.insert(QStringLiteral("XDG_DATA_HOME"), cartella.filePath(QStringLiteral("dati")));
-        ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
-        ambiente.insert(QStringLiteral("XDG_CONFIG_DIRS"), cartella.filePath(QStringLiteral("nessuna")));
         if (xServer) {
-            ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-            ambiente.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(display));
-        } else {
-            ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            figlio.imposta(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            figlio.imposta(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(display));
         }
-        p.setProcessEnvironment(ambiente);
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--programma"), QString::number(risposte)});
-        QVERIFY(p.waitForStarted());
-        while (!p.canReadLine())
-            QVERIFY2(p.waitForReadyRead(60000), "the child never said it was ready");
-        QCOMPARE(p.readLine().trimmed(), QByteArray("pronto"));
+        QVERIFY2(figlio.avvia({QString::number(risposte)}), "the child never said it was ready");
+        QProcess& p = figlio.processo();
 
         // Each answer reaches the store on its own: the k-th one appears there while the program runs.
         const auto operazioni = [&] {
@@ -274,7 +235,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (argc > 2 && std::strcmp(argv[1], "--programma") == 0)
+    if (argc > 2 && ProgrammaFiglio::eIlProgramma(argc, argv))
         return programma(argc, argv);
     QCoreApplication app(argc, argv);
     TestInterruzione prova;

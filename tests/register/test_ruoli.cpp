@@ -5,10 +5,10 @@
 #include "PraticheDiProva.h"
 #include "ServerPostgres.h"
 #include "core/PianoRipasso.h"
-#include "register/store/ArchivioServer.h"
-#include "register/roster/Classi.h"
 #include "register/reads/Fatti.h"
 #include "register/reads/Letture.h"
+#include "register/roster/Classi.h"
+#include "register/store/ArchivioServer.h"
 
 #include <QDateTime>
 #include <QtTest>
@@ -67,13 +67,8 @@ void TestRuoli::initTestCase()
 {
     QVERIFY2(m_server.avvia(), qPrintable(m_server.errore()));
     QVERIFY2(m_server.azzera({kMaria, kLuigi, kUfficio}), qPrintable(m_server.errore()));
-    QVERIFY2(m_server.psqlFile(QStringLiteral(NUMERELLA_SCRIPT_SQL)), qPrintable(m_server.errore()));
-    bool ok = false;
-    m_server.psql(QStringLiteral("CREATE ROLE maria LOGIN IN ROLE numerella_insegnante;"
-                                 " CREATE ROLE luigi LOGIN IN ROLE numerella_insegnante;"
-                                 " CREATE ROLE ufficio LOGIN IN ROLE numerella_segreteria"),
-                  QStringLiteral("postgres"), &ok);
-    QVERIFY2(ok, qPrintable(m_server.errore()));
+    QVERIFY2(m_server.preparaScuola(QStringLiteral(NUMERELLA_SCRIPT_SQL), {kMaria, kLuigi}, {kUfficio}),
+             qPrintable(m_server.errore()));
 
     const QString quinto = giorniFa(5), terzo = giorniFa(3), secondo = giorniFa(2);
     const QString anno = annoDi(quinto);

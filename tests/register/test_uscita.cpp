@@ -1,8 +1,9 @@
 // Every way of ending the program is bounded, whatever the school's server does: one that accepts
 // connections and never answers, one whose backend is stopped in the middle of a statement, one whose
-// table is locked by another session. The program ends within two seconds of being asked, and what it
-// had not sent is in the PC's store, queued for the next start.
+// table is locked by another session. The program ends when asked without waiting for the server (its
+// register's worker is left to it), and what it had not sent is in the PC's store, queued for the next start.
 #include "PraticheDiProva.h"
+#include "ProgrammaFiglio.h"
 #include "ServerPostgres.h"
 #include "platform/Applicazione.h"
 #include "platform/Impostazioni.h"
@@ -12,7 +13,6 @@
 #include "register/worker/Scrittore.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstring>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -32,8 +33,6 @@ using namespace numerella;
 using namespace numerella::prova;
 
 namespace {
-
-constexpr qint64 kLimiteMs = 2000;
 
 // One unfinished practice of one answer, as the program's listener gets it.
 void consegnaPratica(RegistroRisultati& registro, const char* nome)
@@ -81,10 +80,7 @@ int programma(int argc, char** argv)
         }
     });
     app.esciSuSegnale();
-    QTimer::singleShot(0, &app, [] {
-        std::printf("pronto\n");
-        std::fflush(stdout);
-    });
+    ProgrammaFiglio::diPronto(app);
     const int esito = app.exec();
     consegnaPratica(*registro, "Lasciata"); // what the practice's own end hands over
     registro->termina();
@@ -113,6 +109,12 @@ public:
             ::close(m_fd);
     }
     int porta() const { return m_porta; }
+    // Whether a connection waits to be accepted: a client is connecting and will get no answer.
+    bool chiamato() const
+    {
+        pollfd p{m_fd, POLLIN, 0};
+        return ::poll(&p, 1, 0) == 1;
+    }
 
 private:
     int m_fd = -1;
@@ -141,39 +143,6 @@ class TestUscita : public QObject
     Q_OBJECT
     ServerPostgres m_server;
     bool m_pg = false;
-
-    // The child with its settings in `cartella`, started and ready.
-    bool avviaFiglio(QProcess& p, const QTemporaryDir& cartella, const ConfigurazioneServer& s)
-    {
-        const QString config = cartella.filePath(QStringLiteral("config"));
-        QDir().mkpath(config + QStringLiteral("/numerella"));
-        {
-            QSettings f(config + QStringLiteral("/numerella/numerella.conf"), QSettings::IniFormat);
-            f.setValue(QStringLiteral("registro/attivo"), true);
-            f.setValue(QStringLiteral("server/host"), s.host);
-            f.setValue(QStringLiteral("server/porta"), s.porta);
-            f.setValue(QStringLiteral("server/database"), s.database);
-            f.setValue(QStringLiteral("server/utente"), s.utente);
-            f.setValue(QStringLiteral("server/sslmode"), s.sslmode);
-        }
-        auto ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.insert(QStringLiteral("XDG_DATA_HOME"), cartella.filePath(QStringLiteral("dati")));
-        ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
-        ambiente.insert(QStringLiteral("XDG_CONFIG_DIRS"), cartella.filePath(QStringLiteral("nessuna")));
-        ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p.setProcessEnvironment(ambiente);
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--programma")});
-        return p.waitForStarted() && riga(p) == "pronto";
-    }
-
-    static QByteArray riga(QProcess& p)
-    {
-        while (!p.canReadLine())
-            if (!p.waitForReadyRead(60000))
-                return {};
-        return p.readLine().trimmed();
-    }
 
     // Polls the server until `sql` answers `atteso` (the server's own state: a row written, a lock waited on).
     bool attendiServer(const QString& sql, const QString& atteso)
@@ -206,8 +175,8 @@ private slots:
                 QTest::addRow("%s, %s", g, f) << int(guasto) << int(fine);
     }
 
-    // A practice handed over while the server hangs, then the end asked for: the process is gone within the
-    // bound, and both practices are in the store; those the server has not committed are queued.
+    // A practice handed over while the server hangs, then the end asked for: the process is gone while the
+    // server still hangs, and both practices are in the store; those the server has not committed are queued.
     void limitata()
     {
         QFETCH(int, guasto);
@@ -247,8 +216,11 @@ private slots:
                                              " pid <> pg_backend_pid()"));
         });
 
-        QProcess p;
-        QVERIFY(avviaFiglio(p, cartella, s));
+        ProgrammaFiglio figlio(cartella.path());
+        figlio.usaServer(s);
+        figlio.tieniErrori();
+        QVERIFY(figlio.avvia());
+        QProcess& p = figlio.processo();
         auto chiudiFiglio = qScopeGuard([&] {
             if (p.state() != QProcess::NotRunning) {
                 p.kill();
@@ -258,7 +230,7 @@ private slots:
         if (g == Guasto::BackendFermo) {
             // A first practice reaches the server; then its backend is stopped.
             p.write("pratica\n");
-            QCOMPARE(riga(p), QByteArray("consegnata"));
+            QCOMPARE(figlio.riga(), QByteArray("consegnata"));
             QVERIFY(attendiServer(QStringLiteral("SELECT count(*) FROM pratica"), QStringLiteral("1")));
             backend = m_server.psql(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = 'numerella' AND "
                                                    "backend_type = 'client backend' AND application_name <> 'psql'"));
@@ -267,7 +239,7 @@ private slots:
         } else if (g == Guasto::TabellaBloccata) {
             // The tables made, then locked by a session that keeps them for forty seconds.
             p.write("pratica\n");
-            QCOMPARE(riga(p), QByteArray("consegnata"));
+            QCOMPARE(figlio.riga(), QByteArray("consegnata"));
             QVERIFY(attendiServer(QStringLiteral("SELECT count(*) FROM pratica"), QStringLiteral("1")));
             blocco.start(QDir(ServerPostgres::cartellaProgrammi()).filePath(QStringLiteral("psql")),
                          {QStringLiteral("-h"), s.host, QStringLiteral("-p"), QString::number(s.porta),
@@ -280,15 +252,15 @@ private slots:
                                   QStringLiteral("1")));
         }
         p.write("pratica\n");
-        QCOMPARE(riga(p), QByteArray("consegnata"));
+        QCOMPARE(figlio.riga(), QByteArray("consegnata"));
+        if (g == Guasto::Muto)
+            QTRY_VERIFY_WITH_TIMEOUT(muto.chiamato(), 60000); // the worker is connecting
         if (g == Guasto::TabellaBloccata)
             // The second practice's statement waits for the lock.
             QVERIFY(attendiServer(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = "
                                                  "'Lock' AND backend_type = 'client backend'"),
                                   QStringLiteral("1")));
 
-        QElapsedTimer tempo;
-        tempo.start();
         switch (Fine(fine)) {
         case Fine::Chiudi:
             p.write("chiudi\n");
@@ -303,13 +275,20 @@ private slots:
             QCOMPARE(::kill(pid_t(p.processId()), SIGHUP), 0);
             break;
         }
-        const bool finito = p.waitForFinished(60000);
-        const qint64 ms = tempo.elapsed();
-        qInfo("ended in %lld ms", ms);
-        QVERIFY2(finito, "the program did not end within a minute");
+        // The process ends on its own while the server still hangs: it leaves the worker held by the server and
+        // says so, and a statement waiting for the lock is still waiting once the process is gone (the server
+        // has not given up on it).
+        QVERIFY2(p.waitForFinished(60000), "the program did not end within a minute");
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 0);
-        QVERIFY2(ms < kLimiteMs, qPrintable(QStringLiteral("ended in %1 ms").arg(ms)));
+        const QByteArray errori = p.readAllStandardError();
+        std::fputs(errori.constData(), stderr);
+        QVERIFY2(errori.contains("numerella: registro: il server non risponde, l'invio resta in coda\n"),
+                 errori.constData());
+        if (g == Guasto::TabellaBloccata)
+            QCOMPARE(m_server.psql(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = "
+                                                  "'Lock' AND backend_type = 'client backend'")),
+                     QStringLiteral("1"));
 
         ArchivioLocale a;
         QVERIFY(a.apri(cartella.filePath(QStringLiteral("dati/numerella/registro.sqlite"))));
@@ -370,7 +349,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && std::strcmp(argv[1], "--programma") == 0)
+    if (ProgrammaFiglio::eIlProgramma(argc, argv))
         return programma(argc, argv);
     QCoreApplication app(argc, argv);
     TestUscita prova;

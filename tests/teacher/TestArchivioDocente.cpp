@@ -1,10 +1,11 @@
 // The teacher's reading of the register on real stores: the aggregates, a pupil's practices and chart, the
 // most-missed sums, deletion, the CSV read back by Python's csv module, the printed class list read back
 // from its PDF, and the same figures from the private PostgreSQL server.
-#include "../register/ServerPostgres.h"
-#include "../reports/LetturaPdf.h"
 #include "ArchivioVecchio.h"
 #include "ClasseDiProva.h"
+#include "LetturaCsv.h"
+#include "LetturaPdf.h"
+#include "ServerPostgres.h"
 
 #include "platform/RegistroRisultati.h"
 #include "platform/StampanteQt.h"
@@ -33,31 +34,6 @@ using namespace numerella;
 using namespace numerella::docente;
 
 namespace {
-
-// Reads a CSV file with Python's csv module as a spreadsheet would (';', the byte-order mark) and gives
-// back its rows.
-QList<QStringList> leggiConPython(const QString& file)
-{
-    const QString script = QStringLiteral("import csv, json, sys\n"
-                                          "raw = open(sys.argv[1], 'rb').read()\n"
-                                          "assert raw.startswith(b'\\xef\\xbb\\xbf'), 'no BOM'\n"
-                                          "with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:\n"
-                                          "    print(json.dumps(list(csv.reader(f, delimiter=';'))))\n");
-    QProcess python;
-    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, file});
-    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
-        qWarning() << python.readAllStandardError();
-        return {};
-    }
-    QList<QStringList> righe;
-    for (const QJsonValue& r : QJsonDocument::fromJson(python.readAllStandardOutput()).array()) {
-        QStringList campi;
-        for (const QJsonValue& c : r.toArray())
-            campi.append(c.toString());
-        righe.append(campi);
-    }
-    return righe;
-}
 
 double ms(const char* iso)
 {
@@ -388,7 +364,7 @@ void TestArchivioDocente::csvLettoDaPython()
     QString errore;
     QVERIFY2(esportaPratiche(a, {}, uscita, &errore), qPrintable(errore));
     uscita.close();
-    const QList<QStringList> righe = leggiConPython(file);
+    const QList<QStringList> righe = prova::leggiCsvConPython(file);
     QCOMPARE(righe.size(), 8);
     QCOMPARE(righe[0].mid(0, 12),
              QString("id;nome;computer;inizio;fine;fascia;modo;completa;risposte;esatte;voto;giudizio").split(u';'));
@@ -432,7 +408,7 @@ void TestArchivioDocente::rigaDiComando()
     } else {
         QVERIFY(standard.isEmpty());
     }
-    const QList<QStringList> righe = leggiConPython(file);
+    const QList<QStringList> righe = prova::leggiCsvConPython(file);
     QFETCH(int, pratiche);
     QCOMPARE(righe.size(), pratiche + 1);
     QCOMPARE(righe[0][0], QStringLiteral("id"));

@@ -5,21 +5,21 @@
 // server: what a teacher's role and the office's may see, and a refusal told with the role's name; a pupil who
 // moved up into another teacher's class, erased and exported by that teacher, by the office and by the tables'
 // owner, from the window and from the command line (numerella-registro --esporta-alunno, --cancella-alunno).
-#include "../register/PraticheDiProva.h"
-#include "../register/ServerPostgres.h"
-#include "../reports/LetturaPdf.h"
+#include "LetturaPdf.h"
+#include "PraticheDiProva.h"
+#include "ServerPostgres.h"
 
 #include "platform/Impostazioni.h"
+#include "register/roster/Classi.h"
 #include "register/store/ArchivioLocale.h"
 #include "register/store/ArchivioServer.h"
-#include "register/roster/Classi.h"
 #include "teacher/actions/AzioniDati.h"
 #include "teacher/actions/DatiAlunno.h"
+#include "teacher/data/Lettore.h"
 #include "teacher/dialogs/DialogoAlunno.h"
 #include "teacher/dialogs/DialogoFineAnno.h"
-#include "teacher/window/FinestraRegistro.h"
-#include "teacher/data/Lettore.h"
 #include "teacher/views/VistaAlunni.h"
+#include "teacher/window/FinestraRegistro.h"
 
 #include "FakePlatform.h"
 #include "FakePrinter.h"
@@ -441,13 +441,10 @@ void TestAzioniDati::ruoloSulServer()
     prova::ServerPostgres server;
     if (!server.avvia())
         QSKIP(qPrintable(QStringLiteral("PostgreSQL: ") + server.errore()));
-    QVERIFY2(server.psqlFile(QStringLiteral(NUMERELLA_SCRIPT_SQL)), qPrintable(server.errore()));
+    QVERIFY2(server.preparaScuola(QStringLiteral(NUMERELLA_SCRIPT_SQL),
+                                  {QStringLiteral("maria"), QStringLiteral("ugo")}, {QStringLiteral("ufficio")}),
+             qPrintable(server.errore()));
     bool ok = false;
-    server.psql(QStringLiteral("CREATE ROLE maria LOGIN IN ROLE numerella_insegnante;"
-                               " CREATE ROLE ugo LOGIN IN ROLE numerella_insegnante;"
-                               " CREATE ROLE ufficio LOGIN IN ROLE numerella_segreteria"),
-                QStringLiteral("postgres"), &ok);
-    QVERIFY2(ok, qPrintable(server.errore()));
     ArchivioServer ufficio;
     QVERIFY2(ufficio.apri(server.configurazione(QStringLiteral("ufficio"))), qPrintable(ufficio.errore()));
     ErroreRegistro e;
@@ -572,13 +569,10 @@ void TestAzioniDati::giuliaPassataDiClasse()
     prova::ServerPostgres server;
     if (!server.avvia())
         QSKIP(qPrintable(QStringLiteral("PostgreSQL: ") + server.errore()));
-    QVERIFY2(server.psqlFile(QStringLiteral(NUMERELLA_SCRIPT_SQL)), qPrintable(server.errore()));
+    QVERIFY2(server.preparaScuola(QStringLiteral(NUMERELLA_SCRIPT_SQL),
+                                  {QStringLiteral("maria"), QStringLiteral("luigi")}, {QStringLiteral("ufficio")}),
+             qPrintable(server.errore()));
     bool ok = false;
-    server.psql(QStringLiteral("CREATE ROLE maria LOGIN IN ROLE numerella_insegnante;"
-                               " CREATE ROLE luigi LOGIN IN ROLE numerella_insegnante;"
-                               " CREATE ROLE ufficio LOGIN IN ROLE numerella_segreteria"),
-                QStringLiteral("postgres"), &ok);
-    QVERIFY2(ok, qPrintable(server.errore()));
     ArchivioServer ufficio;
     QVERIFY2(ufficio.apri(server.configurazione(QStringLiteral("ufficio"))), qPrintable(ufficio.errore()));
     ErroreRegistro e;

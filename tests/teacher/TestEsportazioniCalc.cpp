@@ -3,10 +3,10 @@
 // cell is a formula and each name reads as typed (Calc shows the apostrophe that marks a text). A number the
 // program writes, a negative one too, stays a number. Under the usual umask every export, CSV or PDF, is
 // readable by its owner alone.
-#include "../register/PraticheDiProva.h"
+#include "PraticheDiProva.h"
 
-#include "register/store/ArchivioLocale.h"
 #include "register/roster/Classi.h"
+#include "register/store/ArchivioLocale.h"
 #include "teacher/actions/Csv.h"
 #include "teacher/actions/DatiAlunno.h"
 #include "teacher/actions/FineAnno.h"

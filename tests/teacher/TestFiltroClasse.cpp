@@ -2,9 +2,9 @@
 // classes of this school year, a pupil with a spelling assigned to it, a pupil whose name another pupil typed
 // in the year before, a name of no pupil. Each read and each export takes back exactly its class's practices,
 // and a pupil of the roster is one pupil whatever it typed, never another of the same name in another year.
-#include "../register/PraticheDiProva.h"
-#include "../register/ServerPostgres.h"
 #include "ArchivioVecchio.h"
+#include "PraticheDiProva.h"
+#include "ServerPostgres.h"
 
 #include "register/roster/Classi.h"
 #include "register/store/ArchivioLocale.h"

@@ -5,14 +5,14 @@
 
 #include "platform/Impostazioni.h"
 #include "register/store/ArchivioLocale.h"
-#include "teacher/dialogs/DialogoImpostazioni.h"
-#include "teacher/window/FinestraRegistro.h"
 #include "teacher/data/Lettore.h"
 #include "teacher/data/Registro.h"
+#include "teacher/dialogs/DialogoImpostazioni.h"
 #include "teacher/views/VistaAlunni.h"
 #include "teacher/views/VistaAlunno.h"
 #include "teacher/views/VistaPratica.h"
 #include "teacher/views/VistaSbagliate.h"
+#include "teacher/window/FinestraRegistro.h"
 
 #include "FakePlatform.h"
 #include "FakePrinter.h"
@@ -29,8 +29,11 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
+#include <sys/socket.h>
 
 using namespace numerella;
 using namespace numerella::docente;
@@ -559,7 +562,8 @@ void TestFinestraRegistro::serverCheNonRisponde()
 
 namespace {
 
-// A server that takes connections and never says a word: libpq waits for its answer until its time-out.
+// A server that takes connections and never says a word: libpq waits for its answer until its time-out
+// (ten seconds), then closes the connection.
 struct ServerMuto
 {
     QTcpServer tcp;
@@ -575,10 +579,23 @@ struct ServerMuto
     }
 };
 
+// Whether the client at the other end of `s` still waits on its connection: what it sent is read, and the
+// connection is neither closed nor reset. Read from the socket itself, without the event loop.
+bool ancoraInAttesa(QTcpSocket* s)
+{
+    char letti[512];
+    for (;;) {
+        const ssize_t n = ::recv(int(s->socketDescriptor()), letti, sizeof letti, MSG_DONTWAIT);
+        if (n > 0)
+            continue;
+        return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    }
+}
+
 } // namespace
 
 // While the school's server is being tried, the teacher switches to this PC's register: the window answers at
-// once, and the register she chose is the one shown.
+// once, while the server is still being tried, and the register she chose is the one shown.
 void TestFinestraRegistro::cambioDuranteLaConnessione()
 {
     ServerMuto muto;
@@ -588,12 +605,12 @@ void TestFinestraRegistro::cambioDuranteLaConnessione()
     const ConfigurazioneServer c = muto.configurazione();
     m_finestra->apriArchivio([c] { return std::make_unique<Letture>(c); });
     QVERIFY(collegato.wait(20000));
+    QTcpSocket* connessione = muto.tcp.nextPendingConnection();
+    QVERIFY(connessione);
     QSignalSpy pronto(m_finestra.get(), &FinestraRegistro::archivioPronto);
     QSignalSpy caricata(m_finestra->alunni(), &VistaAlunni::caricata);
-    QElapsedTimer tempo;
-    tempo.start();
     m_finestra->avvia(true);
-    QVERIFY2(tempo.elapsed() < 2000, qPrintable(QString::number(tempo.elapsed())));
+    QVERIFY2(ancoraInAttesa(connessione), "the window waited for the server");
     QTRY_COMPARE_WITH_TIMEOUT(caricata.size(), 1, 20000);
     QCOMPARE(pronto.size(), 1);
     QCOMPARE(pronto.first().first().toBool(), true);
@@ -601,7 +618,8 @@ void TestFinestraRegistro::cambioDuranteLaConnessione()
     QVERIFY(m_finestra->statoTesto().contains(QStringLiteral("registro di questo computer")));
 }
 
-// Closing the window while the server is being tried waits for it two seconds at most.
+// Closing the window while the server is being tried waits for it two seconds at most: the window is gone
+// while the server is still being tried.
 void TestFinestraRegistro::chiusuraDuranteLaConnessione()
 {
     ServerMuto muto;
@@ -611,11 +629,11 @@ void TestFinestraRegistro::chiusuraDuranteLaConnessione()
     const ConfigurazioneServer c = muto.configurazione();
     m_finestra->apriArchivio([c] { return std::make_unique<Letture>(c); });
     QVERIFY(collegato.wait(20000));
-    QElapsedTimer tempo;
-    tempo.start();
+    QTcpSocket* connessione = muto.tcp.nextPendingConnection();
+    QVERIFY(connessione);
     m_finestra->close();
     m_finestra.reset();
-    QVERIFY2(tempo.elapsed() < 3000, qPrintable(QString::number(tempo.elapsed())));
+    QVERIFY2(ancoraInAttesa(connessione), "the closing waited for the server");
 }
 
 // The answer of a register left behind never overtakes the one chosen after it: the server's failure,

@@ -1,9 +1,9 @@
 // One practice's operations sheet, printed by the pupil's review window and by the teacher's program from
 // the register, both to PDF: the two files read back give the same text. Without Courier both say the same
 // and print nothing.
-#include "../register/PraticheDiProva.h"
-#include "../reports/LetturaPdf.h"
-#include "../reports/PraticaDiProva.h"
+#include "LetturaPdf.h"
+#include "PraticaDiProva.h"
+#include "PraticheDiProva.h"
 
 #include "core/Variabili.h"
 #include "platform/ServiziQt.h"

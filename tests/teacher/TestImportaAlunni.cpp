@@ -3,14 +3,15 @@
 // spellings already stored, refused lines told, a file that cannot be read, a second import that adds nothing.
 // Then a pupil's data for a parent's request: the CSV read back by Python's csv module, the PDF's text, and
 // the question asked before the erasure.
-#include "../register/PraticheDiProva.h"
-#include "../register/ServerPostgres.h"
-#include "../reports/LetturaPdf.h"
+#include "LetturaCsv.h"
+#include "LetturaPdf.h"
+#include "PraticheDiProva.h"
+#include "ServerPostgres.h"
 
 #include "platform/Impostazioni.h"
+#include "register/roster/Classi.h"
 #include "register/store/ArchivioLocale.h"
 #include "register/store/ArchivioServer.h"
-#include "register/roster/Classi.h"
 #include "teacher/actions/DatiAlunno.h"
 #include "teacher/actions/ImportaAlunni.h"
 
@@ -28,30 +29,6 @@ using namespace numerella::docente;
 namespace {
 
 const QString kAnno = QStringLiteral("2026/2027");
-
-// Reads a CSV file with Python's csv module as a spreadsheet would (';', the byte-order mark).
-QList<QStringList> leggiConPython(const QString& file)
-{
-    const QString script = QStringLiteral("import csv, json, sys\n"
-                                          "raw = open(sys.argv[1], 'rb').read()\n"
-                                          "assert raw.startswith(b'\\xef\\xbb\\xbf'), 'no BOM'\n"
-                                          "with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:\n"
-                                          "    print(json.dumps(list(csv.reader(f, delimiter=';'))))\n");
-    QProcess python;
-    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, file});
-    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
-        qWarning() << python.readAllStandardError();
-        return {};
-    }
-    QList<QStringList> righe;
-    for (const QJsonValue& r : QJsonDocument::fromJson(python.readAllStandardOutput()).array()) {
-        QStringList campi;
-        for (const QJsonValue& c : r.toArray())
-            campi.append(c.toString());
-        righe.append(campi);
-    }
-    return righe;
-}
 
 // The year's pupils as "classe|cognome|nome|nome da digitare", by class and surname.
 QStringList iscrittiDellAnno(QSqlDatabase& db)
@@ -222,12 +199,9 @@ void TestImportaAlunni::sulServerDellaScuola()
 {
     prova::ServerPostgres server;
     QVERIFY2(server.avvia(), qPrintable(server.errore()));
-    QVERIFY2(server.psqlFile(QStringLiteral(NUMERELLA_SCRIPT_SQL)), qPrintable(server.errore()));
-    bool ok = false;
-    server.psql(QStringLiteral("CREATE ROLE maria LOGIN IN ROLE numerella_insegnante;"
-                               " CREATE ROLE ufficio LOGIN IN ROLE numerella_segreteria"),
-                QStringLiteral("postgres"), &ok);
-    QVERIFY2(ok, qPrintable(server.errore()));
+    QVERIFY2(server.preparaScuola(QStringLiteral(NUMERELLA_SCRIPT_SQL), {QStringLiteral("maria")},
+                                  {QStringLiteral("ufficio")}),
+             qPrintable(server.errore()));
     const auto come = [&](const QString& ruolo) {
         const ConfigurazioneServer c = server.configurazione(ruolo);
         Impostazioni imp;
@@ -241,6 +215,7 @@ void TestImportaAlunni::sulServerDellaScuola()
     QVERIFY(come(QStringLiteral("ufficio")));
     const auto [u1, o1, e1] = esegui(argomenti, "Cognome;Nome;Classe\nRossi;Luca;2A\nNeri;Bruno;4B\n");
     QVERIFY2(u1 == 0 && o1.contains(QStringLiteral("Classi nuove: 2A, 4B.")), qPrintable(o1 + e1));
+    bool ok = false;
     server.psql(QStringLiteral("INSERT INTO docente_classe SELECT 'maria', id FROM classe WHERE nome = '2A'"),
                 QStringLiteral("postgres"), &ok);
     QVERIFY(ok);
@@ -403,7 +378,7 @@ void TestImportaAlunni::datiDellAlunnoInCsvEPdf()
     const QString csv = m_cartella->filePath(QStringLiteral("luca.csv"));
     QString motivo;
     QVERIFY2(salvaDatiAlunnoCsv(*dati, csv, &motivo), qPrintable(motivo));
-    const QList<QStringList> righe = leggiConPython(csv);
+    const QList<QStringList> righe = prova::leggiCsvConPython(csv);
     QVERIFY(!righe.isEmpty());
     // Section by section: the title row, then as many rows as the table has, each named by its section.
     const std::pair<QString, const Tabella*> sezioni[] = {{QStringLiteral("iscrizioni"), &dati->iscrizioni},

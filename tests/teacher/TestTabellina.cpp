@@ -2,22 +2,23 @@
 // file and on the private PostgreSQL server, which must agree), the CSV of --esporta-fatti read back by
 // Python, the cells' letters and accessible texts, a click that lists a fact's tries, the map printed to a
 // PDF, and the pupil's practices with the count of their review.
-#include "../register/PraticheDiProva.h"
-#include "../register/ServerPostgres.h"
-#include "../reports/LetturaPdf.h"
+#include "LetturaCsv.h"
+#include "LetturaPdf.h"
+#include "PraticheDiProva.h"
+#include "ServerPostgres.h"
 
 #include "platform/RegistroRisultati.h"
 #include "platform/StampanteQt.h"
 #include "register/store/ArchivioLocale.h"
 #include "register/store/ArchivioServer.h"
 #include "teacher/actions/Csv.h"
-#include "teacher/window/FinestraRegistro.h"
 #include "teacher/data/Lettore.h"
 #include "teacher/views/Tabellina.h"
 #include "teacher/views/VistaAlunni.h"
 #include "teacher/views/VistaAlunno.h"
 #include "teacher/views/VistaSbagliate.h"
 #include "teacher/views/VistaTabellina.h"
+#include "teacher/window/FinestraRegistro.h"
 
 #include "FakePlatform.h"
 #include "FakePrinter.h"
@@ -144,31 +145,6 @@ QStringList righe(const QVector<FattoDiClasse>& fatti)
     return r;
 }
 
-QList<QStringList> leggiConPython(const QByteArray& csv)
-{
-    const QString script = QStringLiteral("import csv, io, json, sys\n"
-                                          "raw = sys.stdin.buffer.read()\n"
-                                          "assert raw.startswith(b'\\xef\\xbb\\xbf'), 'no BOM'\n"
-                                          "f = io.StringIO(raw.decode('utf-8-sig'), newline='')\n"
-                                          "print(json.dumps(list(csv.reader(f, delimiter=';'))))\n");
-    QProcess python;
-    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), script});
-    python.write(csv);
-    python.closeWriteChannel();
-    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
-        qWarning() << python.readAllStandardError();
-        return {};
-    }
-    QList<QStringList> lette;
-    for (const QJsonValue& r : QJsonDocument::fromJson(python.readAllStandardOutput()).array()) {
-        QStringList campi;
-        for (const QJsonValue& c : r.toArray())
-            campi.append(c.toString());
-        lette.append(campi);
-    }
-    return lette;
-}
-
 // This PC's store, opened in the reader's thread.
 std::unique_ptr<Letture> aperto()
 {
@@ -286,7 +262,7 @@ void TestTabellina::esportaFatti()
     QCOMPARE(programma.exitCode(), 0);
     const QByteArray csv = programma.readAllStandardOutput();
     QVERIFY(csv.contains("\r\n"));
-    const QList<QStringList> lette = leggiConPython(csv);
+    const QList<QStringList> lette = prova::leggiCsvConPython(csv);
     QVERIFY(!lette.isEmpty());
     QCOMPARE(lette[0].join(u';'), QStringLiteral("alunno;primo;secondo;forma;tentativi;esatte;ultime3;"
                                                  "millisecondi_mediani;stato"));

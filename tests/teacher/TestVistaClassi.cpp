@@ -2,18 +2,18 @@
 // private PostgreSQL server: the Classi view (a pupil added by hand with the name to type proposed, a name
 // to type changed, a CSV roster previewed then imported, a file that cannot be read), the names that belong
 // to no pupil assigned, and what a teacher's role and the office's may do.
-#include "../register/PraticheDiProva.h"
-#include "../register/ServerPostgres.h"
+#include "PraticheDiProva.h"
+#include "ServerPostgres.h"
 
 #include "platform/Impostazioni.h"
 #include "register/roster/Anagrafe.h"
-#include "register/store/ArchivioLocale.h"
 #include "register/roster/Classi.h"
-#include "teacher/dialogs/DialogoImportazione.h"
-#include "teacher/window/FinestraRegistro.h"
+#include "register/store/ArchivioLocale.h"
 #include "teacher/actions/ImportaAlunni.h"
+#include "teacher/dialogs/DialogoImportazione.h"
 #include "teacher/views/VistaClassi.h"
 #include "teacher/views/VistaNomiDaAssegnare.h"
+#include "teacher/window/FinestraRegistro.h"
 
 #include "FakePlatform.h"
 #include "FakePrinter.h"

@@ -3,7 +3,7 @@
 // ("Anna", " anna ", "ANNA"), Nicolò two ("Nicolò", "NICOLÒ": case beyond ASCII), and the third pupil's
 // name holds a quote, a ';', a line break and an accent. Every practice has the operations of
 // prova::pratica(): operation n is primo 10 + n, secondo 200 - n, shape 1 + n % 3, missed when n % 3 == 0.
-#include "../register/PraticheDiProva.h"
+#include "PraticheDiProva.h"
 
 #include <QList>
 

@@ -37,6 +37,9 @@ public:
     QString psqlStato(const QString& sql, const QString& utente, QString* uscita = nullptr);
     // The same for a whole file.
     bool psqlFile(const QString& file, const QString& utente = QStringLiteral("postgres"));
+    // The school's server as the README sets it up: the script `script` (registro-postgresql.sql) run, then a
+    // login role for each of `insegnanti` in the teachers' group and for each of `segreteria` in the office's.
+    bool preparaScuola(const QString& script, const QStringList& insegnanti, const QStringList& segreteria = {});
     // Empties the database `numerella` (a new schema public anyone may use) and drops the register's three
     // roles and the test's own `ruoli`.
     bool azzera(const QStringList& ruoli = {});

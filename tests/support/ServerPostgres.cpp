@@ -201,6 +201,21 @@ bool ServerPostgres::azzera(const QStringList& ruoli)
     return ok;
 }
 
+bool ServerPostgres::preparaScuola(const QString& script, const QStringList& insegnanti, const QStringList& segreteria)
+{
+    if (!psqlFile(script))
+        return false;
+    QStringList sql;
+    for (const QString& ruolo : insegnanti)
+        sql << QStringLiteral("CREATE ROLE %1 LOGIN IN ROLE numerella_insegnante").arg(ruolo);
+    for (const QString& ruolo : segreteria)
+        sql << QStringLiteral("CREATE ROLE %1 LOGIN IN ROLE numerella_segreteria").arg(ruolo);
+    bool ok = true;
+    if (!sql.isEmpty())
+        psql(sql.join(QStringLiteral("; ")), QStringLiteral("postgres"), &ok);
+    return ok;
+}
+
 bool ServerPostgres::psqlFile(const QString& file, const QString& utente)
 {
     QFile f(file);
