@@ -569,10 +569,10 @@ int Letture::cancellaPrimaDi(const QDate& giorno, qint64 classe)
     });
 }
 
-QVector<ClasseDelRegistro> Letture::classi()
+QVector<Classe> Letture::classi()
 {
     pulisci();
-    QVector<ClasseDelRegistro> elenco;
+    QVector<Classe> elenco;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT id, anno, nome FROM classe ORDER BY anno DESC, nome"))) {

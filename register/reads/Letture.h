@@ -5,6 +5,7 @@
 // changes a practice: the only writes are deletions the teacher asks for. Each failure leaves its kind in
 // guasto() (decided by the engine's code) and its text, in Italian, in errore().
 #include "register/PraticaRegistrata.h"
+#include "register/roster/Classi.h"
 #include "register/store/ConnessioneSql.h"
 #include "register/store/ErroreRegistro.h"
 
@@ -132,14 +133,6 @@ struct TentativoDiFatto
     qint64 millisecondi = 0;
 };
 
-// A class of the roster, for the choice of a class.
-struct ClasseDelRegistro
-{
-    qint64 id = 0;
-    QString anno; // "2026/2027"
-    QString nome; // "2A"
-};
-
 // What waits to be sent to the server from this PC.
 struct StatoInvio
 {
@@ -178,7 +171,7 @@ public:
     int cancellaAlunno(const QStringList& varianti, qint64 iscritto = 0);
     int cancellaPrimaDi(const QDate& giorno, qint64 classe = 0);
     // Every class of the roster the role may see, the latest school year first, by name.
-    QVector<ClasseDelRegistro> classi();
+    QVector<Classe> classi();
     // The PC's outbox; empty on the server.
     StatoInvio statoInvio();
     // Streams every practice of the period, in the order of their start, to `riga` (false stops).

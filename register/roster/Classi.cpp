@@ -94,12 +94,12 @@ public:
             return std::nullopt;
         return q->next() ? q->value(0) : QVariant();
     }
-    std::optional<Tabella> tabella(const QString& sql, const QVariantList& valori)
+    std::optional<TabellaDati> tabella(const QString& sql, const QVariantList& valori)
     {
         auto q = esegui(sql, valori);
         if (!q)
             return std::nullopt;
-        Tabella t;
+        TabellaDati t;
         const QSqlRecord r = q->record();
         for (int i = 0; i < r.count(); ++i)
             t.colonne << r.fieldName(i);

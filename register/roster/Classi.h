@@ -83,7 +83,7 @@ struct Cancellati
 };
 
 // Rows as the store gives them, with their columns' names.
-struct Tabella
+struct TabellaDati
 {
     QStringList colonne;
     QList<QVariantList> righe;
@@ -93,10 +93,10 @@ struct Tabella
 // view pratiche's columns) and their operations (the view operazioni's).
 struct DatiIscritto
 {
-    Tabella iscrizioni;
-    Tabella assegnazioni;
-    Tabella pratiche;
-    Tabella operazioni;
+    TabellaDati iscrizioni;
+    TabellaDati assegnazioni;
+    TabellaDati pratiche;
+    TabellaDati operazioni;
     FuoriVista fuoriVista; // what the role could not read, not in the tables above
 };
 

@@ -61,7 +61,7 @@ qsizetype prefissoComune(const QString& a, const QString& b)
     return i;
 }
 
-struct Alunno
+struct AlunnoInEsame
 {
     QString nome, cognome; // in form
     QString nudo;          // the first name as the box takes it
@@ -70,7 +70,7 @@ struct Alunno
 };
 
 // Whether `coda` leaves room for the first three letters of the first name (all of a shorter one).
-bool entra(const Alunno& a, const QString& coda)
+bool entra(const AlunnoInEsame& a, const QString& coda)
 {
     return kCaratteriNome - coda.size() >= std::min<qsizetype>(3, a.nome.size());
 }
@@ -80,10 +80,10 @@ bool entra(const Alunno& a, const QString& coda)
 QList<NomeProposto> proponiNomiDaDigitare(const QList<AlunnoDaNominare>& alunni)
 {
     const qsizetype n = alunni.size();
-    std::vector<Alunno> d(n);
+    std::vector<AlunnoInEsame> d(n);
     QHash<QString, QList<qsizetype>> gruppi; // pupils by the key of their bare first name
     for (qsizetype i = 0; i < n; ++i) {
-        Alunno& a = d[i];
+        AlunnoInEsame& a = d[i];
         a.cognome = inForma(alunni[i].cognome);
         a.nome = inForma(alunni[i].nome);
         if (a.nome.isEmpty())
@@ -126,7 +126,7 @@ QList<NomeProposto> proponiNomiDaDigitare(const QList<AlunnoDaNominare>& alunni)
         return true;
     };
     for (qsizetype i = 0; i < n; ++i) {
-        const Alunno& a = d[i];
+        const AlunnoInEsame& a = d[i];
         if (!daNominare[i] || a.nome.isEmpty()) // no name: nothing to propose
             continue;
         const QList<qsizetype>& gruppo = gruppi[a.chiaveNudo];

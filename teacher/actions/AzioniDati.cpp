@@ -35,7 +35,7 @@ QStringList anniDelRegistro(AccessoAnagrafe& a, const QString& corrente)
 
 } // namespace
 
-AzioniDati::AzioniDati(QMainWindow& finestra, Messaggi& messaggi, std::function<Lettore*()> lettore,
+AzioniDati::AzioniDati(QMainWindow& finestra, Messaggi& messaggi, std::function<FiloRegistro*()> lettore,
                        std::function<void()> aggiorna)
     : QObject(&finestra), m_finestra(finestra), m_messaggi(messaggi), m_lettore(std::move(lettore)),
       m_aggiorna(std::move(aggiorna))
@@ -72,9 +72,9 @@ AzioniDati::AzioniDati(QMainWindow& finestra, Messaggi& messaggi, std::function<
     azione(QStringLiteral("C&hiudi l'anno scolastico..."), QStringLiteral("AzioneChiudiAnno"), &AzioniDati::chiudiAnno);
 }
 
-Lettore* AzioniDati::lettoreAncora()
+FiloRegistro* AzioniDati::lettoreAncora()
 {
-    Lettore* lettore = m_lettore();
+    FiloRegistro* lettore = m_lettore();
     if (!lettore)
         emit finita();
     return lettore;
@@ -100,7 +100,7 @@ void AzioniDati::guasto(const ErroreRegistro& e, const QString& cosa)
 
 void AzioniDati::scegliAlunno(const QString& titolo, std::function<void(const AlunnoDelRegistro&)> poi)
 {
-    Lettore* lettore = m_lettore();
+    FiloRegistro* lettore = m_lettore();
     if (!lettore) {
         m_messaggi.mostra(QStringLiteral("Apri prima un registro."));
         emit finita();
@@ -137,7 +137,7 @@ void AzioniDati::esportaAlunno()
             return;
         }
         using Dati = std::pair<std::optional<DatiIscritto>, ErroreRegistro>;
-        Lettore* lettore = lettoreAncora();
+        FiloRegistro* lettore = lettoreAncora();
         if (!lettore)
             return;
         lettore->chiedi<Dati>(
@@ -174,7 +174,7 @@ void AzioniDati::cancellaDatiAlunno()
     scegliAlunno(QStringLiteral("Cancella tutti i dati dell'alunno"), [this](const AlunnoDelRegistro& alunno) {
         // What goes is counted first, on what the role may read.
         using Conta = std::pair<std::optional<Cancellati>, ErroreRegistro>;
-        Lettore* lettore = lettoreAncora();
+        FiloRegistro* lettore = lettoreAncora();
         if (!lettore)
             return;
         lettore->chiedi<Conta>(
@@ -197,7 +197,7 @@ void AzioniDati::cancellaDatiAlunno()
                     return;
                 }
                 using Fatto = std::pair<std::optional<Cancellati>, ErroreRegistro>;
-                Lettore* lettore = lettoreAncora();
+                FiloRegistro* lettore = lettoreAncora();
                 if (!lettore)
                     return;
                 lettore->chiedi<Fatto>(
@@ -228,7 +228,7 @@ void AzioniDati::cancellaDatiAlunno()
 
 void AzioniDati::chiudiAnno()
 {
-    Lettore* lettore = m_lettore();
+    FiloRegistro* lettore = m_lettore();
     if (!lettore) {
         m_messaggi.mostra(QStringLiteral("Apri prima un registro."));
         emit finita();
@@ -254,7 +254,7 @@ void AzioniDati::chiudiAnno()
 
 void AzioniDati::esportaAnno(const QString& anno, const QString& cartella)
 {
-    Lettore* lettore = lettoreAncora();
+    FiloRegistro* lettore = lettoreAncora();
     if (!lettore)
         return;
     lettore->chiedi<EsportazioneAnno>(
@@ -297,7 +297,7 @@ void AzioniDati::cancellaAnno(const QString& anno, qint64 pratiche, const QList<
         return;
     }
     using Fatto = std::pair<std::optional<qint64>, ErroreRegistro>;
-    Lettore* lettore = lettoreAncora();
+    FiloRegistro* lettore = lettoreAncora();
     if (!lettore)
         return;
     lettore->chiedi<Fatto>(
@@ -344,7 +344,7 @@ void AzioniDati::offriPassaggio(const QString& anno, const QList<ClasseDaPassare
         return;
     }
     using Fatto = std::pair<std::optional<QList<qint64>>, ErroreRegistro>;
-    Lettore* lettore = lettoreAncora();
+    FiloRegistro* lettore = lettoreAncora();
     if (!lettore)
         return;
     lettore->chiedi<Fatto>(

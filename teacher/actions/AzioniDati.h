@@ -3,9 +3,9 @@
 // exported (CSV and PDF) or erased for a parent's request, and the end of a school year (its practices exported
 // then deleted, its classes moved up). They work on the store the window has open, on the reader's thread;
 // what the teacher chooses and answers goes through seams that tests replace.
+#include "teacher/data/FiloRegistro.h"
 #include "teacher/dialogs/DialogoAlunno.h"
 #include "teacher/dialogs/DialogoFineAnno.h"
-#include "teacher/data/Lettore.h"
 #include "teacher/window/Ruolo.h"
 
 #include <QDateTime>
@@ -42,7 +42,7 @@ class AzioniDati : public QObject
     Q_OBJECT
 public:
     // `lettore` gives the window's open store (nullptr when none); `aggiorna` refreshes the window's views.
-    AzioniDati(QMainWindow& finestra, Messaggi& messaggi, std::function<Lettore*()> lettore,
+    AzioniDati(QMainWindow& finestra, Messaggi& messaggi, std::function<FiloRegistro*()> lettore,
                std::function<void()> aggiorna);
 
     ServiziDati& servizi() { return m_servizi; }
@@ -73,11 +73,11 @@ private:
     void stato(const QString& testo);
     QString nomeRuolo() const;
     // The store still open between the steps of an action; nullptr, the action ended, when it has gone.
-    Lettore* lettoreAncora();
+    FiloRegistro* lettoreAncora();
 
     QMainWindow& m_finestra;
     Messaggi& m_messaggi;
-    std::function<Lettore*()> m_lettore;
+    std::function<FiloRegistro*()> m_lettore;
     std::function<void()> m_aggiorna;
     ServiziDati m_servizi;
     std::optional<Ruolo> m_ruolo;

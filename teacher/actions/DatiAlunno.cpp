@@ -19,7 +19,7 @@ namespace {
 struct Sezione
 {
     QString nome;
-    const Tabella DatiIscritto::*tabella;
+    const TabellaDati DatiIscritto::*tabella;
 };
 
 const Sezione kSezioni[] = {{QStringLiteral("iscrizioni"), &DatiIscritto::iscrizioni},
@@ -37,7 +37,7 @@ QString testo(const QVariant& v)
 class Colonne
 {
 public:
-    explicit Colonne(const Tabella& t) : m_t(t) {}
+    explicit Colonne(const TabellaDati& t) : m_t(t) {}
     QString di(const QVariantList& riga, const QString& colonna) const
     {
         const qsizetype i = m_t.colonne.indexOf(colonna);
@@ -50,7 +50,7 @@ public:
     }
 
 private:
-    const Tabella& m_t;
+    const TabellaDati& m_t;
 };
 
 QString quando(const QString& iso)
@@ -180,7 +180,7 @@ bool scriviDatiAlunnoCsv(const DatiIscritto& dati, QIODevice& uscita, QString* e
 {
     ScrittoreCsv csv(uscita);
     for (const Sezione& s : kSezioni) {
-        const Tabella& t = dati.*s.tabella;
+        const TabellaDati& t = dati.*s.tabella;
         csv.riga(QStringList{QStringLiteral("tabella")} + t.colonne);
         for (const QVariantList& r : t.righe) {
             RigaCsv celle{s.nome};

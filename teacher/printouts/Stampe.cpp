@@ -16,12 +16,6 @@ QString decimale(double valore)
 
 } // namespace
 
-QString annoScolastico(const QDate& giorno)
-{
-    const int primo = giorno.month() >= 9 ? giorno.year() : giorno.year() - 1;
-    return QStringLiteral("%1/%2").arg(primo).arg(primo + 1);
-}
-
 QStringList intestazioneAlunni()
 {
     return {QStringLiteral("Alunno"),

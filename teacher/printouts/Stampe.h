@@ -13,9 +13,6 @@ class Messaggi;
 
 namespace numerella::docente {
 
-// "2026/2027" for a day from September to December 2026 or from January to August 2027.
-QString annoScolastico(const QDate& giorno);
-
 // The practice's operations sheet, the very sheet of the pupil's review window (platform/FoglioOperazioni.h):
 // the heading, its forty lines in their four places and the four exercise times. False when nothing was
 // printed.

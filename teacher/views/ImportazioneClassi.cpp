@@ -6,7 +6,7 @@
 
 namespace numerella::docente {
 
-ImportazioneClassi::ImportazioneClassi(std::function<Lettore*()> lettore, std::function<QString()> anno,
+ImportazioneClassi::ImportazioneClassi(std::function<FiloRegistro*()> lettore, std::function<QString()> anno,
                                        ScrittureAnagrafe& scritture, QWidget* genitore)
     : QObject(genitore), m_lettore(std::move(lettore)), m_anno(std::move(anno)), m_scritture(scritture),
       m_genitore(genitore)
@@ -14,7 +14,7 @@ ImportazioneClassi::ImportazioneClassi(std::function<Lettore*()> lettore, std::f
 
 void ImportazioneClassi::importa(const QString& anno, const QString& classe, bool soloClasse)
 {
-    Lettore* lettore = m_lettore();
+    FiloRegistro* lettore = m_lettore();
     if (!lettore || !m_servizi.fileAnagrafe)
         return;
     const QString file = m_servizi.fileAnagrafe();

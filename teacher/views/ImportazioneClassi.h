@@ -1,7 +1,7 @@
 #pragma once
 // A roster's import from the Classi view: the CSV file chosen, read and planned on the window's reader, the plan
 // shown to the teacher, and the new pupils stored only after the teacher's yes (ScrittureAnagrafe).
-#include "teacher/data/Lettore.h"
+#include "teacher/data/FiloRegistro.h"
 
 #include <QObject>
 #include <QWidget>
@@ -26,8 +26,8 @@ class ImportazioneClassi : public QObject
     Q_OBJECT
 public:
     // `lettore`: the window's reader now; `anno`: the year the view shows now; `genitore` the preview's parent.
-    ImportazioneClassi(std::function<Lettore*()> lettore, std::function<QString()> anno, ScrittureAnagrafe& scritture,
-                       QWidget* genitore);
+    ImportazioneClassi(std::function<FiloRegistro*()> lettore, std::function<QString()> anno,
+                       ScrittureAnagrafe& scritture, QWidget* genitore);
 
     void usaServizi(ServiziClassi servizi) { m_servizi = std::move(servizi); }
     // Into the year `anno`: on a file without a Classe column (or with `soloClasse`) into `classe`.
@@ -40,7 +40,7 @@ signals:
     void finita();
 
 private:
-    std::function<Lettore*()> m_lettore;
+    std::function<FiloRegistro*()> m_lettore;
     std::function<QString()> m_anno;
     ScrittureAnagrafe& m_scritture;
     QWidget* m_genitore;

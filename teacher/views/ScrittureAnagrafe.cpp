@@ -14,14 +14,14 @@ QString testoRifiuto(const ErroreRegistro& errore, const QString& cosa, const QS
     return QStringLiteral("Non è stato possibile %1: %2.").arg(cosa, errore.testo);
 }
 
-ScrittureAnagrafe::ScrittureAnagrafe(std::function<Lettore*()> lettore, QObject* genitore)
+ScrittureAnagrafe::ScrittureAnagrafe(std::function<FiloRegistro*()> lettore, QObject* genitore)
     : QObject(genitore), m_lettore(std::move(lettore))
 {}
 
 void ScrittureAnagrafe::scrivi(std::function<ErroreRegistro(AccessoAnagrafe&)> lavoro, const QString& fatto,
                                std::function<QString(const ErroreRegistro&)> rifiuto)
 {
-    Lettore* lettore = m_lettore();
+    FiloRegistro* lettore = m_lettore();
     if (!lettore)
         return;
     Turno& turno = m_scritture.nuova();

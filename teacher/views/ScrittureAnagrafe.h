@@ -4,7 +4,7 @@
 // (register/access/AccessoAnagrafe.h on its connection), on a line of its own, and says how it went: what was
 // done, or the refusal in the teacher's words.
 #include "register/access/AccessoAnagrafe.h"
-#include "teacher/data/Lettore.h"
+#include "teacher/data/FiloRegistro.h"
 
 #include <QObject>
 #include <functional>
@@ -47,7 +47,7 @@ class ScrittureAnagrafe : public QObject
     Q_OBJECT
 public:
     // `lettore`: the window's reader now, nullptr when none is open.
-    ScrittureAnagrafe(std::function<Lettore*()> lettore, QObject* genitore);
+    ScrittureAnagrafe(std::function<FiloRegistro*()> lettore, QObject* genitore);
 
     void aggiungiClasse(const QString& anno, const QString& nome);
     // `nomeClasse` names the class in the refusal.
@@ -69,7 +69,7 @@ private:
     void scrivi(std::function<ErroreRegistro(AccessoAnagrafe&)> lavoro, const QString& fatto,
                 std::function<QString(const ErroreRegistro&)> rifiuto);
 
-    std::function<Lettore*()> m_lettore;
+    std::function<FiloRegistro*()> m_lettore;
     Scritture m_scritture{this};
 };
 

@@ -2,7 +2,7 @@
 // What every view of the teacher's window is to the window: where it reads from, how it reads again, its
 // table (the one exported), the name of that export, whether Print prints it, and the pupil it shows. The
 // window asks these of the view on screen; a new view is one more class.
-#include "teacher/data/Lettore.h"
+#include "teacher/data/FiloRegistro.h"
 #include "teacher/data/Registro.h"
 
 #include <QWidget>
@@ -25,7 +25,7 @@ public:
 
     // The reader of the register open now; nullptr when none is. What was asked of the one before is
     // dropped.
-    void usaLettore(Lettore* lettore)
+    void usaFilo(FiloRegistro* lettore)
     {
         m_turno.annulla();
         m_lettore = lettore;
@@ -51,7 +51,7 @@ signals:
     void errore(const QString& testo);
 
 protected:
-    Lettore* m_lettore = nullptr;
+    FiloRegistro* m_lettore = nullptr;
     // The view's requests: the newest overtakes those before it.
     Turno m_turno{this};
 };

@@ -1,6 +1,6 @@
 #include "teacher/views/VistaAlunni.h"
 
-#include "teacher/data/Lettore.h"
+#include "teacher/data/FiloRegistro.h"
 #include "teacher/printouts/Stampe.h"
 
 #include <QComboBox>
@@ -121,10 +121,10 @@ Periodo VistaAlunni::periodo() const
     return p;
 }
 
-std::optional<ClasseDelRegistro> VistaAlunni::classeScelta() const
+std::optional<Classe> VistaAlunni::classeScelta() const
 {
     const qint64 id = m_classe->currentData().toLongLong();
-    for (const ClasseDelRegistro& c : m_classi)
+    for (const Classe& c : m_classi)
         if (c.id == id)
             return c;
     return std::nullopt;
@@ -140,17 +140,17 @@ void VistaAlunni::ricarica()
         return;
     }
     // The classes first (the pupils are read again when the class chosen is gone), then the pupils.
-    m_lettore->chiedi<QVector<ClasseDelRegistro>>(
+    m_lettore->chiedi<QVector<Classe>>(
         m_turnoClassi, [](Letture& a) { return a.classi(); },
-        [this](const QVector<ClasseDelRegistro>& classi, const ErroreRegistro&) { mostraClassi(classi); });
+        [this](const QVector<Classe>& classi, const ErroreRegistro&) { mostraClassi(classi); });
     leggiAlunni();
 }
 
-void VistaAlunni::mostraClassi(const QVector<ClasseDelRegistro>& classi)
+void VistaAlunni::mostraClassi(const QVector<Classe>& classi)
 {
     // The class chosen stays chosen by its year and name (a store opened anew may number it otherwise).
     const qint64 scelta = m_classe->currentData().toLongLong();
-    const std::optional<ClasseDelRegistro> prima = classeScelta();
+    const std::optional<Classe> prima = classeScelta();
     m_classi = classi;
     {
         const QSignalBlocker fermo(m_classe);
@@ -158,7 +158,7 @@ void VistaAlunni::mostraClassi(const QVector<ClasseDelRegistro>& classi)
         m_classe->addItem(QStringLiteral("Tutte le classi"), qint64(0));
         // This school year's classes by name, those of the years before with their year.
         const QString anno = annoScolastico(QDate::currentDate());
-        for (const ClasseDelRegistro& c : classi)
+        for (const Classe& c : classi)
             m_classe->addItem(c.anno == anno ? c.nome : QStringLiteral("%1 (%2)").arg(c.nome, c.anno), c.id);
         int indice = 0;
         for (int i = 0; prima && i < classi.size(); ++i)
@@ -214,7 +214,7 @@ bool VistaAlunni::stampa(FabbricaStampante& stampanti, Messaggi& messaggi)
     if (p.a.isValid())
         testo += (testo.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("al ") +
                  p.a.toString(QStringLiteral("dd/MM/yyyy"));
-    const std::optional<ClasseDelRegistro> classe = classeScelta();
+    const std::optional<Classe> classe = classeScelta();
     return stampaElenco(stampanti, messaggi, mostrati(), QDate::currentDate(), testo, classe ? classe->nome : QString(),
                         classe ? classe->anno : QString());
 }

@@ -14,7 +14,7 @@ class QTableView;
 
 namespace numerella::docente {
 
-class Lettore;
+class FiloRegistro;
 
 class VistaAlunni : public Vista
 {
@@ -46,7 +46,7 @@ public:
     QDateEdit* al() const { return m_a; }
     QComboBox* classe() const { return m_classe; }
     // The class chosen; nullopt for every class.
-    std::optional<ClasseDelRegistro> classeScelta() const;
+    std::optional<Classe> classeScelta() const;
 
 signals:
     void alunnoAperto(const numerella::docente::Alunno& alunno);
@@ -56,7 +56,7 @@ private:
     // Chooses the row of that pupil, when it is shown.
     void scegli(const Alunno& alunno);
     void leggiAlunni();
-    void mostraClassi(const QVector<ClasseDelRegistro>& classi);
+    void mostraClassi(const QVector<Classe>& classi);
 
     ModelloRighe<Alunno> m_modello;
     FiltroTabella m_filtrato;
@@ -65,7 +65,7 @@ private:
     QDateEdit* m_a;
     QLabel* m_etichettaClasse;
     QComboBox* m_classe;
-    QVector<ClasseDelRegistro> m_classi;
+    QVector<Classe> m_classi;
     Turno m_turnoClassi{this};
     QTableView* m_tabella;
 };

@@ -1,7 +1,7 @@
 #include "teacher/views/VistaAlunno.h"
 
+#include "teacher/data/FiloRegistro.h"
 #include "teacher/views/Grafico.h"
-#include "teacher/data/Lettore.h"
 
 #include <QChartView>
 #include <QDateTime>

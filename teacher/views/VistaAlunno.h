@@ -11,7 +11,7 @@ QT_END_NAMESPACE
 
 namespace numerella::docente {
 
-class Lettore;
+class FiloRegistro;
 
 class VistaAlunno : public Vista
 {

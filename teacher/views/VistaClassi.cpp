@@ -3,7 +3,7 @@
 #include "register/roster/Anagrafe.h"
 #include "register/roster/NomiDaDigitare.h"
 #include "teacher/actions/ImportaAlunni.h"
-#include "teacher/data/Lettore.h"
+#include "teacher/data/FiloRegistro.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "teacher/views/VistaNomiDaAssegnare.h"
 
-#include "teacher/data/Lettore.h"
+#include "teacher/data/FiloRegistro.h"
 #include "teacher/views/VistaClassi.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "teacher/views/VistaPratica.h"
 
-#include "teacher/data/Lettore.h"
+#include "teacher/data/FiloRegistro.h"
 #include "teacher/printouts/Stampe.h"
 
 #include <QDateTime>

@@ -11,7 +11,7 @@ class QPushButton;
 
 namespace numerella::docente {
 
-class Lettore;
+class FiloRegistro;
 
 class VistaPratica : public Vista
 {

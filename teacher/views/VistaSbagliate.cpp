@@ -1,6 +1,6 @@
 #include "teacher/views/VistaSbagliate.h"
 
-#include "teacher/data/Lettore.h"
+#include "teacher/data/FiloRegistro.h"
 
 #include <QHeaderView>
 #include <QLabel>

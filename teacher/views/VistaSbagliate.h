@@ -11,7 +11,7 @@ class QTableView;
 
 namespace numerella::docente {
 
-class Lettore;
+class FiloRegistro;
 
 // The operation as the pupil saw it: for 7 and 5, "7 + 5 = ?", "? + 7 = 12", "7 + ? = 12".
 QString testoOperazione(qint64 primo, qint64 secondo, int forma);

@@ -1,6 +1,6 @@
 #include "teacher/views/VistaTabellina.h"
 
-#include "teacher/data/Lettore.h"
+#include "teacher/data/FiloRegistro.h"
 
 #include <QDateTime>
 #include <QFontMetrics>

@@ -5,7 +5,7 @@
 #include "register/PraticaRegistrata.h"
 #include "teacher/actions/AzioniDati.h"
 #include "teacher/actions/Csv.h"
-#include "teacher/data/Lettore.h"
+#include "teacher/data/FiloRegistro.h"
 #include "teacher/dialogs/DialogoImportazione.h"
 #include "teacher/dialogs/DialogoImpostazioni.h"
 #include "teacher/printouts/Stampe.h"
@@ -399,14 +399,14 @@ void FinestraRegistro::apriArchivio(std::function<std::unique_ptr<Letture>()> fa
     m_stato->setText(QStringLiteral("Apertura del registro..."));
     // The views let go of the old reader, and of what they read from it, before it goes.
     for (Vista* v : std::as_const(m_viste))
-        v->usaLettore(nullptr);
+        v->usaFilo(nullptr);
     m_alunni->ricarica();
     // Nor does the window wait for the old one: a server still being tried is left to give up by itself,
     // and what was asked of it is dropped.
     m_turnoConta.annulla();
     m_turnoCancella.annulla();
     m_azioniDati->annulla();
-    m_lettore = std::make_unique<Lettore>(std::move(fabbrica));
+    m_lettore = std::make_unique<FiloRegistro>(std::move(fabbrica));
     m_lettore->chiedi<Apertura>(m_turnoRegistro, &apriEConta, [this](Apertura r, const ErroreRegistro&) {
         m_suServer = r.suServer;
         if (!r.aperto) {
@@ -423,7 +423,7 @@ void FinestraRegistro::apriArchivio(std::function<std::unique_ptr<Letture>()> fa
         m_stato->setText(testoStato(r));
         m_azioniDati->impostaRuolo(r.ruolo);
         for (Vista* v : std::as_const(m_viste))
-            v->usaLettore(m_lettore.get());
+            v->usaFilo(m_lettore.get());
         m_alunni->ricarica();
         if (vistaCorrente() != m_alunni)
             vistaCorrente()->ricarica();
@@ -591,14 +591,14 @@ void FinestraRegistro::closeEvent(QCloseEvent* evento)
     // The connection is closed in its thread; a server still being tried is waited for two seconds at most,
     // then left to give up by itself.
     for (Vista* v : std::as_const(m_viste))
-        v->usaLettore(nullptr);
+        v->usaFilo(nullptr);
     m_turnoRegistro.annulla();
     m_turnoConta.annulla();
     m_turnoCancella.annulla();
     m_azioniDati->annulla();
     m_lettore.reset();
     m_aperto = false;
-    Lettore::attendiTutti(QDeadlineTimer(2000));
+    FiloRegistro::attendiTutti(QDeadlineTimer(2000));
     QMainWindow::closeEvent(evento);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The teacher's main window: the Pupils, pupil, practice and most-missed views over the register that the
 // settings name, with menus, a tool bar and a status bar that says where the data comes from.
-#include "teacher/data/Lettore.h"
+#include "teacher/data/FiloRegistro.h"
 #include "teacher/data/Registro.h"
 #include "teacher/views/VistaClassi.h"
 
@@ -108,7 +108,7 @@ private:
     void offriAccensione();
 
     ServiziRegistro m_servizi;
-    std::unique_ptr<Lettore> m_lettore;
+    std::unique_ptr<FiloRegistro> m_lettore;
     // The window's requests: opening and the status bar; the count before a deletion; the deletion.
     Turno m_turnoRegistro{this}, m_turnoConta{this}, m_turnoCancella{this};
     bool m_aperto = false;

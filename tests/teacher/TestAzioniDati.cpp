@@ -15,7 +15,7 @@
 #include "register/store/ArchivioServer.h"
 #include "teacher/actions/AzioniDati.h"
 #include "teacher/actions/DatiAlunno.h"
-#include "teacher/data/Lettore.h"
+#include "teacher/data/FiloRegistro.h"
 #include "teacher/dialogs/DialogoAlunno.h"
 #include "teacher/dialogs/DialogoFineAnno.h"
 #include "teacher/views/VistaAlunni.h"
@@ -206,7 +206,7 @@ void TestAzioniDati::init()
 void TestAzioniDati::cleanup()
 {
     m_finestra.reset();
-    QVERIFY(Lettore::attendiTutti(QDeadlineTimer(30000)));
+    QVERIFY(FiloRegistro::attendiTutti(QDeadlineTimer(30000)));
     QVERIFY2(m_messaggi->problemi().isEmpty(), qPrintable(m_messaggi->problemi()));
     m_messaggi.reset();
     m_stampanti.reset();

@@ -10,7 +10,7 @@
 #include "register/store/ArchivioLocale.h"
 #include "register/store/ArchivioServer.h"
 #include "teacher/actions/Csv.h"
-#include "teacher/data/Lettore.h"
+#include "teacher/data/FiloRegistro.h"
 #include "teacher/data/Registro.h"
 #include "teacher/views/VistaAlunni.h"
 #include "teacher/views/VistaAlunno.h"
@@ -420,13 +420,13 @@ void TestFiltroClasse::vistaAlunni()
 {
     const QString file = percorsoArchivioPredefinito();
     // Opened in the reader's thread, as the window does.
-    Lettore lettore([file] {
+    FiloRegistro lettore([file] {
         auto a = std::make_unique<Letture>(file);
         a->apri();
         return a;
     });
     VistaAlunni vista;
-    vista.usaLettore(&lettore);
+    vista.usaFilo(&lettore);
     QSignalSpy caricata(&vista, &VistaAlunni::caricata);
     QVERIFY(vista.classe()->isHidden());
     vista.ricarica();
@@ -573,7 +573,7 @@ void TestFiltroClasse::finestraCancellaUnAlunno()
         QTRY_VERIFY_WITH_TIMEOUT(chiesto, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(caricata.size(), 2, 20000);
     }
-    QVERIFY(Lettore::attendiTutti(QDeadlineTimer(30000)));
+    QVERIFY(FiloRegistro::attendiTutti(QDeadlineTimer(30000)));
     QVERIFY2(messaggi.problemi().isEmpty(), qPrintable(messaggi.problemi()));
     // Luca of 2A's practice went; that of the Luca of the year before stays.
     Letture a(percorsoArchivioPredefinito());

@@ -5,7 +5,7 @@
 
 #include "platform/Impostazioni.h"
 #include "register/store/ArchivioLocale.h"
-#include "teacher/data/Lettore.h"
+#include "teacher/data/FiloRegistro.h"
 #include "teacher/data/Registro.h"
 #include "teacher/dialogs/DialogoImpostazioni.h"
 #include "teacher/views/VistaAlunni.h"
@@ -124,7 +124,7 @@ void TestFinestraRegistro::cleanup()
 {
     m_finestra.reset();
     // A reader let go while a server was being tried ends by itself: before the next test's folder.
-    QVERIFY(Lettore::attendiTutti(QDeadlineTimer(30000)));
+    QVERIFY(FiloRegistro::attendiTutti(QDeadlineTimer(30000)));
     QVERIFY2(m_messaggi->problemi().isEmpty(), qPrintable(m_messaggi->problemi()));
     m_messaggi.reset();
     m_stampanti.reset();
@@ -649,7 +649,7 @@ void TestFinestraRegistro::rispostaSuperata()
     m_finestra->avvia(true);
     QTRY_COMPARE_WITH_TIMEOUT(caricata.size(), 1, 20000);
     // The server's reader is gone, and with it every answer it had to give.
-    QTRY_COMPARE_WITH_TIMEOUT(Lettore::vivi(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(FiloRegistro::vivi(), 1, 20000);
     QCOMPARE(pronto.size(), 1);
     QCOMPARE(pronto.first().first().toBool(), true);
     QVERIFY(m_messaggi->mostrati.isEmpty());

@@ -381,10 +381,10 @@ void TestImportaAlunni::datiDellAlunnoInCsvEPdf()
     const QList<QStringList> righe = prova::leggiCsvConPython(csv);
     QVERIFY(!righe.isEmpty());
     // Section by section: the title row, then as many rows as the table has, each named by its section.
-    const std::pair<QString, const Tabella*> sezioni[] = {{QStringLiteral("iscrizioni"), &dati->iscrizioni},
-                                                          {QStringLiteral("grafie"), &dati->assegnazioni},
-                                                          {QStringLiteral("pratiche"), &dati->pratiche},
-                                                          {QStringLiteral("operazioni"), &dati->operazioni}};
+    const std::pair<QString, const TabellaDati*> sezioni[] = {{QStringLiteral("iscrizioni"), &dati->iscrizioni},
+                                                              {QStringLiteral("grafie"), &dati->assegnazioni},
+                                                              {QStringLiteral("pratiche"), &dati->pratiche},
+                                                              {QStringLiteral("operazioni"), &dati->operazioni}};
     QCOMPARE(dati->pratiche.righe.size(), 2);
     QCOMPARE(dati->operazioni.righe.size(), 47);
     qsizetype r = 0;

@@ -12,7 +12,7 @@
 #include "register/store/ArchivioLocale.h"
 #include "register/store/ArchivioServer.h"
 #include "teacher/actions/Csv.h"
-#include "teacher/data/Lettore.h"
+#include "teacher/data/FiloRegistro.h"
 #include "teacher/views/Tabellina.h"
 #include "teacher/views/VistaAlunni.h"
 #include "teacher/views/VistaAlunno.h"
@@ -198,7 +198,7 @@ void TestTabellina::init()
 
 void TestTabellina::cleanup()
 {
-    QVERIFY(Lettore::attendiTutti(QDeadlineTimer(30000)));
+    QVERIFY(FiloRegistro::attendiTutti(QDeadlineTimer(30000)));
     m_cartella.reset();
 }
 
@@ -305,9 +305,9 @@ void TestTabellina::celleDellaMappa()
     QFETCH(int, secondo);
     QFETCH(QString, testo);
     QFETCH(QString, accessibile);
-    Lettore lettore(aperto);
+    FiloRegistro lettore(aperto);
     VistaTabellina vista;
-    vista.usaLettore(&lettore);
+    vista.usaFilo(&lettore);
     QSignalSpy caricata(&vista, &Vista::caricata);
     Alunno anna;
     anna.nome = QStringLiteral("Anna");
@@ -336,9 +336,9 @@ void TestTabellina::celleDellaMappa()
 // A pupil known by the name alone (no spellings listed) is that pupil, never the whole class.
 void TestTabellina::alunnoSoloDiNome()
 {
-    Lettore lettore(aperto);
+    FiloRegistro lettore(aperto);
     VistaTabellina vista;
-    vista.usaLettore(&lettore);
+    vista.usaFilo(&lettore);
     QSignalSpy caricata(&vista, &Vista::caricata);
     Alunno bruno;
     bruno.nome = QStringLiteral("Bruno");
@@ -350,11 +350,11 @@ void TestTabellina::alunnoSoloDiNome()
 
 void TestTabellina::clicSuUnFatto()
 {
-    Lettore lettore(aperto);
+    FiloRegistro lettore(aperto);
     VistaTabellina vista;
     vista.resize(1200, 800);
     vista.show();
-    vista.usaLettore(&lettore);
+    vista.usaFilo(&lettore);
     QSignalSpy caricata(&vista, &Vista::caricata);
     Alunno anna;
     anna.nome = QStringLiteral("Anna");
@@ -420,9 +420,9 @@ void TestTabellina::mappaInPdf()
 
 void TestTabellina::ripassoNellePratiche()
 {
-    Lettore lettore(aperto);
+    FiloRegistro lettore(aperto);
     VistaAlunno vista;
-    vista.usaLettore(&lettore);
+    vista.usaFilo(&lettore);
     QSignalSpy caricata(&vista, &Vista::caricata);
     Alunno anna;
     anna.nome = QStringLiteral("Anna");

@@ -164,7 +164,7 @@ void TestVistaClassi::init()
 void TestVistaClassi::cleanup()
 {
     m_finestra.reset();
-    QVERIFY(Lettore::attendiTutti(QDeadlineTimer(30000)));
+    QVERIFY(FiloRegistro::attendiTutti(QDeadlineTimer(30000)));
     QVERIFY2(m_messaggi->problemi().isEmpty(), qPrintable(m_messaggi->problemi()));
     m_messaggi.reset();
     m_stampanti.reset();

@@ -37,20 +37,20 @@ public:
     void annulla() { m_ultima->fetch_add(1); }
 
 private:
-    friend class Lettore;
+    friend class FiloRegistro;
     QObject* m_contesto;
     std::shared_ptr<std::atomic<quint64>> m_ultima = std::make_shared<std::atomic<quint64>>(0);
 };
 
-class Lettore
+class FiloRegistro
 {
 public:
     // The store is made by `fabbrica` in the reader's thread, and opened there by the first request.
-    explicit Lettore(std::function<std::unique_ptr<Letture>()> fabbrica);
+    explicit FiloRegistro(std::function<std::unique_ptr<Letture>()> fabbrica);
     // Returns at once: the work under way ends in its thread, which then closes the connection and ends.
-    ~Lettore();
-    Lettore(const Lettore&) = delete;
-    Lettore& operator=(const Lettore&) = delete;
+    ~FiloRegistro();
+    FiloRegistro(const FiloRegistro&) = delete;
+    FiloRegistro& operator=(const FiloRegistro&) = delete;
 
     // Runs `lavoro` on the store in the reader's thread (given the reads, Letture&, or the whole store,
     // Accesso&); `poi` gets its result and the reads' last error (none when it went well) in the window's

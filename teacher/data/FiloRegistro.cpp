@@ -1,4 +1,4 @@
-#include "teacher/data/Lettore.h"
+#include "teacher/data/FiloRegistro.h"
 #include "platform/FiliLasciati.h"
 
 #include <QThread>
@@ -7,14 +7,14 @@ namespace numerella::docente {
 
 // The reader's thread with its store and the object through which work is handed to it. It lives until its
 // last work is done, whoever let go of it.
-class Lettore::Filo : public QThread
+class FiloRegistro::Filo : public QThread
 {
 public:
     std::unique_ptr<Accesso> accesso;
     QObject* dentro = nullptr;
 };
 
-Lettore::Lettore(std::function<std::unique_ptr<Letture>()> fabbrica) : m_filo(new Filo)
+FiloRegistro::FiloRegistro(std::function<std::unique_ptr<Letture>()> fabbrica) : m_filo(new Filo)
 {
     m_filo->setObjectName(QStringLiteral("lettore-registro"));
     m_filo->dentro = new QObject;
@@ -29,7 +29,7 @@ Lettore::Lettore(std::function<std::unique_ptr<Letture>()> fabbrica) : m_filo(ne
     });
 }
 
-Lettore::~Lettore()
+FiloRegistro::~FiloRegistro()
 {
     // After the work already handed over (skipped when overtaken): the connection is closed in its own
     // thread, and the thread ends.
@@ -41,7 +41,7 @@ Lettore::~Lettore()
     });
 }
 
-void Lettore::esegui(std::function<void(Accesso&)> lavoro)
+void FiloRegistro::esegui(std::function<void(Accesso&)> lavoro)
 {
     Filo* filo = m_filo;
     QMetaObject::invokeMethod(filo->dentro, [filo, lavoro = std::move(lavoro)] {
@@ -50,12 +50,12 @@ void Lettore::esegui(std::function<void(Accesso&)> lavoro)
     });
 }
 
-bool Lettore::attendiTutti(QDeadlineTimer scadenza)
+bool FiloRegistro::attendiTutti(QDeadlineTimer scadenza)
 {
     return fili::attendiTutti(scadenza);
 }
 
-int Lettore::vivi()
+int FiloRegistro::vivi()
 {
     return fili::vivi();
 }
