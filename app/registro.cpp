@@ -8,8 +8,8 @@
 #include "platform/VoceDaModulo.h"
 #include "teacher/actions/AlunnoDaRigaDiComando.h"
 #include "teacher/actions/Esportazione.h"
-#include "teacher/window/FinestraRegistro.h"
 #include "teacher/actions/ImportaAlunni.h"
+#include "teacher/window/FinestraRegistro.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -7,8 +7,8 @@
 // STORE is a file or postgresql://[USER@]HOST-OR-SOCKET-FOLDER:PORT/DATABASE; on the server, as "maestra"
 // the row-level security keeps the reads to that role's class.
 #include "ApriLetture.h"
-#include "register/roster/Classi.h"
 #include "register/reads/Letture.h"
+#include "register/roster/Classi.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -6,9 +6,9 @@
 //   bench_docente postgresql://[USER@]HOST-OR-SOCKET-FOLDER:PORT/DATABASE alunni|alunno   (a school's server)
 #include "platform/Interfacce.h"
 #include "platform/Stampante.h"
-#include "teacher/window/FinestraRegistro.h"
 #include "teacher/views/VistaAlunni.h"
 #include "teacher/views/VistaAlunno.h"
+#include "teacher/window/FinestraRegistro.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

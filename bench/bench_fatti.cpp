@@ -12,11 +12,11 @@
 #include "core/Pratica.h"
 #include "platform/RegistroRisultati.h"
 #include "platform/RipassoDalRegistro.h"
+#include "register/reads/Fatti.h"
+#include "register/roster/Classi.h"
 #include "register/store/ArchivioLocale.h"
 #include "register/store/ArchivioServer.h"
 #include "register/store/SqlFatti.h"
-#include "register/roster/Classi.h"
-#include "register/reads/Fatti.h"
 #include "register/worker/Scrittore.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // The register module: the store and its worker on Qt SQL.
 #include "register/ModuloRegistro.h"
-#include "register/worker/Scrittore.h"
 #include "register/store/VerificaRegistro.h"
+#include "register/worker/Scrittore.h"
 
 #include <QObject>
 

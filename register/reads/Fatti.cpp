@@ -1,7 +1,7 @@
 #include "register/reads/Fatti.h"
-#include "register/store/SqlFatti.h"
 #include "core/PianoRipasso.h"
 #include "register/PraticaRegistrata.h"
+#include "register/store/SqlFatti.h"
 
 #include <QDate>
 #include <QSqlError>

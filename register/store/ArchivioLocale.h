@@ -1,9 +1,9 @@
 #pragma once
 // The register's store on the PC: one SQLite file through Qt SQL, one connection per object (and so per
 // thread). WAL journal, synchronous=FULL, foreign keys on, a busy timeout; one transaction per practice.
+#include "register/PraticaRegistrata.h"
 #include "register/store/ConnessioneSql.h"
 #include "register/store/ErroreRegistro.h"
-#include "register/PraticaRegistrata.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

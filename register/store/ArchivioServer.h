@@ -2,8 +2,8 @@
 // The register on the school's PostgreSQL server, through Qt's PostgreSQL driver. The PCs only insert,
 // each practice once: ON CONFLICT DO NOTHING on the practice's UUID, the table's one key. The password, when the
 // server asks for one, comes from libpq's own ways (~/.pgpass, PGPASSFILE), never from the settings.
-#include "register/store/ConnessioneSql.h"
 #include "register/PraticaRegistrata.h"
+#include "register/store/ConnessioneSql.h"
 
 #include <QSqlDatabase>
 #include <QString>

@@ -10,7 +10,8 @@ namespace numerella {
 
 struct ErroreRegistro
 {
-    enum class Tipo {
+    enum class Tipo
+    {
         Nessuno,
         Corrotto,       // SQLite: the file is damaged (SQLITE_CORRUPT, or a failed integrity check)
         NonUnArchivio,  // SQLite: the file is not a database (SQLITE_NOTADB)

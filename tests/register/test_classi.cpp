@@ -3,9 +3,9 @@
 // names nobody has; a pupil's data exported and erased to the last row; the year's end.
 #include "PraticheDiProva.h"
 #include "ServerPostgres.h"
+#include "register/roster/Classi.h"
 #include "register/store/ArchivioLocale.h"
 #include "register/store/ArchivioServer.h"
-#include "register/roster/Classi.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
